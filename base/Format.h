@@ -1,0 +1,73 @@
+#pragma once
+// Culture-invariant text for numbers and the composite-format subset the game's
+// texts use ("{0}", "{0:00}", "{0:0.0}", "{1:N0}", "{0,5}"). Numbers always use '.'
+// as decimal separator and round half away from zero on their shortest decimal
+// form, so 0.25f under "0.0" gives "0.3" as players of the original saw it.
+// A format argument is data: braces inside an argument are never interpreted.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+namespace base {
+
+class FormatArg {
+public:
+    using Value = std::variant<std::int64_t, std::uint64_t, float, double, bool, std::string>;
+
+    template <typename T>
+        requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && std::is_signed_v<T>)
+    FormatArg(T v) : _value(static_cast<std::int64_t>(v)) {}
+    template <typename T>
+        requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && std::is_unsigned_v<T>)
+    FormatArg(T v) : _value(static_cast<std::uint64_t>(v)) {}
+    template <typename T>
+        requires std::is_enum_v<T>
+    FormatArg(T v) : _value(static_cast<std::int64_t>(v)) {}
+    FormatArg(float v) : _value(v) {}
+    FormatArg(double v) : _value(v) {}
+    FormatArg(bool v) : _value(v) {}
+    FormatArg(const char* v) : _value(std::string(v ? v : "")) {}
+    FormatArg(std::string_view v) : _value(std::string(v)) {}
+    FormatArg(const std::string& v) : _value(v) {}
+    FormatArg(std::string&& v) : _value(std::move(v)) {}
+
+    // The argument under one format item's format string ("" for the default form).
+    std::string ToString(std::string_view formatString = {}) const;
+
+private:
+    Value _value;
+};
+
+// Composite formatting: "{index[,alignment][:format]}", "{{" and "}}" for braces.
+// Throws FormatException on a malformed item or an index without an argument.
+std::string FormatList(std::string_view format, const std::vector<FormatArg>& args);
+
+template <typename... Args>
+std::string Format(std::string_view format, const Args&... args) {
+    return FormatList(format, std::vector<FormatArg>{FormatArg(args)...});
+}
+
+// Invariant text of single values, the default "ToString" of the original.
+std::string ToInvariant(double value);  // shortest round-trip form, "1", "0.5", "1E+20"
+std::string ToInvariant(float value);
+std::string ToInvariant(std::int64_t value);
+std::string BoolText(bool value);  // "True" / "False"
+
+// Numeric format strings: standard ("D2", "F1", "N0", "X") and custom ("0.00", "#,##0", "00").
+std::string FormatNumber(double value, std::string_view formatString, bool isFloat = false);
+std::string FormatInteger(std::int64_t value, std::string_view formatString);
+
+// Invariant parsing: the whole text must be a number; no locale, no blanks.
+bool TryParseInt(std::string_view text, int& out);
+bool TryParseInt64(std::string_view text, std::int64_t& out);
+bool TryParseDouble(std::string_view text, double& out);
+bool TryParseFloat(std::string_view text, float& out);
+
+// UTF-8 aware helpers: lengths and cuts count whole characters, never bytes.
+std::size_t Utf8Length(std::string_view text);
+std::string Utf8Left(std::string_view text, std::size_t characters);
+
+}  // namespace base

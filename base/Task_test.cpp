@@ -1,0 +1,143 @@
+#include "base/Task.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "base/Cancellation.h"
+#include "base/Log.h"
+#include "base/MainThreadQueue.h"
+
+namespace {
+
+base::Task<int> AddOne(base::Task<int> input) { co_return (co_await input) + 1; }
+
+base::Task<void> Record(base::Task<int> input, std::vector<std::string>& out) {
+    int v = co_await input;
+    out.push_back("got " + std::to_string(v));
+}
+
+TEST(Task, StartsEagerlyAndCompletesSynchronouslyWhenInputsAreReady) {
+    auto t = AddOne(base::Task<int>::FromResult(41));
+    ASSERT_TRUE(t.IsCompleted());
+    EXPECT_EQ(t.Get(), 42);
+}
+
+TEST(Task, CanBeAwaitedManyTimes) {
+    base::TaskCompletionSource<int> tcs;
+    auto a = AddOne(tcs.Task());
+    auto b = AddOne(tcs.Task());
+    EXPECT_FALSE(a.IsCompleted());
+    tcs.SetResult(1);
+    EXPECT_EQ(a.Get(), 2);
+    EXPECT_EQ(b.Get(), 2);
+}
+
+TEST(Task, FirstResultWins) {
+    base::TaskCompletionSource<int> tcs;
+    EXPECT_TRUE(tcs.TrySetResult(1));
+    EXPECT_FALSE(tcs.TrySetResult(2));
+    EXPECT_FALSE(tcs.TrySetCanceled());
+    EXPECT_THROW(tcs.SetResult(3), base::InvalidOperationException);
+    EXPECT_EQ(tcs.Task().Get(), 1);
+}
+
+TEST(Task, GetRethrowsTheSameExceptionObject) {
+    base::TaskCompletionSource<int> tcs;
+    auto derived = AddOne(tcs.Task());
+    tcs.SetException(std::make_exception_ptr(base::TimeoutException("slow")));
+    const std::exception* first = nullptr;
+    try {
+        derived.Get();
+    } catch (const base::TimeoutException& e) {
+        first = &e;
+    }
+    try {
+        derived.Get();
+    } catch (const base::TimeoutException& e) {
+        EXPECT_EQ(first, &e);
+        EXPECT_STREQ(e.what(), "slow");
+    }
+    EXPECT_TRUE(derived.IsFaulted());
+}
+
+TEST(Task, CompletionOnAWorkerResumesTheMainThreadAwaiterAtTheNextDrain) {
+    base::MainThreadQueue queue;
+    base::SchedulerScope scope(&queue);
+    base::TaskCompletionSource<int> tcs;
+    std::vector<std::string> log;
+    auto t = Record(tcs.Task(), log);
+    std::thread worker([&] { tcs.SetResult(7); });
+    worker.join();
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(t.IsCompleted());
+    EXPECT_EQ(queue.Drain(), 1u);
+    EXPECT_EQ(log, std::vector<std::string>{"got 7"});
+    EXPECT_TRUE(t.IsCompleted());
+}
+
+TEST(Task, ResumeInlineContinuesOnTheCompletingThread) {
+    base::MainThreadQueue queue;
+    base::SchedulerScope scope(&queue);
+    base::TaskCompletionSource<int> tcs;
+    std::thread::id resumedOn;
+    auto t = [&]() -> base::Task<void> {
+        co_await tcs.Task().ResumeInline();
+        resumedOn = std::this_thread::get_id();
+    }();
+    std::thread::id workerId;
+    std::thread worker([&] {
+        workerId = std::this_thread::get_id();
+        tcs.SetResult(1);
+    });
+    worker.join();
+    EXPECT_EQ(resumedOn, workerId);
+    EXPECT_EQ(queue.Pending(), 0u);
+}
+
+TEST(Task, FireAndForgetLogsFailures) {
+    std::vector<std::string> lines;
+    auto old = base::SetLogSink([&](base::LogLevel, std::string_view m) { lines.emplace_back(m); });
+    base::TaskCompletionSource<void> tcs;
+    base::FireAndForget(tcs.Task(), "Sender");
+    tcs.SetException(std::make_exception_ptr(base::InvalidOperationException("broken")));
+    base::SetLogSink(old);
+    EXPECT_EQ(lines, std::vector<std::string>{"[Sender] broken"});
+}
+
+TEST(Cancellation, RegisteredCallbacksRunOnceAndLinkedSourcesFollow) {
+    base::CancellationTokenSource a;
+    auto linked = base::CancellationTokenSource::CreateLinkedTokenSource({a.Token()});
+    int calls = 0;
+    auto reg = linked->Token().Register([&] { ++calls; });
+    a.Cancel();
+    a.Cancel();
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(linked->IsCancellationRequested());
+    EXPECT_THROW(linked->Token().ThrowIfCancellationRequested(), base::TaskCanceledException);
+    int late = 0;
+    auto lateReg = a.Token().Register([&] { ++late; });
+    EXPECT_EQ(late, 1);
+}
+
+TEST(Cancellation, DisposedRegistrationDoesNotRun) {
+    base::CancellationTokenSource a;
+    int calls = 0;
+    {
+        auto reg = a.Token().Register([&] { ++calls; });
+    }
+    a.Cancel();
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(base::CancellationToken::None().IsCancellationRequested());
+}
+
+TEST(Cancellation, CancelAfterCancelsLater) {
+    base::CancellationTokenSource a;
+    base::TaskCompletionSource<void> fired;
+    auto reg = a.Token().Register([&] { fired.TrySetResult(); });
+    a.CancelAfter(std::chrono::milliseconds(1));
+    fired.Task().Wait();
+    EXPECT_TRUE(a.IsCancellationRequested());
+}
+
+}  // namespace

@@ -1,0 +1,1 @@
+// The loopback servers of the SDK tests live beside this file.
