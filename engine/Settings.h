@@ -1,0 +1,50 @@
+#pragma once
+// Run settings: a JSON file (optional) under environment overrides, over
+// defaults that need no file. Nothing secret lives here.
+//
+// File keys are the member names below ("gameId", "dataDir", ...); service
+// base URLs sit under "serviceUrls" by service key. Environment overrides are
+// QUARRY_ plus the key in upper snake case: QUARRY_GAME_ID, QUARRY_DATA_DIR,
+// QUARRY_PRODUCT_NAME, QUARRY_APPLICATION_ID, QUARRY_VERSION,
+// QUARRY_NOTIFICATION_HOST, and QUARRY_<SERVICE>_URL for a service
+// (QUARRY_AUTH_URL, QUARRY_PURCHASE_VERIFICATION_URL, ...).
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct Settings {
+    std::string gameId = "quarry-raiders";
+    std::string dataDir;  // empty: the runner picks one
+    std::string productName = "Quarry Raiders";
+    std::string applicationId = "com.tavro.quarryraiders";
+    std::string version = "1.0.0";
+    // Host (with scheme) of the tournament notification socket.
+    std::string notificationHost = "wss://notifications.tavro.example";
+    // Base URL of each backend service, by service key (see ServiceKeys()).
+    std::map<std::string, std::string> serviceUrls;
+
+    // The thirteen service keys: auth, user, profile, config, level,
+    // purchaseVerification, tournament, leaderboard, crossPromotion, activity,
+    // adEvent, externalEvent, wallet.
+    static const std::vector<std::string>& ServiceKeys();
+    static Settings Defaults();
+
+    using EnvironmentLookup = std::function<std::optional<std::string>(const std::string& name)>;
+    static EnvironmentLookup ProcessEnvironment();
+    // Defaults, then the file (if given; a missing or malformed file throws
+    // base::IOException / base::FormatException), then the environment.
+    static Settings Load(const std::optional<std::filesystem::path>& file,
+                         const EnvironmentLookup& environment = ProcessEnvironment());
+
+    // Throws base::KeyNotFoundException for an unknown service key.
+    const std::string& ServiceUrl(const std::string& serviceKey) const;
+    // "purchaseVerification" -> "QUARRY_PURCHASE_VERIFICATION_URL".
+    static std::string EnvironmentName(const std::string& key);
+};
+
+}  // namespace engine
