@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include "sdk/core/FileStorage.h"
+#include "sdk/core/TokenManager.h"
+#include "sdk/core/UserManager.h"
+#include "sdk/core/test/CoreTestSupport.h"
+#include "sdk/core/test/FakeBackend.h"
+
+using namespace coretest;
+using AuthClient::FileStorage;
+using AuthClient::TokenManager;
+using AuthClient::UserManager;
+using TavroApiClient::TokenData;
+
+namespace {
+
+struct StorageFixture : ::testing::Test {
+    TempDir dir;
+    std::shared_ptr<RecordingLogger> logger = std::make_shared<RecordingLogger>();
+    std::shared_ptr<FileStorage> storage = std::make_shared<FileStorage>(dir.Path(), logger);
+    BackendScope scope;
+    TokenManager tokens{storage, logger, [this] { return scope.backend->TokenApi(); }};
+    UserManager users{storage, logger};
+};
+
+}  // namespace
+
+TEST(FileStorageTest, RefusesMissingOrBlankFolders) {
+    auto logger = std::make_shared<RecordingLogger>();
+    try {
+        FileStorage s("  ", logger);
+        FAIL();
+    } catch (const base::ArgumentException& e) {
+        EXPECT_STREQ(e.what(), "Data directory cannot be null or empty.");
+        EXPECT_EQ(e.ParamName(), "dataDirectory");
+    }
+    try {
+        FileStorage s("/nonexistent/sdkcore-none", logger);
+        FAIL();
+    } catch (const AuthClient::DirectoryNotFoundException& e) {
+        EXPECT_STREQ(e.what(), "The specified data directory does not exist: /nonexistent/sdkcore-none");
+    }
+}
+
+TEST_F(StorageFixture, WritesOwnerOnlyFilesInOwnerOnlyFolderAndLeavesNoTemporaries) {
+    ::chmod(dir.Path().c_str(), 0755);
+    FileStorage again(dir.Path(), logger);
+    EXPECT_EQ(dir.Mode(), 0700);
+    again.WriteData("a.dat", "first");
+    again.WriteData("a.dat", "second");
+    EXPECT_EQ(dir.Read("a.dat"), "second");
+    EXPECT_EQ(dir.Mode("a.dat"), 0600);
+    again.Copy("a.dat", "b.dat");
+    EXPECT_EQ(dir.Mode("b.dat"), 0600);
+    int entries = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir.Path())) {
+        (void)e;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 2);
+}
+
+TEST_F(StorageFixture, ReadDeleteCopyEdges) {
+    EXPECT_EQ(storage->ReadData("missing.dat"), "");
+    storage->DeleteFile("missing.dat");
+    EXPECT_TRUE(logger->lines.empty());
+
+    std::filesystem::create_directory(dir.File("dir.dat"));
+    EXPECT_EQ(storage->ReadData("dir.dat"), "");
+    ASSERT_EQ(logger->lines.size(), 1u);
+    EXPECT_EQ(logger->lines[0].level, "Error");
+    EXPECT_EQ(logger->lines[0].text.rfind("Error reading file dir.dat: ", 0), 0u);
+
+    storage->WriteData("src.dat", "new");
+    storage->WriteData("dst.dat", "old");
+    storage->Copy("src.dat", "dst.dat");
+    EXPECT_EQ(dir.Read("dst.dat"), "new");
+    EXPECT_THROW(storage->Copy("none.dat", "dst.dat"), AuthClient::FileNotFoundException);
+    EXPECT_THROW(storage->WriteData("../escape.dat", "x"), base::ArgumentException);
+}
+
+TEST_F(StorageFixture, TokenFileIsByteExactAndReadsBackCaseInsensitively) {
+    tokens.SaveTokenResponse({std::string("a\"b"), std::string("r1")});
+    EXPECT_EQ(dir.Read("tokenData.dat"), "{\n  \"access_token\": \"a\\\"b\",\n  \"refresh_token\": \"r1\"\n}");
+    EXPECT_EQ(logger->lines.back().text, "TokenData is persisted successfully.");
+
+    dir.Write("tokenData.dat", R"({"ACCESS_TOKEN":"x","Refresh_Token":null,"other":1})");
+    EXPECT_EQ(tokens.AccessToken(), "x");
+    EXPECT_EQ(tokens.TokenData().RefreshToken, "");
+}
+
+TEST_F(StorageFixture, TokenFileEdgeCases) {
+    EXPECT_FALSE(tokens.IsAuthenticated());
+    EXPECT_TRUE(tokens.IsTokenExpired());
+    EXPECT_TRUE(logger->lines.empty());
+
+    dir.Write("tokenData.dat", "null");
+    EXPECT_FALSE(tokens.IsAuthenticated());
+    EXPECT_TRUE(logger->lines.empty());
+
+    dir.Write("tokenData.dat", R"({"access_token":")" + ValidJwt() + R"("})");
+    EXPECT_TRUE(tokens.IsAuthenticated());
+    EXPECT_FALSE(tokens.IsTokenExpired());
+    EXPECT_TRUE(tokens.IsRefreshTokenExpired());
+
+    dir.Write("tokenData.dat", "{not json");
+    EXPECT_FALSE(tokens.IsAuthenticated());
+    ASSERT_FALSE(logger->lines.empty());
+    EXPECT_EQ(logger->lines.back().text.rfind("Failed to deserialize token data: ", 0), 0u);
+    EXPECT_EQ(dir.Read("tokenData.dat"), "{not json");
+}
+
+TEST(TokenExpiryTest, ReadsExpClaimWithoutSignature) {
+    using std::chrono::seconds;
+    const auto at = std::chrono::system_clock::time_point(seconds(1700000000));
+    struct Case {
+        std::string token;
+        bool expired;
+    } cases[] = {
+        {MakeJwt(R"({"exp":1700000001})"), false},
+        {MakeJwt(R"({"exp":1700000000})"), true},  // expired from its own second on
+        {MakeJwt(R"({"exp":1699999999})"), true},
+        {MakeJwt(R"({"exp":1700000000.5})"), true},   // halves go to the even second
+        {MakeJwt(R"({"exp":1700000001.5})"), false},  // -> ...002
+        {MakeJwt(R"({"exp":"1800000000"})"), true},
+        {MakeJwt(R"({"exp":null})"), true},
+        {MakeJwt(R"({"sub":"x"})"), true},
+        {MakeJwt(R"({"exp":1e300})"), true},
+        {MakeJwt(R"([1,2])"), true},
+        {"not-a-jwt", true},
+        {"a.b", true},
+        {Base64Url("{}") + "." + "%%%" + "." + Base64Url("s"), true},
+        {"", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TokenManager::IsTokenExpired(at, c.token), c.expired) << c.token;
+    }
+}
+
+TEST_F(StorageFixture, RefreshReplacesTokensAndSendsTheStoredRefreshToken) {
+    dir.Write("tokenData.dat", TokenData{ExpiredJwt(), "refresh-1"}.ToJson());
+    tokens.EnsureValidToken().Get();
+    ASSERT_EQ(scope.backend->CallsOf("refresh").size(), 1u);
+    EXPECT_EQ(scope.backend->calls[0].body, "refresh-1");
+    EXPECT_TRUE(scope.backend->calls[0].config.ApiKeyPrefix.empty());
+    EXPECT_FALSE(scope.backend->calls[0].config.AccessToken);
+    EXPECT_EQ(tokens.AccessToken(), "new-access");
+    EXPECT_EQ(logger->lines.front().text, "Access Token expired, refreshing...");
+}
+
+TEST_F(StorageFixture, RefreshFailureDropsTokensOnlyWhenRejected) {
+    struct Case {
+        int status;  // 0: transport failure
+        bool kept;
+    } cases[] = {{401, false}, {400, false}, {503, true}, {0, true}};
+    for (const auto& c : cases) {
+        const std::string stored = TokenData{ExpiredJwt(), "refresh-1"}.ToJson();
+        dir.Write("tokenData.dat", stored);
+        logger->lines.clear();
+        scope.backend->onRefresh = [&](std::optional<std::string>) {
+            if (c.status == 0) {
+                return base::Task<Tavro::CoreModels::TokenResponse>::FromException(
+                    std::make_exception_ptr(base::IOException("Couldn't connect to server")));
+            }
+            return Fail<Tavro::CoreModels::TokenResponse>(c.status);
+        };
+        EXPECT_ANY_THROW(tokens.EnsureValidToken().Get());
+        EXPECT_EQ(dir.Exists("tokenData.dat"), c.kept) << c.status;
+        ASSERT_EQ(logger->lines.size(), 3u);
+        EXPECT_EQ(logger->lines[1].text.rfind("Failed to refresh tokens: ", 0), 0u);
+        EXPECT_EQ(logger->lines[2].text.rfind("Failed to ensure valid token: ", 0), 0u);
+    }
+}
+
+TEST_F(StorageFixture, UndecodableTokenWithoutRefreshTokenIsDropped) {
+    dir.Write("tokenData.dat", TokenData{"opaque", ""}.ToJson());
+    try {
+        tokens.EnsureValidToken().Get();
+        FAIL();
+    } catch (const base::InvalidOperationException& e) {
+        EXPECT_STREQ(e.what(), "No refresh token available");
+    }
+    ASSERT_EQ(logger->lines.size(), 2u);
+    EXPECT_EQ(logger->lines[1].text, "Failed to ensure valid token: No refresh token available");
+    EXPECT_FALSE(dir.Exists("tokenData.dat"));
+    EXPECT_TRUE(scope.backend->calls.empty());
+}
+
+TEST_F(StorageFixture, UserFileIsCompactJsonAndReadsBack) {
+    Tavro::CoreModels::User u;
+    u.Id = "3f2504e0-4f89-11d3-9a0c-0305e82c3301";
+    u.Username = "rider";
+    u.DeviceId = "dev";
+    users.SaveUser(u);
+    EXPECT_EQ(dir.Read("user.dat"), R"({"id":"3f2504e0-4f89-11d3-9a0c-0305e82c3301","username":"rider","deviceId":"dev"})");
+    EXPECT_TRUE(users.HasUser());
+    auto back = users.CurrentUser();
+    EXPECT_EQ(back.Username, "rider");
+    EXPECT_FALSE(back.VendorAdId);
+}
+
+TEST_F(StorageFixture, UnreadableUserGivesTheDefaultUserWithItsLine) {
+    struct Case {
+        std::optional<std::string> content;
+        std::string level;
+        std::string prefix;
+    } cases[] = {
+        {std::nullopt, "Info", "User data not found, returning default user."},
+        {"null", "Warning", "Deserialized user is null, returning default user."},
+        {"{{", "Error", "Failed to deserialize user data: "},
+        {R"({"id":"not-a-guid"})", "Error", "Failed to deserialize user data: "},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(dir.File("user.dat"));
+        if (c.content) dir.Write("user.dat", *c.content);
+        logger->lines.clear();
+        auto user = users.CurrentUser();
+        EXPECT_EQ(user.Id, "00000000-0000-0000-0000-000000000000");
+        EXPECT_EQ(user.Username, "username");
+        EXPECT_EQ(user.DeviceId, "user-device-id");
+        EXPECT_EQ(user.VendorAdId, "user-vendor-ad-id");
+        ASSERT_EQ(logger->lines.size(), 1u);
+        EXPECT_EQ(logger->lines[0].level, c.level);
+        EXPECT_EQ(logger->lines[0].text.rfind(c.prefix, 0), 0u) << logger->lines[0].text;
+    }
+    dir.Write("user.dat", R"({"id":"00000000-0000-0000-0000-000000000000","username":"x"})");
+    EXPECT_FALSE(users.HasUser());
+}
+
+TEST_F(StorageFixture, SocialProviderIsCaseSensitive) {
+    dir.Write("socialProvider.dat", "APPLE");
+    EXPECT_EQ(users.GetSocialProvider(), Tavro::CoreModels::SocialLoginRequest::ProviderEnum::APPLE);
+    dir.Write("socialProvider.dat", "apple");
+    EXPECT_FALSE(users.GetSocialProvider());
+    ASSERT_EQ(logger->lines.size(), 1u);
+    EXPECT_EQ(logger->lines[0].level, "Warning");
+    EXPECT_EQ(logger->lines[0].text.rfind("Unexpected error getting user data: ", 0), 0u);
+
+    Tavro::CoreModels::User u;
+    u.Id = "3f2504e0-4f89-11d3-9a0c-0305e82c3301";
+    users.SaveUserWithSocialProvider(u, Tavro::CoreModels::SocialLoginRequest::ProviderEnum::FACEBOOK);
+    EXPECT_EQ(dir.Read("socialProvider.dat"), "FACEBOOK");
+    users.ClearUserData();
+    EXPECT_FALSE(dir.Exists("user.dat"));
+    EXPECT_FALSE(dir.Exists("socialProvider.dat"));
+}

@@ -1,0 +1,103 @@
+#include "sdk/core/TokenManager.h"
+
+#include "base/Errors.h"
+#include "sdk/core/AuthErrors.h"
+
+namespace AuthClient {
+
+namespace {
+class NoRefreshTokenException : public base::InvalidOperationException {
+public:
+    NoRefreshTokenException() : base::InvalidOperationException("No refresh token available") {}
+};
+
+// A missing refresh token or an answer of 4xx means the stored pair is dead.
+bool IsDefiniteRejection(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const NoRefreshTokenException&) {
+        return true;  // nothing to refresh with
+    } catch (...) {
+    }
+    auto status = TavroApiClient::HttpStatusOf(error);
+    return status && *status >= 400 && *status < 500;
+}
+}  // namespace
+
+TokenManager::TokenManager(std::shared_ptr<FileStorage> fileStorage, std::shared_ptr<TavroApiClient::ILogger> logger,
+                           TokenApiProvider tokenApiProvider, UtcClock utcNow)
+    : _fileStorage(std::move(fileStorage)),
+      _logger(std::move(logger)),
+      _tokenApiProvider(std::move(tokenApiProvider)),
+      _utcNow(utcNow ? std::move(utcNow) : UtcClock([] { return std::chrono::system_clock::now(); })) {}
+
+TavroApiClient::TokenData TokenManager::TokenData() const {
+    std::string text = _fileStorage->ReadData(TokenDataFileName);
+    if (text.empty()) return {};
+    try {
+        return TavroApiClient::TokenData::FromJson(text);
+    } catch (const std::exception& e) {
+        _logger->LogError(std::string("Failed to deserialize token data: ") + e.what());
+        return {};
+    }
+}
+
+void TokenManager::SaveTokenResponse(const Tavro::CoreModels::TokenResponse& tokenResponse) {
+    TavroApiClient::TokenData data;
+    data.AccessToken = tokenResponse.AccessToken.value_or("");
+    data.RefreshToken = tokenResponse.RefreshToken.value_or("");
+    _fileStorage->WriteData(TokenDataFileName, data.ToJson());
+    _logger->Log("TokenData is persisted successfully.");
+}
+
+bool TokenManager::IsTokenExpired(std::chrono::system_clock::time_point utcNow, const std::string& token) {
+    if (token.empty()) return true;
+    return TavroApiClient::TokenData::IsExpired(utcNow, token);
+}
+
+bool TokenManager::IsTokenExpired() const { return IsTokenExpired(_utcNow(), TokenData().AccessToken); }
+bool TokenManager::IsRefreshTokenExpired() const { return IsTokenExpired(_utcNow(), TokenData().RefreshToken); }
+
+void TokenManager::ClearTokensIfRejected(const std::exception_ptr& error) {
+    if (IsDefiniteRejection(error)) ClearTokens();
+}
+
+base::Task<void> TokenManager::RefreshTokens() {
+    if (TokenData().RefreshToken.empty()) throw NoRefreshTokenException();
+    std::exception_ptr failure;
+    try {
+        auto api = _tokenApiProvider();
+        auto response = co_await api->GrantTokenByRefreshTokenAsync(TokenData().RefreshToken, std::nullopt);
+        SaveTokenResponse(response);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        _logger->LogError("Failed to refresh tokens: " + base::DescribeException(failure));
+        ClearTokensIfRejected(failure);
+        std::rethrow_exception(failure);
+    }
+}
+
+base::Task<void> TokenManager::EnsureValidToken() {
+    std::exception_ptr failure;
+    try {
+        if (IsAuthenticated() && IsTokenExpired()) {
+            _logger->LogWarning("Access Token expired, refreshing...");
+            co_await RefreshTokens();
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        _logger->LogError("Failed to ensure valid token: " + base::DescribeException(failure));
+        ClearTokensIfRejected(failure);
+        std::rethrow_exception(failure);
+    }
+}
+
+void TokenManager::ClearTokens() { _fileStorage->DeleteFile(TokenDataFileName); }
+void TokenManager::Backup() { _fileStorage->Copy(TokenDataFileName, BackupTokenDataFileName); }
+void TokenManager::Restore() { _fileStorage->Copy(BackupTokenDataFileName, TokenDataFileName); }
+
+}  // namespace AuthClient

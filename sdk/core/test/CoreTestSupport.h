@@ -1,0 +1,193 @@
+#pragma once
+// Shared pieces of the client core's tests: a temporary data folder, a logger
+// that records lines, a scripted backend, a clock for the login's waits and a
+// main-thread queue that the test drains frame by frame.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "base/Log.h"
+#include "base/MainThreadQueue.h"
+#include "base/Scheduler.h"
+#include "base/Task.h"
+#include "sdk/core/Delays.h"
+#include "sdk/core/Logger.h"
+#include "sdk/core/ServicePorts.h"
+
+namespace coretest {
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "sdkcore-XXXXXX").string();
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        if (!::mkdtemp(buffer.data())) throw std::runtime_error("mkdtemp failed");
+        _path = buffer.data();
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(_path, ec);
+    }
+    const std::string& Path() const { return _path; }
+    std::string File(const std::string& name) const { return _path + "/" + name; }
+    bool Exists(const std::string& name) const { return std::filesystem::exists(File(name)); }
+    std::string Read(const std::string& name) const {
+        std::ifstream in(File(name), std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    void Write(const std::string& name, const std::string& text) const {
+        std::ofstream out(File(name), std::ios::binary);
+        out << text;
+    }
+    int Mode(const std::string& name = {}) const {
+        struct stat st {};
+        ::stat(name.empty() ? _path.c_str() : File(name).c_str(), &st);
+        return st.st_mode & 0777;
+    }
+
+private:
+    std::string _path;
+};
+
+struct LogLine {
+    std::string level;  // "Info", "Warning", "Error"
+    std::string text;
+};
+
+class RecordingLogger : public TavroApiClient::ILogger {
+public:
+    void Log(const std::string& m) override { lines.push_back({"Info", m}); }
+    void LogWarning(const std::string& m) override { lines.push_back({"Warning", m}); }
+    void LogError(const std::string& m) override { lines.push_back({"Error", m}); }
+    std::vector<std::string> Texts() const {
+        std::vector<std::string> out;
+        for (auto& l : lines) out.push_back(l.level + ": " + l.text);
+        return out;
+    }
+    std::vector<LogLine> lines;
+};
+
+// Captures the process log (the engine log stand-in) for a test's life.
+class LogCapture {
+public:
+    LogCapture() {
+        _previous = base::SetLogSink([this](base::LogLevel level, std::string_view text) {
+            std::lock_guard lock(_mutex);
+            _lines.push_back({base::LogLevelName(level), std::string(text)});
+        });
+    }
+    ~LogCapture() { base::SetLogSink(_previous); }
+    std::vector<LogLine> Lines() const {
+        std::lock_guard lock(_mutex);
+        return _lines;
+    }
+    bool Contains(const std::string& text) const {
+        for (auto& l : Lines()) {
+            if (l.text == text) return true;
+        }
+        return false;
+    }
+    bool AnyContains(const std::string& fragment) const {
+        for (auto& l : Lines()) {
+            if (l.text.find(fragment) != std::string::npos) return true;
+        }
+        return false;
+    }
+
+private:
+    mutable std::mutex _mutex;
+    std::vector<LogLine> _lines;
+    base::LogSink _previous;
+};
+
+// The login's waits, recorded and released by the test.
+class FakeDelays {
+public:
+    FakeDelays() {
+        _previous = AuthClient::Delays::SetProvider([this](std::chrono::milliseconds d) {
+            waits.push_back(d.count());
+            if (autoComplete) return base::CompletedTask();
+            base::TaskCompletionSource<void> tcs;
+            pending.push_back(tcs);
+            return tcs.Task();
+        });
+    }
+    ~FakeDelays() { AuthClient::Delays::SetProvider(_previous); }
+    void ReleaseOne() {
+        auto tcs = pending.front();
+        pending.pop_front();
+        tcs.TrySetResult();
+    }
+    bool autoComplete = true;
+    std::vector<long long> waits;
+    std::deque<base::TaskCompletionSource<void>> pending;
+
+private:
+    AuthClient::Delays::Provider _previous;
+};
+
+// Frames without an engine: the test's thread gets a main-thread queue as its scheduler.
+class MainThread {
+public:
+    MainThread() : _scope(&queue) {}
+    void Frame() { queue.Drain(); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+    base::MainThreadQueue queue;
+
+private:
+    base::SchedulerScope _scope;
+};
+
+inline std::string Base64Url(const std::string& bytes) {
+    static const char* table = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+    std::string out;
+    std::uint32_t buffer = 0;
+    int bits = 0;
+    for (unsigned char c : bytes) {
+        buffer = (buffer << 8) | c;
+        bits += 8;
+        while (bits >= 6) {
+            bits -= 6;
+            out.push_back(table[(buffer >> bits) & 63]);
+        }
+    }
+    if (bits > 0) out.push_back(table[(buffer << (6 - bits)) & 63]);
+    return out;
+}
+
+// A signed-looking token whose payload is `payloadJson`.
+inline std::string MakeJwt(const std::string& payloadJson) {
+    return Base64Url(R"({"alg":"RS256","typ":"JWT"})") + "." + Base64Url(payloadJson) + "." + Base64Url("sig");
+}
+
+inline long long UnixNow() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+inline std::string ValidJwt(const std::string& subject = "u1") {
+    return MakeJwt(R"({"sub":")" + subject + R"(","exp":)" + std::to_string(UnixNow() + 3600) + "}");
+}
+inline std::string ExpiredJwt(const std::string& subject = "u1") {
+    return MakeJwt(R"({"sub":")" + subject + R"(","exp":)" + std::to_string(UnixNow() - 3600) + "}");
+}
+
+}  // namespace coretest
