@@ -1,0 +1,158 @@
+#include "engine/anim/AnimationState.h"
+
+#include <cmath>
+
+#include "base/Log.h"
+
+namespace engine {
+
+TrackEntry::TrackEntry(const AnimationClip& clip, int trackIndex, bool loop)
+    : Loop(loop), _clip(&clip), _trackIndex(trackIndex) {}
+
+float TrackEntry::AnimationTime() const {
+    const double d = _clip->duration;
+    if (d <= 0.0) return 0.0f;
+    if (Loop) return static_cast<float>(std::fmod(_trackTime, d));
+    return static_cast<float>(_trackTime < d ? _trackTime : d);
+}
+
+AnimationState::AnimationState(std::shared_ptr<const SkeletonData> data) : _data(std::move(data)) {
+    if (!_data) _data = std::make_shared<SkeletonData>();
+}
+
+std::shared_ptr<TrackEntry> AnimationState::SetAnimation(int trackIndex, const std::string& animationName, bool loop) {
+    const AnimationClip* clip = _data->FindAnimation(animationName);
+    if (!clip || trackIndex < 0) {
+        base::LogError("[AnimationState] Animation not found: " + animationName +
+                       (_data->name.empty() ? std::string() : " (skeleton " + _data->name + ")"));
+        return nullptr;
+    }
+    if (static_cast<size_t>(trackIndex) >= _tracks.size()) _tracks.resize(trackIndex + 1);
+    auto previous = _tracks[trackIndex];
+    auto entry = std::make_shared<TrackEntry>(*clip, trackIndex, loop);
+    _tracks[trackIndex] = entry;
+    if (previous) {
+        previous->Interrupt(*previous);
+        Interrupt(*previous);
+        previous->End(*previous);
+        End(*previous);
+    }
+    if (Current(entry)) {
+        entry->Start(*entry);
+        Start(*entry);
+    }
+    return entry;
+}
+
+std::shared_ptr<TrackEntry> AnimationState::SetAnimation(int trackIndex, const std::string& animationName) {
+    const AnimationClip* clip = _data->FindAnimation(animationName);
+    return SetAnimation(trackIndex, animationName, clip ? clip->loop : false);
+}
+
+std::shared_ptr<TrackEntry> AnimationState::GetCurrent(int trackIndex) const {
+    if (trackIndex < 0 || static_cast<size_t>(trackIndex) >= _tracks.size()) return nullptr;
+    return _tracks[trackIndex];
+}
+
+void AnimationState::ClearTrack(int trackIndex) {
+    auto entry = GetCurrent(trackIndex);
+    if (!entry) return;
+    _tracks[trackIndex] = nullptr;
+    entry->End(*entry);
+    End(*entry);
+}
+
+void AnimationState::ClearTracks() {
+    for (size_t i = 0; i < _tracks.size(); ++i) ClearTrack(static_cast<int>(i));
+}
+
+bool AnimationState::Current(const std::shared_ptr<TrackEntry>& entry) const {
+    auto index = static_cast<size_t>(entry->_trackIndex);
+    return index < _tracks.size() && _tracks[index] == entry;
+}
+
+void AnimationState::Update(double deltaSeconds) {
+    if (!(deltaSeconds > 0.0)) return;
+    const double scaled = deltaSeconds * TimeScale;
+    for (size_t i = 0; i < _tracks.size(); ++i) {
+        auto entry = _tracks[i];
+        if (!entry) continue;
+        const double d = scaled * entry->TimeScale;
+        if (!(d > 0.0)) continue;
+        Advance(entry, d);
+    }
+}
+
+void AnimationState::FireEvent(const std::shared_ptr<TrackEntry>& entry, const AnimationEventData& data) {
+    AnimationEvent e;
+    e.data = &data;
+    e.name = data.name;
+    e.time = data.time;
+    e.intValue = data.intValue;
+    e.floatValue = data.floatValue;
+    e.stringValue = data.stringValue;
+    entry->Event(*entry, e);
+    if (Current(entry)) Event(*entry, e);
+}
+
+void AnimationState::FireComplete(const std::shared_ptr<TrackEntry>& entry) {
+    ++entry->_completions;
+    entry->Complete(*entry);
+    if (Current(entry)) Complete(*entry);
+}
+
+void AnimationState::Advance(const std::shared_ptr<TrackEntry>& entry, double delta) {
+    const AnimationClip& clip = *entry->_clip;
+    const double t0 = entry->_trackTime;
+    const double t1 = t0 + delta;
+    entry->_trackTime = t1;
+    const double length = clip.duration;
+
+    if (!entry->Loop) {
+        if (entry->_completions > 0) return;  // holds its last pose
+        for (auto& e : clip.events) {
+            if (e.time < length && e.time >= t0 && e.time < t1) {
+                FireEvent(entry, e);
+                if (!Current(entry)) return;
+            }
+        }
+        if (t1 >= length) {
+            for (auto& e : clip.events) {
+                if (e.time >= length) {
+                    FireEvent(entry, e);
+                    if (!Current(entry)) return;
+                }
+            }
+            FireComplete(entry);
+        }
+        return;
+    }
+
+    if (length <= 0.0) {
+        for (auto& e : clip.events) {
+            FireEvent(entry, e);
+            if (!Current(entry)) return;
+        }
+        FireComplete(entry);
+        return;
+    }
+    for (double k = std::floor(t0 / length); k * length < t1; k += 1.0) {
+        const double start = k * length;
+        for (auto& e : clip.events) {
+            const double at = start + e.time;
+            const bool atEnd = e.time >= length;
+            const bool due = atEnd ? (at > t0 && at <= t1) : (at >= t0 && at < t1);
+            if (due) {
+                FireEvent(entry, e);
+                if (!Current(entry)) return;
+            }
+        }
+        const double boundary = start + length;
+        if (boundary > t0 && boundary <= t1) {
+            FireComplete(entry);
+            if (!Current(entry)) return;
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+#pragma once
+// Playback of a skeleton's clips on numbered tracks. Setting an animation on a
+// track replaces what played there (the old entry gets Interrupt and End and
+// never completes). Advancing fires, in time order, the clip's events that the
+// time passed (an event exactly at the previous time fires, one at the new
+// time waits for the next step, so each fires once) and Complete at the end of
+// every loop; a clip that does not loop completes once and then holds.
+// Entry handlers run before the state's own handlers.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/Signal.h"
+#include "engine/anim/SkeletonData.h"
+
+namespace engine {
+
+struct AnimationEvent {
+    const AnimationEventData* data = nullptr;
+    std::string name;
+    float time = 0.0f;
+    int intValue = 0;
+    float floatValue = 0.0f;
+    std::string stringValue;
+};
+
+class TrackEntry {
+public:
+    TrackEntry(const AnimationClip& clip, int trackIndex, bool loop);
+
+    const AnimationClip& Animation() const { return *_clip; }
+    const std::string& AnimationName() const { return _clip->name; }
+    int TrackIndex() const { return _trackIndex; }
+    // Time since the entry started, scaled; grows past the clip's length for loops.
+    double TrackTime() const { return _trackTime; }
+    // Position inside the clip.
+    float AnimationTime() const;
+    bool IsComplete() const { return _completions > 0; }
+    int CompletionCount() const { return _completions; }
+
+    bool Loop;
+    float TimeScale = 1.0f;
+
+    base::Signal<TrackEntry&> Start;
+    base::Signal<TrackEntry&> Interrupt;
+    base::Signal<TrackEntry&> End;
+    base::Signal<TrackEntry&> Complete;
+    base::Signal<TrackEntry&, const AnimationEvent&> Event;
+
+private:
+    friend class AnimationState;
+    const AnimationClip* _clip;
+    int _trackIndex;
+    double _trackTime = 0.0;
+    int _completions = 0;
+};
+
+class AnimationState {
+public:
+    explicit AnimationState(std::shared_ptr<const SkeletonData> data);
+
+    const SkeletonData& Data() const { return *_data; }
+
+    // Starts `animationName` on `trackIndex`. An unknown name (or a negative track) logs an
+    // error and returns null, leaving the track as it was.
+    std::shared_ptr<TrackEntry> SetAnimation(int trackIndex, const std::string& animationName, bool loop);
+    // Uses the clip's authored loop flag.
+    std::shared_ptr<TrackEntry> SetAnimation(int trackIndex, const std::string& animationName);
+    std::shared_ptr<TrackEntry> GetCurrent(int trackIndex) const;
+    void ClearTrack(int trackIndex);
+    void ClearTracks();
+
+    // Advances every track by `deltaSeconds` x TimeScale x the entry's TimeScale.
+    void Update(double deltaSeconds);
+    // Counted only; nothing is posed headless.
+    void Apply() { ++applyCount; }
+
+    float TimeScale = 1.0f;
+    int applyCount = 0;
+
+    base::Signal<TrackEntry&> Start;
+    base::Signal<TrackEntry&> Interrupt;
+    base::Signal<TrackEntry&> End;
+    base::Signal<TrackEntry&> Complete;
+    base::Signal<TrackEntry&, const AnimationEvent&> Event;
+
+private:
+    void Advance(const std::shared_ptr<TrackEntry>& entry, double delta);
+    bool Current(const std::shared_ptr<TrackEntry>& entry) const;
+    void FireEvent(const std::shared_ptr<TrackEntry>& entry, const AnimationEventData& data);
+    void FireComplete(const std::shared_ptr<TrackEntry>& entry);
+
+    std::shared_ptr<const SkeletonData> _data;
+    std::vector<std::shared_ptr<TrackEntry>> _tracks;
+};
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+// A skeletal animation on a scene object. Headless: it keeps the skin, the
+// playing clips and their timing, and raises the clips' events and
+// completions. It advances in the frame's animation phase by the game time
+// of the frame times `timeScale`, while enabled and active in the hierarchy.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/anim/AnimationState.h"
+
+namespace engine {
+
+class Engine;
+class SkeletonAnimator;
+
+class SkeletonAnimation : public Component {
+public:
+    SkeletonAnimation();
+    explicit SkeletonAnimation(std::shared_ptr<const SkeletonData> data);
+    ~SkeletonAnimation() override;
+
+    // Null until data is given: callers check it, as the game's players do.
+    engine::AnimationState* AnimationState() { return _state.get(); }
+    const std::shared_ptr<const SkeletonData>& skeletonData() const { return _data; }
+    // Replaces the data and starts a fresh animation state (tracks cleared).
+    void SetSkeletonData(std::shared_ptr<const SkeletonData> data);
+
+    float timeScale = 1.0f;
+
+    // Skin. An unknown skin name logs a warning and is still recorded, so a test sees what was asked.
+    bool SetSkin(const std::string& skinName);
+    const std::string& skinName() const { return _skin; }
+    void SetSlotsToSetupPose() { ++setupPoseCount; }
+    void Apply() {
+        if (_state) _state->Apply();
+    }
+
+    // Every SetAnimation made through the state, in order, for tests.
+    struct Played {
+        int track;
+        std::string name;
+        bool loop;
+    };
+    std::vector<Played> played;
+    int setupPoseCount = 0;
+
+    // Advances by `gameDeltaSeconds` x timeScale (driven by the animation phase).
+    void Advance(double gameDeltaSeconds);
+
+    void OnDestroy() override;
+
+private:
+    void Hook();
+    SkeletonAnimator* _animator;
+    std::shared_ptr<const SkeletonData> _data;
+    std::unique_ptr<engine::AnimationState> _state;
+    std::string _skin = "default";
+    base::Signal<TrackEntry&>::Connection _startConnection = 0;
+};
+
+// The user-interface flavour of the same thing.
+class SkeletonGraphic : public SkeletonAnimation {
+public:
+    using SkeletonAnimation::SkeletonAnimation;
+};
+
+// Per-world driver of every skeleton, in creation order.
+class SkeletonAnimator {
+public:
+    explicit SkeletonAnimator(Engine& engine);
+    void Register(SkeletonAnimation* skeleton);
+    void Unregister(SkeletonAnimation* skeleton);
+
+private:
+    void Step();
+    std::vector<SkeletonAnimation*> _skeletons;
+    std::int64_t _lastGame = 0;
+    bool _stepping = false;
+};
+
+}  // namespace engine

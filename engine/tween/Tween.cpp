@@ -1,0 +1,518 @@
+#include "engine/tween/Tween.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/tween/TweenNode.h"
+
+namespace engine {
+namespace tween_detail {
+
+std::int64_t ToMicros(float seconds) {
+    if (!(seconds > 0.0f)) return 0;  // negative and NaN durations count as none
+    const double us = std::llround(static_cast<double>(seconds) * 1e6);
+    return us >= static_cast<double>(kForever) ? kForever : static_cast<std::int64_t>(us);
+}
+
+std::int64_t Node::FullDuration() const {
+    const int n = LoopCount();
+    if (n < 0) return kForever;
+    return delay + duration * n;
+}
+
+bool Node::Fire(const std::function<void()>& fn) {
+    if (fn) {
+        auto keep = shared_from_this();  // the callback may drop the last handle
+        auto copy = fn;
+        copy();
+    }
+    return !killed;
+}
+
+bool Node::Dead() {
+    if (killed) return true;
+    if (alive && !alive()) {
+        killed = true;  // quietly: no setter, no callbacks
+        return true;
+    }
+    return false;
+}
+
+void Node::Goto(std::int64_t pos) {
+    if (Dead()) return;
+    auto keep = shared_from_this();
+    const bool forward = pos >= position;
+    position = pos;
+    if (pos < delay) {
+        if (started && !forward) Body(0, 0, false);
+        return;
+    }
+    if (!started) {
+        started = true;
+        Startup();
+        if (!Fire(onStart)) return;
+    }
+    const std::int64_t local = pos - delay;
+    const int n = LoopCount();
+    int loopIndex = 0;
+    std::int64_t inLoop = 0;
+    bool finished = false;
+    if (duration <= 0) {
+        loopIndex = n < 0 ? 0 : n - 1;
+        inLoop = 0;
+        finished = n >= 0;
+    } else if (n < 0) {
+        loopIndex = static_cast<int>(std::min<std::int64_t>(local / duration, 1 << 30));
+        inLoop = local % duration;
+    } else if (local >= duration * n) {
+        loopIndex = n - 1;
+        inLoop = duration;
+        finished = true;
+    } else {
+        loopIndex = static_cast<int>(local / duration);
+        inLoop = local % duration;
+    }
+    while (forward && completedLoops < loopIndex) {
+        Body(completedLoops, duration, true);  // the end of the loop being left
+        if (killed) return;
+        ++completedLoops;
+        if (!Fire(onStepComplete)) return;
+        BeginLoop(completedLoops);
+        if (killed) return;
+    }
+    if (duration <= 0) inLoop = 0;
+    Body(loopIndex, duration <= 0 ? 0 : inLoop, forward);
+    if (killed) return;
+    if (!Fire(onUpdate)) return;
+    if (finished && !completed) {
+        completed = true;
+        completedLoops = n;
+        if (!Fire(onStepComplete)) return;
+        Fire(onComplete);
+    }
+}
+
+void Node::CompleteNow() {
+    if (killed || completed) return;
+    if (LoopCount() >= 0) {
+        Goto(FullDuration());
+        return;
+    }
+    // Endless loops end where the current loop ends.
+    Goto(delay + duration * (static_cast<std::int64_t>(completedLoops) + 1));
+    if (killed || completed) return;
+    completed = true;
+    if (!Fire(onStepComplete)) return;
+    Fire(onComplete);
+}
+
+void Node::KillNow(bool complete) {
+    if (killed) return;
+    auto keep = shared_from_this();
+    if (complete) CompleteNow();
+    if (killed) return;
+    killed = true;
+    auto fn = onKill;
+    if (fn) fn();
+}
+
+void Node::Rewind() {
+    position = 0;
+    completed = false;
+    completedLoops = 0;
+}
+
+void SequenceNode::Place(std::int64_t at, std::shared_ptr<Node> node) {
+    if (!node || node.get() == this) return;
+    node->nested = true;
+    Item item;
+    item.at = at;
+    item.node = std::move(node);
+    items.push_back(std::move(item));
+    lastPlacedAt = at;
+    Recompute();
+}
+
+void SequenceNode::PlaceCallback(std::int64_t at, std::function<void()> fn) {
+    Item item;
+    item.at = at;
+    item.callback = std::move(fn);
+    items.push_back(std::move(item));
+    Recompute();
+}
+
+void SequenceNode::Recompute() {
+    std::int64_t end = 0;
+    for (auto& item : items) {
+        const std::int64_t len = item.node ? item.node->FullDuration() : 0;
+        end = std::max(end, std::min(kForever, item.at + len));
+    }
+    duration = end;
+}
+
+void SequenceNode::GotoChildren(std::int64_t seqPos) {
+    const bool forward = seqPos >= lastSeqPos;
+    lastSeqPos = seqPos;
+    for (size_t i = 0; i < items.size(); ++i) {
+        Item& item = items[i];
+        if (!item.node) {
+            if (forward && !item.fired && seqPos >= item.at) {
+                item.fired = true;
+                if (!Fire(item.callback)) return;
+            }
+            continue;
+        }
+        auto child = item.node;
+        if (child->killed) continue;
+        std::int64_t childPos = seqPos - item.at;
+        if (childPos < 0 && !child->started) continue;
+        childPos = std::clamp<std::int64_t>(childPos, 0, child->FullDuration());
+        child->Goto(childPos);
+        if (killed) return;
+    }
+}
+
+void SequenceNode::Body(int loopIndex, std::int64_t inLoop, bool) {
+    std::int64_t seqPos = inLoop;
+    if (loopType == LoopType::Yoyo && (loopIndex % 2) == 1) seqPos = duration - inLoop;
+    if (ease != Ease::Linear && duration > 0) {
+        const float t = static_cast<float>(static_cast<double>(seqPos) / static_cast<double>(duration));
+        seqPos = static_cast<std::int64_t>(std::llround(static_cast<double>(EaseEvaluate(ease, t)) * duration));
+    }
+    GotoChildren(seqPos);
+}
+
+void SequenceNode::BeginLoop(int) {
+    if (loopType == LoopType::Yoyo) {
+        ResetFlags();
+        return;
+    }
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        it->fired = false;
+        if (it->node && !it->node->killed) it->node->Rewind();
+    }
+    lastSeqPos = -1;
+}
+
+void SequenceNode::Rewind() {
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        it->fired = false;
+        if (it->node && !it->node->killed) it->node->Rewind();
+    }
+    lastSeqPos = -1;
+    Node::Rewind();
+}
+
+void SequenceNode::ResetFlags() {
+    const int keepLoops = completedLoops;
+    Node::ResetFlags();
+    completedLoops = keepLoops;
+    for (auto& item : items) {
+        item.fired = false;
+        if (item.node) item.node->ResetFlags();
+    }
+    lastSeqPos = -1;
+}
+
+}  // namespace tween_detail
+
+using tween_detail::Node;
+using tween_detail::SequenceNode;
+using tween_detail::ToMicros;
+
+// ---- TweenManager ----
+
+TweenManager::TweenManager(Engine& engine)
+    : _engine(engine), _lastGame(Time::timeMicros()), _lastUnscaled(Time::unscaledTimeMicros()) {
+    // Deltas come from the integer clocks, so tweens end on exactly the frame their time is reached.
+    _engine.AddPhaseHook(FramePhase::Tweens, [this](float) {
+        const auto game = Time::timeMicros();
+        const auto unscaled = Time::unscaledTimeMicros();
+        const auto gameDelta = game - _lastGame;
+        const auto unscaledDelta = unscaled - _lastUnscaled;
+        _lastGame = game;
+        _lastUnscaled = unscaled;
+        Advance(gameDelta, unscaledDelta, Time::frameCount());
+    });
+}
+
+std::int64_t TweenManager::CurrentFrame() const { return Time::frameCount(); }
+
+void TweenManager::Add(std::shared_ptr<Node> node) {
+    node->manager = this;
+    node->createdFrame = CurrentFrame();
+    _roots.push_back(std::move(node));
+}
+
+void TweenManager::Advance(std::int64_t gameDelta, std::int64_t unscaledDelta, std::int64_t frame) {
+    auto snapshot = _roots;
+    for (auto& node : snapshot) {
+        if (node->killed || node->nested || node->paused || node->completed) continue;
+        if (node->createdFrame >= frame) continue;  // starts counting next frame
+        const std::int64_t dt = node->clock == Clock::Game ? gameDelta : unscaledDelta;
+        if (dt <= 0) continue;
+        node->Goto(std::min(tween_detail::kForever, node->position + dt));
+        if (node->completed && node->autoKill) node->KillNow(false);
+    }
+    Purge();
+}
+
+void TweenManager::Purge() {
+    std::erase_if(_roots, [](const std::shared_ptr<Node>& n) { return n->killed || n->nested; });
+}
+
+int TweenManager::Kill(const void* target, bool complete) {
+    int count = 0;
+    auto snapshot = _roots;
+    for (auto& node : snapshot) {
+        if (node->killed || node->nested || node->target != target) continue;
+        node->KillNow(complete);
+        ++count;
+    }
+    Purge();
+    return count;
+}
+
+int TweenManager::Complete(const void* target) {
+    int count = 0;
+    auto snapshot = _roots;
+    for (auto& node : snapshot) {
+        if (node->killed || node->nested || node->completed || node->target != target) continue;
+        node->CompleteNow();
+        if (node->autoKill) node->KillNow(false);
+        ++count;
+    }
+    Purge();
+    return count;
+}
+
+int TweenManager::KillAll(bool complete) {
+    int count = 0;
+    auto snapshot = _roots;
+    for (auto& node : snapshot) {
+        if (node->killed || node->nested) continue;
+        node->KillNow(complete);
+        ++count;
+    }
+    Purge();
+    return count;
+}
+
+bool TweenManager::IsTweening(const void* target) const {
+    for (auto& node : _roots)
+        if (!node->killed && !node->nested && !node->completed && node->target == target) return true;
+    return false;
+}
+
+int TweenManager::ActiveCount() const {
+    int count = 0;
+    for (auto& node : _roots)
+        if (!node->killed && !node->nested && !(node->completed && node->autoKill)) ++count;
+    return count;
+}
+
+// ---- Tween handle ----
+
+bool Tween::IsActive() const { return _node && !_node->killed && !(_node->completed && _node->autoKill && !_node->nested); }
+bool Tween::IsPlaying() const { return IsActive() && !_node->paused && !_node->completed; }
+bool Tween::IsComplete() const { return _node && _node->completed; }
+float Tween::Duration() const { return _node ? static_cast<float>(_node->duration / 1e6) : 0.0f; }
+float Tween::Elapsed() const { return _node ? static_cast<float>(_node->position / 1e6) : 0.0f; }
+int Tween::CompletedLoops() const { return _node ? _node->completedLoops : 0; }
+const void* Tween::Target() const { return _node ? _node->target : nullptr; }
+
+Tween& Tween::SetDelay(float seconds) {
+    if (_node && !_node->started) _node->delay = ToMicros(seconds);
+    return *this;
+}
+Tween& Tween::SetEase(Ease ease) {
+    if (_node) _node->ease = ease;
+    return *this;
+}
+Tween& Tween::SetLoops(int loops, LoopType type) {
+    if (_node && !_node->started) {
+        _node->loops = loops < 0 ? -1 : loops;
+        _node->loopType = type;
+    }
+    return *this;
+}
+Tween& Tween::SetUpdate(Clock clock) {
+    if (_node) _node->clock = clock;
+    return *this;
+}
+Tween& Tween::SetAutoKill(bool autoKill) {
+    if (_node) _node->autoKill = autoKill;
+    return *this;
+}
+Tween& Tween::SetTarget(const void* target) {
+    if (_node) _node->target = target;
+    return *this;
+}
+Tween& Tween::SetAlive(std::function<bool()> alive) {
+    if (_node) _node->alive = std::move(alive);
+    return *this;
+}
+Tween& Tween::OnStart(std::function<void()> fn) {
+    if (_node) _node->onStart = std::move(fn);
+    return *this;
+}
+Tween& Tween::OnUpdate(std::function<void()> fn) {
+    if (_node) _node->onUpdate = std::move(fn);
+    return *this;
+}
+Tween& Tween::OnStepComplete(std::function<void()> fn) {
+    if (_node) _node->onStepComplete = std::move(fn);
+    return *this;
+}
+Tween& Tween::OnComplete(std::function<void()> fn) {
+    if (_node) _node->onComplete = std::move(fn);
+    return *this;
+}
+Tween& Tween::OnKill(std::function<void()> fn) {
+    if (_node) _node->onKill = std::move(fn);
+    return *this;
+}
+
+void Tween::Kill(bool complete) {
+    if (_node) _node->KillNow(complete);
+}
+
+void Tween::Complete() {
+    if (!_node || _node->killed) return;
+    auto node = _node;
+    node->CompleteNow();
+    if (node->completed && node->autoKill && !node->nested) node->KillNow(false);
+}
+
+void Tween::Pause() {
+    if (_node) _node->paused = true;
+}
+void Tween::Play() {
+    if (_node) _node->paused = false;
+}
+
+// ---- Sequence ----
+
+namespace {
+SequenceNode* AsSequence(const std::shared_ptr<Node>& node) { return dynamic_cast<SequenceNode*>(node.get()); }
+
+bool Placeable(const std::shared_ptr<Node>& seq, const Tween& t, const std::shared_ptr<Node>& child) {
+    // A tween can sit in one sequence only, must not be running already and cannot loop for ever inside one.
+    return seq && !seq->started && child && !child->nested && !child->killed && !child->started &&
+           child->LoopCount() >= 0 && static_cast<bool>(t);
+}
+}  // namespace
+
+Sequence& Sequence::Append(Tween t) {
+    auto* seq = AsSequence(_node);
+    if (seq && Placeable(_node, t, t._node)) seq->Place(seq->duration, t._node);
+    return *this;
+}
+Sequence& Sequence::Join(Tween t) {
+    auto* seq = AsSequence(_node);
+    if (seq && Placeable(_node, t, t._node)) seq->Place(seq->lastPlacedAt, t._node);
+    return *this;
+}
+Sequence& Sequence::Insert(float atSeconds, Tween t) {
+    auto* seq = AsSequence(_node);
+    if (seq && Placeable(_node, t, t._node)) seq->Place(ToMicros(atSeconds), t._node);
+    return *this;
+}
+Sequence& Sequence::AppendInterval(float seconds) {
+    auto* seq = AsSequence(_node);
+    if (seq && !seq->started) {
+        auto gap = std::make_shared<tween_detail::EmptyNode>();
+        gap->duration = ToMicros(seconds);
+        gap->nested = true;
+        seq->Place(seq->duration, gap);
+    }
+    return *this;
+}
+Sequence& Sequence::PrependInterval(float seconds) {
+    auto* seq = AsSequence(_node);
+    if (seq && !seq->started) {
+        const auto shift = ToMicros(seconds);
+        for (auto& item : seq->items) item.at += shift;
+        seq->lastPlacedAt += shift;
+        seq->Recompute();
+    }
+    return *this;
+}
+Sequence& Sequence::AppendCallback(std::function<void()> fn) {
+    auto* seq = AsSequence(_node);
+    if (seq && !seq->started) seq->PlaceCallback(seq->duration, std::move(fn));
+    return *this;
+}
+Sequence& Sequence::InsertCallback(float atSeconds, std::function<void()> fn) {
+    auto* seq = AsSequence(_node);
+    if (seq && !seq->started) seq->PlaceCallback(ToMicros(atSeconds), std::move(fn));
+    return *this;
+}
+
+// ---- Factory ----
+
+namespace {
+TweenManager& Manager() { return World().Service<TweenManager>(); }
+}  // namespace
+
+Tween tween_detail::Access::Start(std::shared_ptr<Node> node) {
+    auto& manager = Manager();
+    node->ease = manager.defaultEase;
+    manager.Add(node);
+    return Tween(std::move(node));
+}
+
+Tween Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float endValue, float duration) {
+    return tween_detail::MakeLerpTween<float>(std::move(getter), std::move(setter), endValue, duration);
+}
+Tween Tweens::To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 endValue,
+                 float duration) {
+    return tween_detail::MakeLerpTween<Vector2>(std::move(getter), std::move(setter), endValue, duration);
+}
+Tween Tweens::To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 endValue,
+                 float duration) {
+    return tween_detail::MakeLerpTween<Vector3>(std::move(getter), std::move(setter), endValue, duration);
+}
+Tween Tweens::To(std::function<Color()> getter, std::function<void(Color)> setter, Color endValue, float duration) {
+    return tween_detail::MakeLerpTween<Color>(std::move(getter), std::move(setter), endValue, duration);
+}
+Tween Tweens::To(std::function<Quaternion()> getter, std::function<void(Quaternion)> setter, Quaternion endValue,
+                 float duration) {
+    return tween_detail::MakeValueTween<Quaternion>(
+        std::move(getter), std::move(setter),
+        [endValue](const Quaternion& start, float e, int) { return Quaternion::Slerp(start, endValue, e); },
+        duration);
+}
+
+Tween Tweens::Virtual(float from, float to, float duration, std::function<void(float)> setter) {
+    return tween_detail::MakeValueTween<float>(
+        nullptr, std::move(setter), [from, to](const float&, float e, int loop) { return from + (to - from) * (e + loop); },
+        duration);
+}
+
+Tween Tweens::DelayedCall(float delay, std::function<void()> fn, Clock clock) {
+    auto node = std::make_shared<tween_detail::EmptyNode>();
+    node->delay = ToMicros(delay);
+    node->onComplete = std::move(fn);
+    node->clock = clock;
+    return tween_detail::Access::Start(std::move(node));
+}
+
+Sequence Tweens::CreateSequence() {
+    auto node = std::make_shared<SequenceNode>();
+    auto& manager = Manager();
+    manager.Add(node);
+    return tween_detail::Access::WrapSequence(std::move(node));  // sequences start linear
+}
+
+int Tweens::Kill(const void* target, bool complete) { return Manager().Kill(target, complete); }
+int Tweens::Complete(const void* target) { return Manager().Complete(target); }
+int Tweens::KillAll(bool complete) { return Manager().KillAll(complete); }
+bool Tweens::IsTweening(const void* target) { return Manager().IsTweening(target); }
+int Tweens::ActiveCount() { return Manager().ActiveCount(); }
+void Tweens::DefaultEase(Ease ease) { Manager().defaultEase = ease; }
+Ease Tweens::DefaultEase() { return Manager().defaultEase; }
+
+}  // namespace engine

@@ -1,0 +1,168 @@
+#pragma once
+// Internal state of tweens and sequences, shared by the tween sources. Not for
+// game code: use Tween, Sequence and Tweens.
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/tween/Tween.h"
+
+namespace engine {
+class TweenManager;
+}
+
+namespace engine::tween_detail {
+
+constexpr std::int64_t kForever = std::numeric_limits<std::int64_t>::max() / 4;
+
+std::int64_t ToMicros(float seconds);
+
+struct Node : std::enable_shared_from_this<Node> {
+    virtual ~Node() = default;
+
+    // Configuration.
+    std::int64_t delay = 0;
+    std::int64_t duration = 0;  // one loop
+    int loops = 1;
+    LoopType loopType = LoopType::Restart;
+    Ease ease = Ease::Linear;
+    Clock clock = Clock::Game;
+    bool autoKill = true;
+    const void* target = nullptr;
+    std::function<bool()> alive;
+    std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
+
+    // State.
+    TweenManager* manager = nullptr;
+    bool nested = false;
+    bool killed = false;
+    bool completed = false;
+    bool paused = false;
+    bool started = false;
+    std::int64_t position = 0;
+    int completedLoops = 0;
+    std::int64_t createdFrame = 0;
+
+    int LoopCount() const { return loops < 0 ? -1 : (loops == 0 ? 1 : loops); }
+    std::int64_t FullDuration() const;
+
+    // Moves to `pos` (delay included), running the callbacks of what is passed.
+    void Goto(std::int64_t pos);
+    // Jumps to the end and runs the completion.
+    void CompleteNow();
+    void KillNow(bool complete);
+    // Back to the state before the first step (values restored when started).
+    virtual void Rewind();
+    // True (and the node killed quietly) once the liveness check fails.
+    bool Dead();
+
+    virtual void Startup() {}
+    // Applies loop `loopIndex` at `inLoop` microseconds into it.
+    virtual void Body(int loopIndex, std::int64_t inLoop, bool forward) = 0;
+    // Clears completion flags so a new loop of an enclosing sequence can complete it again.
+    virtual void ResetFlags() {
+        completed = false;
+        completedLoops = 0;
+    }
+
+protected:
+    // Returns false when a callback killed the node.
+    bool Fire(const std::function<void()>& fn);
+    virtual void BeginLoop(int /*loopIndex*/) {}
+};
+
+// A value moved by an evaluation of (start value, eased progress, loop index).
+template <typename T>
+struct ValueNode final : Node {
+    std::function<T()> getter;
+    std::function<void(T)> setter;
+    std::function<T(const T& start, float eased, int loopIndex)> evaluate;
+    T start{};
+
+    void Startup() override {
+        if (getter) start = getter();
+    }
+    void Body(int loopIndex, std::int64_t inLoop, bool) override {
+        float t = duration <= 0 ? 1.0f : static_cast<float>(static_cast<double>(inLoop) / static_cast<double>(duration));
+        if (loopType == LoopType::Yoyo && (loopIndex % 2) == 1) t = 1.0f - t;
+        const float eased = EaseEvaluate(ease, t);
+        if (setter && evaluate) setter(evaluate(start, eased, loopType == LoopType::Incremental ? loopIndex : 0));
+    }
+    void Rewind() override {
+        const bool wasStarted = started;
+        Node::Rewind();
+        if (wasStarted && setter && evaluate) setter(evaluate(start, EaseEvaluate(ease, 0.0f), 0));
+    }
+};
+
+// A bare timer: nothing to apply, only callbacks.
+struct EmptyNode final : Node {
+    void Body(int, std::int64_t, bool) override {}
+};
+
+struct SequenceNode final : Node {
+    struct Item {
+        std::int64_t at = 0;
+        std::shared_ptr<Node> node;
+        std::function<void()> callback;
+        bool fired = false;
+    };
+    std::vector<Item> items;
+    std::int64_t lastPlacedAt = 0;
+    std::int64_t lastSeqPos = -1;
+
+    void Place(std::int64_t at, std::shared_ptr<Node> node);
+    void PlaceCallback(std::int64_t at, std::function<void()> fn);
+    void Recompute();
+
+    void Body(int loopIndex, std::int64_t inLoop, bool forward) override;
+    void Rewind() override;
+    void ResetFlags() override;
+
+protected:
+    void BeginLoop(int loopIndex) override;
+
+private:
+    void GotoChildren(std::int64_t seqPos);
+};
+
+// Lets the tween sources (and helpers for transforms, widgets and audio) wrap nodes in handles.
+struct Access {
+    static Tween Wrap(std::shared_ptr<Node> node) { return Tween(std::move(node)); }
+    static Sequence WrapSequence(std::shared_ptr<Node> node) { return Sequence(std::move(node)); }
+    static const std::shared_ptr<Node>& Get(const Tween& t) { return t._node; }
+    // Registers `node` with the current world (default ease applied) and returns its handle.
+    static Tween Start(std::shared_ptr<Node> node);
+};
+
+// A value tween from the current value (read at start) to `endValue`.
+template <typename T>
+Tween MakeValueTween(std::function<T()> getter, std::function<void(T)> setter,
+                     std::function<T(const T& start, float eased, int loop)> evaluate, float durationSeconds) {
+    auto node = std::make_shared<ValueNode<T>>();
+    node->getter = std::move(getter);
+    node->setter = std::move(setter);
+    node->evaluate = std::move(evaluate);
+    node->duration = ToMicros(durationSeconds);
+    return Access::Start(std::move(node));
+}
+
+inline float LerpValue(float a, float b, float t) { return a + (b - a) * t; }
+inline Vector2 LerpValue(Vector2 a, Vector2 b, float t) { return a + (b - a) * t; }
+inline Vector3 LerpValue(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
+inline Color LerpValue(Color a, Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+template <typename T>
+Tween MakeLerpTween(std::function<T()> getter, std::function<void(T)> setter, T endValue, float durationSeconds) {
+    return MakeValueTween<T>(
+        std::move(getter), std::move(setter),
+        [endValue](const T& start, float e, int loop) { return LerpValue(start, endValue, e + static_cast<float>(loop)); },
+        durationSeconds);
+}
+
+}  // namespace engine::tween_detail

@@ -1,0 +1,309 @@
+#include "engine/tween/Tween.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/tween/TransformTweens.h"
+
+namespace engine {
+namespace {
+
+class TweenTest : public ::testing::Test {
+public:
+    Engine engine;
+    float value = 0.0f;
+    std::vector<std::string> log;
+
+    Tween FloatTo(float end, float duration) {
+        return Tweens::To([this] { return value; }, [this](float v) { value = v; }, end, duration).SetEase(Ease::Linear);
+    }
+};
+
+TEST_F(TweenTest, DelayThenLinearProgressAndOneCompletion) {
+    int completions = 0;
+    FloatTo(10.0f, 1.0f).SetDelay(0.5f).OnComplete([&] { ++completions; });
+    engine.Step(0.25);
+    EXPECT_FLOAT_EQ(value, 0.0f);  // still in its delay
+    engine.Step(0.25);
+    EXPECT_FLOAT_EQ(value, 0.0f);  // the delay just ended
+    engine.Step(0.5);
+    EXPECT_NEAR(value, 5.0f, 1e-4);
+    engine.Step(0.4);
+    EXPECT_EQ(completions, 0);
+    engine.Step(0.1);
+    EXPECT_FLOAT_EQ(value, 10.0f);
+    EXPECT_EQ(completions, 1);
+    engine.StepFrames(5);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(Tweens::ActiveCount(), 0);
+}
+
+TEST_F(TweenTest, StartValueIsReadWhenTheDelayEnds) {
+    FloatTo(10.0f, 1.0f).SetDelay(0.5f);
+    engine.Step(0.25);
+    value = 6.0f;  // moved by someone else during the delay
+    engine.Step(0.25);
+    engine.Step(0.5);
+    EXPECT_NEAR(value, 8.0f, 1e-4);
+}
+
+TEST_F(TweenTest, TweenMadeDuringAFrameFirstAdvancesNextFrame) {
+    struct Maker : Component {
+        TweenTest* test = nullptr;
+        void Update() override {
+            if (Time::frameCount() == 2) test->FloatTo(1.0f, 0.5f);
+        }
+    };
+    GameObject::Create("maker")->AddComponent<Maker>()->test = this;
+    engine.StepFrames(2);
+    EXPECT_FLOAT_EQ(value, 0.0f);
+    engine.StepSeconds(0.5);  // exactly 30 frames after the frame that made it
+    EXPECT_FLOAT_EQ(value, 1.0f);
+}
+
+TEST_F(TweenTest, TimeScaleZeroFreezesOnlyGameClockTweens) {
+    float game = 0.0f, unscaled = 0.0f;
+    Tweens::To([&] { return game; }, [&](float v) { game = v; }, 1.0f, 0.3f).SetDelay(0.05f);
+    Tweens::To([&] { return unscaled; }, [&](float v) { unscaled = v; }, 1.0f, 0.25f)
+        .SetDelay(0.05f)
+        .SetUpdate(Clock::Unscaled);
+    bool called = false;
+    Tweens::DelayedCall(0.2f, [&] { called = true; }, Clock::Unscaled);
+    engine.Step();
+    Time::timeScale(0.0f);
+    engine.StepSeconds(0.3);
+    EXPECT_FLOAT_EQ(unscaled, 1.0f);
+    EXPECT_TRUE(called);
+    EXPECT_FLOAT_EQ(game, 0.0f);
+    Time::timeScale(1.0f);
+    engine.StepSeconds(0.35);
+    EXPECT_FLOAT_EQ(game, 1.0f);
+}
+
+TEST_F(TweenTest, KillStopsWhereItIsAndCompleteJumpsToTheEnd) {
+    struct Case {
+        const char* name;
+        int mode;  // 0 Kill(), 1 Kill(true), 2 Complete()
+        float value;
+        int completes;
+    };
+    for (Case c : {Case{"kill", 0, 5.0f, 0}, Case{"kill complete", 1, 10.0f, 1}, Case{"complete", 2, 10.0f, 1}}) {
+        SCOPED_TRACE(c.name);
+        value = 0.0f;
+        int completes = 0, kills = 0;
+        Tween t = FloatTo(10.0f, 1.0f).OnComplete([&] { ++completes; }).OnKill([&] { ++kills; });
+        engine.Step(0.5);
+        if (c.mode == 0) t.Kill();
+        if (c.mode == 1) t.Kill(true);
+        if (c.mode == 2) t.Complete();
+        EXPECT_NEAR(value, c.value, 1e-4);
+        EXPECT_EQ(completes, c.completes);
+        EXPECT_EQ(kills, 1);
+        EXPECT_FALSE(t.IsActive());
+        engine.StepSeconds(1.0);
+        EXPECT_NEAR(value, c.value, 1e-4);  // nothing moves it any more
+        t.Kill(true);                       // harmless on a dead tween
+        EXPECT_EQ(completes, c.completes);
+    }
+}
+
+TEST_F(TweenTest, CompleteBeforeTheDelayEndsStillAppliesTheEnd) {
+    Tween t = FloatTo(3.0f, 1.0f).SetDelay(1.0f);
+    engine.Step();
+    t.Complete();
+    EXPECT_FLOAT_EQ(value, 3.0f);
+}
+
+TEST_F(TweenTest, LoopsRestartYoyoAndIncremental) {
+    struct Case {
+        LoopType type;
+        float atEndOfEachLoop[3];
+    };
+    for (Case c : {Case{LoopType::Restart, {1, 1, 1}}, Case{LoopType::Yoyo, {1, 0, 1}},
+                   Case{LoopType::Incremental, {1, 2, 3}}}) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        value = 0.0f;
+        int steps = 0, completes = 0;
+        FloatTo(1.0f, 0.5f).SetLoops(3, c.type).OnStepComplete([&] { ++steps; }).OnComplete([&] { ++completes; });
+        engine.Step();  // let it start
+        engine.Step(0.25);
+        if (c.type == LoopType::Restart) {
+            EXPECT_NEAR(value, 0.5f, 1e-4);
+        }
+        engine.Step(0.25);
+        EXPECT_NEAR(value, c.atEndOfEachLoop[0], 1e-4);
+        engine.Step(0.5);
+        EXPECT_NEAR(value, c.atEndOfEachLoop[1], 1e-4);
+        EXPECT_EQ(completes, 0);
+        engine.Step(0.5);
+        EXPECT_NEAR(value, c.atEndOfEachLoop[2], 1e-4);
+        EXPECT_EQ(steps, 3);
+        EXPECT_EQ(completes, 1);
+    }
+}
+
+TEST_F(TweenTest, EndlessYoyoNeverCompletes) {
+    int completes = 0;
+    Tween t = FloatTo(1.0f, 0.5f).SetLoops(-1, LoopType::Yoyo).OnComplete([&] { ++completes; });
+    engine.Step();
+    engine.Step(0.75);  // half-way back down
+    EXPECT_NEAR(value, 0.5f, 1e-4);
+    engine.StepSeconds(20.0);
+    EXPECT_EQ(completes, 0);
+    EXPECT_TRUE(t.IsPlaying());
+}
+
+TEST_F(TweenTest, SequencePlacesAppendJoinInsertIntervalsAndCallbacks) {
+    float a = 0, b = 0, c = 0;
+    auto rec = [this](const char* what) { log.push_back(std::string(what) + "@" + std::to_string(Time::frameCount())); };
+    Sequence seq = Tweens::CreateSequence();
+    seq.Append(Tweens::To([&] { return a; }, [&](float v) { a = v; }, 1.0f, 0.5f).OnComplete([&] { rec("a"); }))
+        .Join(Tweens::To([&] { return b; }, [&](float v) { b = v; }, 1.0f, 0.25f).OnComplete([&] { rec("b"); }))
+        .AppendInterval(0.25f)
+        .AppendCallback([&] { rec("cb"); })
+        .Insert(0.25f, Tweens::To([&] { return c; }, [&](float v) { c = v; }, 1.0f, 0.25f).SetDelay(0.25f))
+        .OnComplete([&] { rec("seq"); });
+    EXPECT_EQ(Tweens::ActiveCount(), 1);  // the nested tweens run only through it
+    engine.Step();                        // frame 1: nothing yet
+    engine.StepFrames(15);                // 0.25 s: b ends
+    EXPECT_FLOAT_EQ(b, 1.0f);
+    EXPECT_FLOAT_EQ(c, 0.0f);  // inserted at 0.25 with its own 0.25 delay
+    engine.StepFrames(15);     // 0.5 s: a ends
+    engine.StepFrames(15);     // 0.75 s: interval over, callback; c ends with the sequence
+    EXPECT_FLOAT_EQ(a, 1.0f);
+    EXPECT_FLOAT_EQ(c, 1.0f);
+    EXPECT_EQ(log, (std::vector<std::string>{"b@16", "a@31", "cb@46", "seq@46"}));
+}
+
+TEST_F(TweenTest, SequenceLoopsRewindItsTweensAndRefireCallbacks) {
+    int calls = 0;
+    Sequence seq = Tweens::CreateSequence();
+    seq.Append(FloatTo(1.0f, 0.5f)).AppendCallback([&] { ++calls; }).SetLoops(2, LoopType::Restart);
+    engine.Step();
+    engine.Step(0.75);  // second loop, half-way
+    EXPECT_NEAR(value, 0.5f, 1e-4);
+    EXPECT_EQ(calls, 1);
+    engine.Step(0.5);
+    EXPECT_FLOAT_EQ(value, 1.0f);
+    EXPECT_EQ(calls, 2);
+    EXPECT_FALSE(seq.IsActive());
+}
+
+TEST_F(TweenTest, KillingASequenceKillsItsTweens) {
+    Sequence seq = Tweens::CreateSequence();
+    seq.Append(FloatTo(1.0f, 1.0f));
+    engine.Step();
+    engine.Step(0.5);
+    seq.Kill();
+    engine.StepSeconds(1.0);
+    EXPECT_NEAR(value, 0.5f, 1e-4);
+}
+
+TEST_F(TweenTest, CallbacksMayKillAndStartTweens) {
+    Tween first;
+    first = FloatTo(1.0f, 0.1f).OnUpdate([&] {
+        if (value > 0.5f) first.Kill();  // kills itself mid-step
+    });
+    Tween second = Tweens::DelayedCall(0.05f, [&] { Tweens::DelayedCall(0.05f, [&] { log.push_back("chained"); }); });
+    engine.StepSeconds(0.5);
+    EXPECT_LT(value, 1.0f);
+    EXPECT_FALSE(first.IsActive());
+    EXPECT_EQ(log, std::vector<std::string>{"chained"});
+}
+
+TEST_F(TweenTest, KillByTargetAndDestroyedTargetsDieQuietly) {
+    GameObject* go = GameObject::Create("panel");
+    Transform& t = go->transform();
+    int completes = 0;
+    DOScale(t, 2.0f, 1.0f).OnComplete([&] { ++completes; });
+    DOMoveX(t, 5.0f, 1.0f);
+    EXPECT_TRUE(Tweens::IsTweening(&t));
+    engine.Step(0.5);
+    EXPECT_EQ(Tweens::Kill(&t), 2);
+    EXPECT_FALSE(Tweens::IsTweening(&t));
+
+    DOScale(t, 3.0f, 1.0f).OnComplete([&] { ++completes; });
+    engine.Step();
+    Destroy(go);
+    engine.Step();  // deferred destroy happens here
+    engine.StepSeconds(2.0);
+    EXPECT_EQ(completes, 0);
+    EXPECT_EQ(Tweens::ActiveCount(), 0);
+}
+
+TEST_F(TweenTest, PunchScaleSwingsAndEndsAtTheStart) {
+    Transform& t = GameObject::Create("button")->transform();
+    Tween punch = DOPunchScale(t, Vector3(0.1f, 0.1f, 0.1f), 0.3f, 6, 1.0f).SetUpdate(Clock::Unscaled);
+    engine.Step();
+    float biggest = 1.0f, smallest = 1.0f;
+    for (int i = 0; i < 17; ++i) {
+        engine.Step();
+        biggest = std::max(biggest, t.localScale().x);
+        smallest = std::min(smallest, t.localScale().x);
+    }
+    EXPECT_GT(biggest, 1.03f);
+    EXPECT_LT(smallest, 0.98f);  // elasticity 1 swings below too
+    EXPECT_EQ(t.localScale(), Vector3::one());
+    EXPECT_FALSE(punch.IsActive());
+
+    // Completing a running punch puts the scale back at once.
+    Tween again = DOPunchScale(t, Vector3(0.1f, 0.1f, 0.1f), 0.3f, 6, 1.0f);
+    engine.StepFrames(4);
+    EXPECT_NE(t.localScale(), Vector3::one());
+    again.Kill(true);
+    EXPECT_EQ(t.localScale(), Vector3::one());
+}
+
+TEST_F(TweenTest, JumpPeaksAtItsPowerAndLands) {
+    Transform& t = GameObject::Create("coin")->transform();
+    DOJump(t, Vector3(4, 0, 0), 2.0f, 1, 1.0f).SetEase(Ease::Linear);
+    engine.Step();
+    engine.Step(0.5);
+    EXPECT_NEAR(t.position().x, 2.0f, 1e-4);
+    EXPECT_NEAR(t.position().y, 2.0f, 1e-4);
+    engine.Step(0.5);
+    EXPECT_EQ(t.position(), Vector3(4, 0, 0));
+}
+
+TEST_F(TweenTest, ShakeReturnsToRestAndStaysNearIt) {
+    Transform& t = GameObject::Create("camera")->transform();
+    t.localPosition(Vector3(0, 0, -10));
+    DOShakePosition(t, 0.2f, 0.35f, 6, 60.0f);
+    float furthest = 0.0f;
+    for (int i = 0; i < 14; ++i) {
+        engine.Step();
+        furthest = std::max(furthest, Vector3::Distance(t.localPosition(), Vector3(0, 0, -10)));
+    }
+    EXPECT_GT(furthest, 0.0f);
+    EXPECT_LE(furthest, 0.35f + 1e-4f);
+    EXPECT_EQ(t.localPosition(), Vector3(0, 0, -10));
+}
+
+TEST(EaseTest, EveryCurveStartsAtZeroEndsAtOneAndHasAName) {
+    for (int i = 0; i < static_cast<int>(Ease::Count); ++i) {
+        auto ease = static_cast<Ease>(i);
+        SCOPED_TRACE(std::string(EaseName(ease)));
+        EXPECT_FLOAT_EQ(EaseEvaluate(ease, 0.0f), 0.0f);
+        EXPECT_FLOAT_EQ(EaseEvaluate(ease, 1.0f), 1.0f);
+        EXPECT_EQ(EaseFromName(EaseName(ease)), ease);
+    }
+    EXPECT_FALSE(EaseFromName("OutWobble").has_value());
+}
+
+TEST(EaseTest, ShapesAtTheMiddle) {
+    EXPECT_FLOAT_EQ(EaseEvaluate(Ease::Linear, 0.25f), 0.25f);
+    EXPECT_FLOAT_EQ(EaseEvaluate(Ease::InQuad, 0.5f), 0.25f);
+    EXPECT_FLOAT_EQ(EaseEvaluate(Ease::OutQuad, 0.5f), 0.75f);
+    EXPECT_NEAR(EaseEvaluate(Ease::InOutSine, 0.5f), 0.5f, 1e-6);
+    EXPECT_NEAR(EaseEvaluate(Ease::OutSine, 0.5f), 0.70710677f, 1e-6);
+    EXPECT_FLOAT_EQ(EaseEvaluate(Ease::OutCubic, 0.5f), 0.875f);
+    EXPECT_GT(EaseEvaluate(Ease::OutBack, 0.7f), 1.0f);  // overshoots
+    EXPECT_LT(EaseEvaluate(Ease::InBack, 0.2f), 0.0f);
+}
+
+}  // namespace
+}  // namespace engine
