@@ -1,1 +1,201 @@
-int main() { return 0; }
+// quarry: the game runner. Opens the manager scene and lets the start-up
+// sequence run headless, stepping the engine at 60 frames per engine second -
+// as fast as the machine allows, or paced to the wall clock with --realtime.
+//
+//   quarry --data-dir DIR [--frames N | --seconds S] [--realtime] [--trace]
+//          [--settings FILE] [--content-dir DIR]
+//
+// Preferences live in DIR/prefs.sqlite3; every write is committed at once, so
+// killing the runner at any moment leaves a readable store. The engine log goes
+// to standard error; --trace adds one line per bus event and per scene loaded or
+// unloaded, stamped with the frame's game time.
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "base/Errors.h"
+#include "base/Format.h"
+#include "base/Log.h"
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/Preferences.h"
+#include "engine/SceneManager.h"
+#include "engine/Settings.h"
+#include "engine/Time.h"
+#include "game/framework/EventTypes.h"
+#include "game/framework/GameAssets.h"
+#include "game/framework/MainManager.h"
+#include "game/framework/Scenes.h"
+
+#ifndef QUARRY_CONTENT_DIR
+#define QUARRY_CONTENT_DIR "content"
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+struct Options {
+    std::optional<std::string> dataDir;
+    std::optional<std::string> settingsFile;
+    std::optional<std::string> contentDir;
+    std::optional<std::int64_t> frames;
+    std::optional<double> seconds;
+    bool realtime = false;
+    bool trace = false;
+};
+
+[[noreturn]] void Usage(int code) {
+    std::fprintf(code == 0 ? stdout : stderr,
+                 "usage: quarry --data-dir DIR [--frames N | --seconds S] [--realtime] [--trace]\n"
+                 "              [--settings FILE] [--content-dir DIR]\n"
+                 "  --data-dir DIR     data folder (preferences in DIR/prefs.sqlite3); default: the settings' dataDir\n"
+                 "  --frames N         stop after N frames\n"
+                 "  --seconds S        stop after S seconds of unscaled engine time\n"
+                 "  --realtime         pace frames to the wall clock (default: as fast as possible)\n"
+                 "  --trace            also print every bus event and scene load/unload\n"
+                 "  --settings FILE    JSON settings file (QUARRY_* environment variables override it)\n"
+                 "  --content-dir DIR  authored tables (default: the source tree's content/)\n"
+                 "Without --frames or --seconds the run ends when the game quits or on Ctrl-C.\n");
+    std::exit(code);
+}
+
+[[noreturn]] void Fail(const std::string& message) {
+    std::fprintf(stderr, "quarry: %s\n", message.c_str());
+    std::exit(2);
+}
+
+Options ParseArgs(int argc, char** argv) {
+    Options o;
+    std::vector<std::string_view> args(argv + 1, argv + argc);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        auto a = args[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= args.size()) Fail(std::string(a) + " needs a value");
+            return std::string(args[++i]);
+        };
+        if (a == "--help" || a == "-h") {
+            Usage(0);
+        } else if (a == "--data-dir") {
+            o.dataDir = value();
+        } else if (a == "--settings") {
+            o.settingsFile = value();
+        } else if (a == "--content-dir") {
+            o.contentDir = value();
+        } else if (a == "--frames") {
+            auto text = value();
+            std::int64_t n = 0;
+            if (!base::TryParseInt64(text, n) || n < 0) Fail("--frames needs a whole number >= 0, not '" + text + "'");
+            o.frames = n;
+        } else if (a == "--seconds") {
+            auto text = value();
+            double s = 0;
+            if (!base::TryParseDouble(text, s) || !(s >= 0) || s > 1e9) Fail("--seconds needs a number >= 0, not '" + text + "'");
+            o.seconds = s;
+        } else if (a == "--realtime") {
+            o.realtime = true;
+        } else if (a == "--trace") {
+            o.trace = true;
+        } else {
+            std::fprintf(stderr, "quarry: unknown argument '%s'\n", std::string(a).c_str());
+            Usage(2);
+        }
+    }
+    if (o.frames && o.seconds) Fail("give --frames or --seconds, not both");
+    return o;
+}
+
+std::atomic<bool> gInterrupted{false};
+void OnSignal(int) { gInterrupted = true; }
+
+void TraceLine(const std::string& what) {
+    std::cerr << base::Format("[trace] frame {0} t={1:0.000} ", engine::Time::frameCount(), engine::Time::time()) << what
+              << '\n';
+}
+
+void InstallTrace() {
+    CurrentBusTrace().onRaise = [](EventTypes type, const EventArgsPtr&) { TraceLine("event " + EnumName(type)); };
+    engine::SceneManager::sceneLoaded().Connect(
+        [](engine::Scene scene, engine::LoadSceneMode) { TraceLine("scene loaded " + scene.name()); });
+    engine::SceneManager::sceneUnloaded().Connect([](engine::Scene scene) { TraceLine("scene unloaded " + scene.name()); });
+}
+
+int Run(const Options& options) {
+    std::optional<fs::path> settingsFile;
+    if (options.settingsFile) settingsFile = *options.settingsFile;
+    auto settings = engine::Settings::Load(settingsFile);
+
+    std::string dataDir = options.dataDir.value_or(settings.dataDir);
+    if (dataDir.empty()) Fail("no data folder: give --data-dir DIR (or dataDir in the settings)");
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    if (ec) Fail("cannot create the data folder '" + dataDir + "': " + ec.message());
+    // The folder keeps the player's store and, later, the backend tokens.
+    fs::permissions(dataDir, fs::perms::owner_all, fs::perm_options::replace, ec);
+
+    engine::EngineOptions engineOptions;
+    engineOptions.echoLogs = true;
+    engineOptions.application.persistentDataPath = fs::absolute(dataDir).string();
+    engineOptions.application.productName = settings.productName;
+    engineOptions.application.identifier = settings.applicationId;
+    engineOptions.application.version = settings.version;
+    engineOptions.preferences = std::make_unique<engine::SqlitePreferences>(dataDir);
+    engine::Engine world(std::move(engineOptions));
+
+    if (options.trace) InstallTrace();
+
+    GameAssets::Current().LoadContent(options.contentDir.value_or(QUARRY_CONTENT_DIR));
+    GameScenes::RegisterGameScenes(world);
+    engine::SceneManager::LoadSceneAsync(GameScenes::kManagerScene, engine::LoadSceneMode::Single);
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    const auto wallStart = std::chrono::steady_clock::now();
+    const auto frameWall = std::chrono::duration<double>(kFrameSeconds);
+    std::int64_t frames = 0;
+    auto done = [&] {
+        if (gInterrupted || world.QuitRequested()) return true;
+        if (options.frames) return frames >= *options.frames;
+        if (options.seconds) return engine::Time::unscaledTimeMicros() >= engine::SecondsToMicros(*options.seconds);
+        return false;
+    };
+    while (!done()) {
+        world.Step();
+        ++frames;
+        if (options.realtime)
+            std::this_thread::sleep_until(wallStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                          frameWall * static_cast<double>(frames)));
+    }
+
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    world.Quit();
+    base::LogInfo(base::Format("[quarry] {0} frames, {1:0.00} s engine time, {2:0.000} s wall time ({3:0} frames/s)", frames,
+                               engine::Time::unscaledTime(), wall, wall > 0 ? static_cast<double>(frames) / wall : 0.0));
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto options = ParseArgs(argc, argv);
+    try {
+        return Run(options);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quarry: %s\n", e.what());
+        return 1;
+    }
+}

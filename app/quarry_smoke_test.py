@@ -1,0 +1,78 @@
+#!/usr/bin/env python3
+"""Runs the quarry runner twice on one fresh data folder and checks what the
+start-up sequence left in its preference store, and that the log shows the
+managers starting in order."""
+import os
+import sqlite3
+import subprocess
+import sys
+import tempfile
+
+FIRST_MANAGERS = ["EventManager", "RcGameConfigManager", "SettingsManager", "MenuManager", "GameManager"]
+LAST_MANAGERS = ["AnalyticsManager", "GameLocalizationManager", "AudioManager", "AdjustManager", "NotificationManager"]
+
+
+def run(quarry, data_dir, *extra):
+    env = {k: v for k, v in os.environ.items() if not k.startswith("QUARRY_")}
+    proc = subprocess.run([quarry, "--data-dir", data_dir, "--seconds", "10", *extra],
+                          capture_output=True, text=True, timeout=120, env=env)
+    if proc.returncode != 0:
+        sys.exit("quarry failed (%d):\n%s" % (proc.returncode, proc.stderr))
+    return proc.stderr
+
+
+def prefs(data_dir):
+    db = sqlite3.connect(os.path.join(data_dir, "prefs.sqlite3"))
+    try:
+        return {key: (kind, value) for key, kind, value in db.execute("SELECT key, kind, value FROM prefs")}
+    finally:
+        db.close()
+
+
+def started_in_order(log, names):
+    positions = []
+    for name in names:
+        marker = "[MainManager] Initialize %s" % name
+        if marker not in log:
+            return False
+        positions.append(log.index(marker))
+    return positions == sorted(positions)
+
+
+def expect(condition, message):
+    if not condition:
+        sys.exit("FAILED: " + message)
+
+
+def main():
+    quarry = sys.argv[1]
+    with tempfile.TemporaryDirectory() as tmp:
+        data_dir = os.path.join(tmp, "data")
+        log = run(quarry, data_dir, "--trace")
+        expect(started_in_order(log, FIRST_MANAGERS + LAST_MANAGERS), "managers did not start in order:\n" + log)
+        expect("event RemoteConfigFetchCompleted" in log or "RemoteConfig was not ready in time" in log,
+               "the start continuation did not finish its remote-configuration wait:\n" + log)
+        expect("scene loaded LevelLoaderScene" in log, "the loader scene was not loaded:\n" + log)
+
+        first = prefs(data_dir)
+        expect(first.get("FirstDataSetData") == ("int", 1), "FirstDataSetData after the first run: %r" % (first.get("FirstDataSetData"),))
+        for booster in ("TurretBooster", "ShieldBooster", "MinerSpeedBooster"):
+            expect(first.get("BoosterAmount" + booster) == ("int", 2), "BoosterAmount%s after the first run" % booster)
+        expect(first.get("SessionCountMainManager") == ("int", 1), "SessionCountMainManager after the first run")
+
+        # A spent booster stays spent on the next run.
+        db = sqlite3.connect(os.path.join(data_dir, "prefs.sqlite3"))
+        db.execute("UPDATE prefs SET value = 0 WHERE key = 'BoosterAmountShieldBooster'")
+        db.commit()
+        db.close()
+
+        run(quarry, data_dir)
+        second = prefs(data_dir)
+        expect(second.get("SessionCountMainManager") == ("int", 2), "SessionCountMainManager after the second run")
+        expect(second.get("BoosterAmountShieldBooster") == ("int", 0), "the second run touched the boosters")
+        expect(second.get("BoosterAmountTurretBooster") == ("int", 2), "the second run touched the boosters")
+    print("quarry runner smoke test passed")
+
+
+if __name__ == "__main__":
+    main()
