@@ -90,7 +90,8 @@ public:
     LogCapture() {
         _previous = base::SetLogSink([this](base::LogLevel level, std::string_view text) {
             std::lock_guard lock(_mutex);
-            _lines.push_back({base::LogLevelName(level), std::string(text)});
+            const char* name = level == base::LogLevel::Info ? "Info" : level == base::LogLevel::Warning ? "Warning" : "Error";
+            _lines.push_back({name, std::string(text)});
         });
     }
     ~LogCapture() { base::SetLogSink(_previous); }

@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include "sdk/core/ApiUtil.h"
+#include "sdk/core/AuthErrors.h"
+#include "sdk/core/TavroApi.h"
+#include "sdk/core/TokenData.h"
+#include "sdk/core/test/CoreTestSupport.h"
+#include "sdk/core/test/FakeBackend.h"
+#include "sdk/core/test/FakeHost.h"
+
+using namespace coretest;
+using Tavro::Api::Core::TavroApi;
+using TavroApiClient::TokenData;
+
+namespace {
+
+struct LoginFixture : ::testing::Test {
+    MainThread main;
+    TempDir dir;
+    LogCapture log;
+    FakeDelays delays;
+    BackendScope scope;
+    GameScope game{dir.Path()};
+    FakeBackend& backend = *scope.backend;
+
+    void Start(const std::string& gameId = "qr1") { TavroApi::Init(gameId, &game.attribution); }
+    bool ServicesExist() {
+        return TavroApi::PurchaseService() && TavroApi::ProgressService() && TavroApi::LoggerService() &&
+               TavroApi::ProfileService();
+    }
+    bool NoServices() {
+        return !TavroApi::PurchaseService() && !TavroApi::ProgressService() && !TavroApi::LoggerService() &&
+               !TavroApi::ProfileService();
+    }
+    void StoreTokens(const std::string& access, const std::string& refresh) {
+        dir.Write("tokenData.dat", TokenData{access, refresh}.ToJson());
+    }
+};
+
+}  // namespace
+
+TEST_F(LoginFixture, FacadeBeforeInitLogsAndThrows) {
+    try {
+        TavroApi::ProgressService();
+        FAIL();
+    } catch (const base::Exception& e) {
+        EXPECT_STREQ(e.what(), "TavroApi is not initialized");
+    }
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].level, "Error");
+    EXPECT_EQ(log.Lines()[0].text, "TavroApi is not initialized");
+}
+
+TEST_F(LoginFixture, EmptyGameIdEndsStartUpWithItsLineOnly) {
+    Start("");
+    EXPECT_TRUE(log.Contains("GameId is required but was not set."));
+    EXPECT_FALSE(TavroApi::AuthenticationService());
+    EXPECT_TRUE(NoServices());
+    try {
+        Start("qr1");
+        FAIL();
+    } catch (const base::Exception& e) {
+        EXPECT_STREQ(e.what(), "TavroApi is already initialized");
+    }
+    EXPECT_TRUE(backend.calls.empty());
+}
+
+TEST_F(LoginFixture, FreshInstallRegistersAndWritesExactFiles) {
+    Start("qr1");
+    ASSERT_EQ(game.attribution.asked, (std::vector<std::string>{"GetDeviceId", "GetVendorId", "GetIdfv"}));
+    auto reg = backend.CallsOf("register");
+    ASSERT_EQ(reg.size(), 1u);
+    EXPECT_EQ(reg[0].config.ApiKeyPrefix, (std::vector<std::pair<std::string, std::string>>{{"X-GAME-ID", "qr1"}}));
+    EXPECT_EQ(reg[0].config.AccessToken.value_or(""), "");
+    EXPECT_EQ(reg[0].body.dump(),
+              R"({"platform":"ANDROID","brand":"Pixel 7","model":"Pixel 7","osVersion":"Android OS 13 / API-33",)"
+              R"("deviceId":"device-123","vendorAdId":"gaid-456","idfv":""})");
+    EXPECT_EQ(dir.Read("tokenData.dat"), "{\n  \"access_token\": \"reg-access\",\n  \"refresh_token\": \"reg-refresh\"\n}");
+    EXPECT_EQ(dir.Read("user.dat"),
+              R"({"id":"3f2504e0-4f89-11d3-9a0c-0305e82c3301","username":"player-1","deviceId":"dev-1","vendorAdId":"vendor-1"})");
+    EXPECT_TRUE(TavroApi::AuthenticationService()->IsAuthenticated());
+    EXPECT_TRUE(ServicesExist());
+    EXPECT_TRUE(log.Contains("Authenticated : True"));
+    EXPECT_TRUE(log.Contains("AuthService \u2192 Raising Authenticated event..."));
+    // Nothing secret reaches the log.
+    EXPECT_FALSE(log.AnyContains("reg-access"));
+    EXPECT_FALSE(log.AnyContains("reg-refresh"));
+}
+
+TEST_F(LoginFixture, ValidStoredTokenSkipsRegistration) {
+    StoreTokens(ValidJwt(), ValidJwt("r"));
+    Start();
+    EXPECT_TRUE(backend.CallsOf("register").empty());
+    EXPECT_TRUE(backend.CallsOf("refresh").empty());
+    EXPECT_TRUE(log.Contains("AccessToken is valid and user is authenticated successfully, launching..."));
+    EXPECT_TRUE(ServicesExist());
+    EXPECT_TRUE(TavroApi::AuthenticationService()->IsAuthenticated());
+}
+
+TEST_F(LoginFixture, ExpiredTokenIsRefreshedWithoutAuthHeaders) {
+    StoreTokens(ExpiredJwt(), "refresh-9");
+    Start();
+    auto refresh = backend.CallsOf("refresh");
+    ASSERT_EQ(refresh.size(), 1u);
+    EXPECT_EQ(refresh[0].body, "refresh-9");
+    EXPECT_TRUE(refresh[0].config.ApiKeyPrefix.empty());
+    EXPECT_FALSE(refresh[0].config.AccessToken);
+    EXPECT_TRUE(backend.CallsOf("register").empty());
+    EXPECT_EQ(TokenData::FromJson(dir.Read("tokenData.dat")).AccessToken, "new-access");
+    EXPECT_TRUE(ServicesExist());
+}
+
+TEST_F(LoginFixture, OfflineStartRetriesWithDoublingWaitsKeepsTokensAndCreatesNoServices) {
+    StoreTokens(ExpiredJwt(), "refresh-9");
+    backend.onRefresh = [](std::optional<std::string>) {
+        return base::Task<Tavro::CoreModels::TokenResponse>::FromException(
+            std::make_exception_ptr(base::IOException("Couldn't connect to server")));
+    };
+    delays.autoComplete = false;
+    Start();
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_EQ(delays.pending.size(), 1u) << i;
+        EXPECT_TRUE(NoServices());
+        delays.ReleaseOne();
+        main.Frame();
+    }
+    EXPECT_EQ(delays.waits, (std::vector<long long>{1000, 2000, 4000, 8000}));
+    EXPECT_EQ(backend.CallsOf("refresh").size(), 5u);
+    EXPECT_TRUE(backend.CallsOf("register").empty());
+    EXPECT_TRUE(dir.Exists("tokenData.dat"));
+    EXPECT_TRUE(log.Contains(
+        "EnsureAuthenticated attempt 1 failed. Retrying in 1000ms. Error: Couldn't connect to server"));
+    EXPECT_TRUE(log.Contains("EnsureAuthenticated failed after 5 attempts. Last error: Couldn't connect to server"));
+    EXPECT_FALSE(log.AnyContains("Authenticated : "));
+    EXPECT_FALSE(TavroApi::AuthenticationService()->IsAuthenticated());
+    EXPECT_TRUE(NoServices());
+}
+
+TEST_F(LoginFixture, RejectedRefreshFallsBackToRegistrationOnNextAttempt) {
+    StoreTokens(ExpiredJwt(), "refresh-9");
+    backend.onRefresh = [](std::optional<std::string>) { return Fail<Tavro::CoreModels::TokenResponse>(401); };
+    Start();
+    EXPECT_EQ(delays.waits, (std::vector<long long>{1000}));
+    EXPECT_EQ(backend.CallsOf("register").size(), 1u);
+    EXPECT_TRUE(TavroApi::AuthenticationService()->IsAuthenticated());
+    EXPECT_TRUE(ServicesExist());
+}
+
+TEST_F(LoginFixture, FailedRegistrationStillCreatesServicesThatRefuse) {
+    backend.onRegister = [](const Tavro::CoreModels::UserRegistrationRequest&) {
+        return Fail<Tavro::CoreModels::UserResponse>(500);
+    };
+    Start();
+    EXPECT_TRUE(delays.waits.empty());
+    EXPECT_TRUE(log.AnyContains("Anonymous Login Error: "));
+    EXPECT_TRUE(log.Contains("Authenticated : False"));
+    ASSERT_TRUE(ServicesExist());
+    EXPECT_FALSE(TavroApi::AuthenticationService()->IsAuthenticated());
+    auto task = TavroApi::ProgressService()->SendLevelCompleteEventAsync(5);
+    EXPECT_TRUE(task.IsCompletedSuccessfully());
+    EXPECT_TRUE(log.Contains("Cannot run SendLevelCompleteEventAsync. Authentication is not completed."));
+    EXPECT_TRUE(backend.CallsOf("progress").empty());
+}
+
+TEST_F(LoginFixture, RegistrationWithoutUserIsAnAnonymousLoginError) {
+    backend.onRegister = [](const Tavro::CoreModels::UserRegistrationRequest&) {
+        return base::Task<Tavro::CoreModels::UserResponse>::FromResult(Tavro::CoreModels::UserResponse{});
+    };
+    Start();
+    EXPECT_TRUE(log.Contains(
+        "Anonymous Login Error: UserApi.CreateAsync() rest call returned HttpStatus.OK, but returned user data is null "
+        "or it could not be deserialized."));
+    EXPECT_FALSE(dir.Exists("tokenData.dat"));
+}
+
+TEST_F(LoginFixture, ExpiredSocialLoginFailsAtOnceWithoutRetry) {
+    StoreTokens(ExpiredJwt(), ExpiredJwt("r"));
+    dir.Write("socialProvider.dat", "GOOGLE");
+    Start();
+    EXPECT_TRUE(delays.waits.empty());
+    EXPECT_TRUE(backend.calls.empty());
+    EXPECT_TRUE(NoServices());
+    EXPECT_FALSE(log.AnyContains("EnsureAuthenticated"));
+}
+
+TEST_F(LoginFixture, MigrationKeyLogsOutBeforeAskingForIds) {
+    StoreTokens(ValidJwt(), ValidJwt("r"));
+    dir.Write("user.dat", R"({"id":"3f2504e0-4f89-11d3-9a0c-0305e82c3301"})");
+    dir.Write("socialProvider.dat", "APPLE");
+    game.host->prefs["migrate_authentication_fix"] = "1";
+    bool filesGoneAtFirstAsk = false;
+    game.attribution.onFirstAsk = [&] {
+        filesGoneAtFirstAsk = !dir.Exists("user.dat") && !dir.Exists("socialProvider.dat") &&
+                              !game.host->prefs.count("migrate_authentication_fix");
+    };
+    Start();
+    EXPECT_EQ(delays.waits, (std::vector<long long>{100}));
+    EXPECT_TRUE(filesGoneAtFirstAsk);
+    EXPECT_EQ(backend.CallsOf("register").size(), 1u);
+}
+
+TEST_F(LoginFixture, RetryArgumentsAndSingleAttempt) {
+    TavroApiClient::ApiUtil::Init("qr1", dir.Path(), std::make_shared<RecordingLogger>());
+    auto auth = TavroApiClient::ApiUtil::Authentication();
+    Tavro::CoreModels::UserRegistrationRequest req("b", "m", "o", "d", "v",
+                                                   Tavro::CoreModels::UserRegistrationRequest::PlatformEnum::ANDROID, "");
+    struct Case {
+        int retries, delay;
+        const char* param;
+    } cases[] = {{0, 1000, "maxRetries"}, {5, 0, "initialDelayMs"}};
+    for (auto& c : cases) {
+        try {
+            auth->EnsureAuthenticatedWithRetry(req, c.retries, c.delay).Get();
+            FAIL();
+        } catch (const base::ArgumentException& e) {
+            EXPECT_EQ(e.ParamName(), c.param);
+        }
+    }
+    EXPECT_THROW(auth->EnsureAuthenticatedWithRetry(std::nullopt).Get(), base::ArgumentNullException);
+    StoreTokens(ExpiredJwt(), "r");
+    backend.onRefresh = [](std::optional<std::string>) { return Fail<Tavro::CoreModels::TokenResponse>(503); };
+    EXPECT_ANY_THROW(auth->EnsureAuthenticatedWithRetry(req, 1, 1000).Get());
+    EXPECT_TRUE(delays.waits.empty());
+}
+
+TEST_F(LoginFixture, ApiUtilInitChecksArgumentsAndFactoriesCarryTokenOfTheMoment) {
+    struct Case {
+        std::string gameId, dir, message, param;
+    } cases[] = {{"", "x", "gameId cannot be null or empty", "gameId"},
+                 {"qr1", "", "dataDirectory cannot be null or empty", "dataDirectory"}};
+    for (auto& c : cases) {
+        try {
+            TavroApiClient::ApiUtil::Init(c.gameId, c.dir, nullptr);
+            FAIL();
+        } catch (const base::ArgumentException& e) {
+            EXPECT_EQ(e.what(), c.message);
+            EXPECT_EQ(e.ParamName(), c.param);
+        }
+    }
+    TavroApiClient::ApiUtil::Init("qr1", dir.Path(), std::make_shared<RecordingLogger>());
+    (void)TavroApiClient::ApiUtil::ProgressLogApi()->SubmitProgressWithHttpInfoAsync(
+        Tavro::CoreModels::ProgressLog(1, Tavro::CoreModels::ProgressLog::LevelTypeEnum::TYPE1, std::nullopt, "n", "c", "ch"));
+    StoreTokens("tok-2", "r");
+    (void)TavroApiClient::ApiUtil::ProgressLogApi()->SubmitProgressWithHttpInfoAsync(
+        Tavro::CoreModels::ProgressLog(1, Tavro::CoreModels::ProgressLog::LevelTypeEnum::TYPE1, std::nullopt, "n", "c", "ch"));
+    auto calls = backend.CallsOf("progress");
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].config.AccessToken.value_or(""), "");
+    EXPECT_EQ(calls[1].config.AccessToken.value_or(""), "tok-2");
+    EXPECT_EQ(calls[1].config.ApiKeyPrefix, (std::vector<std::pair<std::string, std::string>>{{"X-GAME-ID", "qr1"}}));
+}
+
+TEST_F(LoginFixture, AuthenticatedSubscribersAndLateSubscriber) {
+    Start();
+    int late = 0;
+    auto handler = std::make_shared<std::function<void()>>([&] { ++late; });
+    TavroApi::AuthenticationService()->AddAuthenticated(handler);
+    EXPECT_EQ(late, 1);
+}

@@ -1,0 +1,75 @@
+#include "sdk/core/TavroApi.h"
+
+#include "base/Errors.h"
+#include "base/Log.h"
+#include "sdk/core/ApiUtil.h"
+#include "sdk/core/Host.h"
+#include "sdk/core/Logger.h"
+
+namespace Tavro::Api::Core {
+
+namespace {
+// Written and read on the main thread only.
+std::shared_ptr<TavroApi> Instance;
+}  // namespace
+
+void TavroApi::Init(const std::string& gameId, IDeviceIdFetcher* deviceIdFetcher) {
+    if (Instance) throw base::Exception("TavroApi is already initialized");
+    Instance = std::shared_ptr<TavroApi>(new TavroApi());
+    // Nobody observes the start-up's outcome: what failed has logged itself.
+    (void)Instance->InitAsync(gameId, deviceIdFetcher);
+}
+
+base::Task<void> TavroApi::InitAsync(std::string gameId, IDeviceIdFetcher* deviceIdFetcher) {
+    if (gameId.empty()) {
+        base::LogError("GameId is required but was not set.");
+        co_return;
+    }
+    auto self = Instance;  // the facade outlives its start-up
+    std::string dataPath = Host::Current().PersistentDataPath();
+    TavroApiClient::ApiUtil::Init(gameId, dataPath, std::make_shared<TavroLoggerForApi>());
+    _authService = std::make_shared<Services::AuthService>(deviceIdFetcher);
+    co_await _authService->AuthenticateAsync();
+    if (Instance != self) co_return;  // the facade was reset meanwhile
+    _purchaseService = std::make_shared<Services::PurchaseService>();
+    _progressService = std::make_shared<Services::ProgressService>();
+    _loggerService = std::make_shared<Services::LoggerService>();
+    _profileService = std::make_shared<Services::ProfileService>();
+}
+
+void TavroApi::RequireInstanceNotNull() {
+    if (!Instance) {
+        base::LogError("TavroApi is not initialized");
+        throw base::Exception("TavroApi is not initialized");
+    }
+}
+
+std::shared_ptr<Services::AuthService> TavroApi::AuthenticationService() {
+    RequireInstanceNotNull();
+    return Instance->_authService;
+}
+std::shared_ptr<Services::PurchaseService> TavroApi::PurchaseService() {
+    RequireInstanceNotNull();
+    return Instance->_purchaseService;
+}
+std::shared_ptr<Services::ProgressService> TavroApi::ProgressService() {
+    RequireInstanceNotNull();
+    return Instance->_progressService;
+}
+std::shared_ptr<Services::LoggerService> TavroApi::LoggerService() {
+    RequireInstanceNotNull();
+    return Instance->_loggerService;
+}
+std::shared_ptr<Services::ProfileService> TavroApi::ProfileService() {
+    RequireInstanceNotNull();
+    return Instance->_profileService;
+}
+
+bool TavroApi::IsInitialized() { return Instance != nullptr; }
+
+void TavroApi::ResetForTesting() {
+    Instance.reset();
+    Services::ProfileService::ResetSharedClient();
+}
+
+}  // namespace Tavro::Api::Core

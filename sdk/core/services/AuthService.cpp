@@ -1,0 +1,117 @@
+#include "sdk/core/services/AuthService.h"
+
+#include <chrono>
+
+#include "base/Errors.h"
+#include "base/Format.h"
+#include "base/Log.h"
+#include "sdk/core/ApiUtil.h"
+#include "sdk/core/AuthErrors.h"
+#include "sdk/core/Delays.h"
+#include "sdk/core/GameHooks.h"
+#include "sdk/core/Host.h"
+
+namespace Tavro::Api::Core::Services {
+
+namespace {
+constexpr const char* kMigrateKey = "migrate_authentication_fix";
+
+std::shared_ptr<TavroApiClient::Authentication> RequireAuthentication() {
+    auto auth = TavroApiClient::ApiUtil::Authentication();
+    if (!auth) throw base::NullReferenceException();
+    return auth;
+}
+}  // namespace
+
+AuthService::AuthService(IDeviceIdFetcher* deviceIdFetcher) : _deviceIdFetcher(deviceIdFetcher) {}
+
+void AuthService::AddAuthenticated(const Handler& handler) {
+    if (!handler || !*handler) return;
+    if (_isAuthenticated) {
+        (*handler)();
+        return;
+    }
+    _authenticated.push_back(handler);
+}
+
+void AuthService::RemoveAuthenticated(const Handler& handler) {
+    for (auto it = _authenticated.rbegin(); it != _authenticated.rend(); ++it) {
+        if (*it == handler) {
+            _authenticated.erase(std::next(it).base());
+            return;
+        }
+    }
+}
+
+void AuthService::OnAuthenticated() {
+    base::LogInfo("AuthService \u2192 Raising Authenticated event...");
+    _isAuthenticated = true;
+    auto snapshot = _authenticated;
+    for (auto& h : snapshot) (*h)();
+}
+
+base::Task<void> AuthService::AuthenticateAsync() {
+    auto& host = Host::Current();
+    if (host.HasPreference(kMigrateKey)) {
+        host.DeletePreference(kMigrateKey);
+        RequireAuthentication()->Logout();
+        co_await AuthClient::Delays::Wait(std::chrono::milliseconds(100));
+    }
+    if (!_deviceIdFetcher) throw base::NullReferenceException();
+    std::string deviceId = co_await _deviceIdFetcher->GetDeviceId();
+    std::string vendorId = co_await _deviceIdFetcher->GetVendorId();
+    std::string idfv = co_await _deviceIdFetcher->GetIdfv();
+    co_await EnsureAuthenticationAsync(std::move(deviceId), std::move(vendorId), std::move(idfv));
+}
+
+base::Task<void> AuthService::EnsureAuthenticationAsync(std::string deviceId, std::string vendorId, std::string idfv) {
+    auto& host = Host::Current();
+    const std::string model = host.DeviceModel();
+    Tavro::CoreModels::UserRegistrationRequest request(
+        model, model, host.OperatingSystem(), deviceId, vendorId,
+        Tavro::CoreModels::UserRegistrationRequest::PlatformEnum::ANDROID, idfv);
+    auto auth = RequireAuthentication();
+    co_await auth->EnsureAuthenticatedWithRetry(request, 5, 1000, [this] { OnAuthenticated(); }, {});
+    base::LogInfo(base::Format("Authenticated : {0}", base::BoolText(auth->Authenticated())));
+}
+
+base::Task<bool> AuthService::LogoutAndFixDeviceId() {
+    auto auth = RequireAuthentication();
+    if (auth->User().DeviceId.value_or("") != "00000000-0000-0000-0000-000000000000") co_return false;
+    auth->Logout();
+    auto& host = Host::Current();
+    host.DeletePreference(GameHooks::AttributionSource().AdjustAdIdPpKey());
+    host.SavePreferences();
+    co_await AuthenticateAsync();
+    co_return true;
+}
+
+base::Task<bool> AuthService::FixWrongDeviceId() {
+    auto auth = RequireAuthentication();
+    auto user = auth->User();
+    if (user.DeviceId != auth->User().VendorAdId) co_return false;
+    auto& host = Host::Current();
+    host.DeletePreference(GameHooks::AttributionSource().AdjustAdIdPpKey());
+    host.SavePreferences();
+    std::exception_ptr failure;
+    try {
+        std::string fresh = co_await _deviceIdFetcher->GetDeviceId();
+        co_await TavroApiClient::ApiUtil::UserApi()->UpdateDeviceIdAsync(fresh);
+        auto stored = auth->User();
+        stored.DeviceId = fresh;
+        auth->SaveUser(stored);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        base::LogError(base::DescribeException(failure));
+        auto status = TavroApiClient::HttpStatusOf(failure);
+        if (status && *status == 409) {
+            auth->Logout();
+            co_await AuthenticateAsync();
+        }
+    }
+    co_return true;
+}
+
+}  // namespace Tavro::Api::Core::Services

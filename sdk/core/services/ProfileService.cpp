@@ -1,0 +1,72 @@
+#include "sdk/core/services/ProfileService.h"
+
+#include <mutex>
+
+#include "base/Format.h"
+#include "base/Log.h"
+#include "sdk/core/ApiUtil.h"
+
+namespace Tavro::Api::Core::Services {
+
+namespace {
+std::mutex g_mutex;
+std::shared_ptr<Tavro::CoreModels::IProfileApi> g_api;
+}  // namespace
+
+std::shared_ptr<Tavro::CoreModels::IProfileApi> ProfileService::Api() {
+    std::lock_guard lock(g_mutex);
+    if (!g_api) g_api = TavroApiClient::ApiUtil::ProfileApi();
+    return g_api;
+}
+
+void ProfileService::ResetSharedClient() {
+    std::lock_guard lock(g_mutex);
+    g_api.reset();
+}
+
+ProfileService::ProfileService() { (void)InitializeProfile(); }
+
+void ProfileService::AddProfileUpdated(const Handler& handler) {
+    if (handler && *handler) _profileUpdated.push_back(handler);
+}
+
+void ProfileService::RemoveProfileUpdated(const Handler& handler) {
+    for (auto it = _profileUpdated.rbegin(); it != _profileUpdated.rend(); ++it) {
+        if (*it == handler) {
+            _profileUpdated.erase(std::next(it).base());
+            return;
+        }
+    }
+}
+
+void ProfileService::Notify(const Tavro::CoreModels::Profile& profile) {
+    auto snapshot = _profileUpdated;
+    for (auto& h : snapshot) (*h)(profile);
+}
+
+base::Task<void> ProfileService::InitializeProfile() {
+    base::LogInfo("ProfileService \u2192 Setting profile...");
+    // The facade keeps the service for the life of the process; the guard keeps
+    // a late answer away from a service that is gone (tests end worlds).
+    std::weak_ptr<bool> alive = _alive;
+    std::exception_ptr failure;
+    try {
+        auto result = co_await Api()->GetAsync();
+        if (result && !alive.expired()) {
+            base::LogInfo(base::Format("ProfileService \u2192 Set profile... {0}", result->ToString()));
+            Profile = *result;
+            Notify(*result);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) base::LogError(base::DescribeException(failure));
+}
+
+base::Task<void> ProfileService::UpdateProfile() {
+    auto result = co_await Api()->UpdateAsync(Profile);
+    Profile = result;
+    if (result) Notify(*result);
+}
+
+}  // namespace Tavro::Api::Core::Services

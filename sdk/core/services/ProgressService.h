@@ -1,0 +1,36 @@
+#pragma once
+// Reports won levels and rewarded-advertisement streaks to the level-progress
+// service in the background; the game never waits and never sees a failure.
+#include <memory>
+
+#include "base/Task.h"
+#include "sdk/core/CoreModels.h"
+#include "sdk/core/ServicePorts.h"
+
+namespace Tavro::Api::Core::Services {
+
+class IProgressService {
+public:
+    virtual ~IProgressService() = default;
+    virtual base::Task<void> SendLevelCompleteEventAsync(int level) = 0;
+    virtual base::Task<void> SendExtraLevelCompleteEventAsync(int level) = 0;
+    virtual base::Task<void> SendRewardedWatchedInfoEventAsync(int rewardCount) = 0;
+};
+
+class ProgressService : public IProgressService {
+public:
+    // Builds its client now: it keeps the access token of this moment.
+    ProgressService();
+
+    base::Task<void> SendLevelCompleteEventAsync(int level) override;
+    base::Task<void> SendExtraLevelCompleteEventAsync(int level) override;
+    base::Task<void> SendRewardedWatchedInfoEventAsync(int rewardCount) override;
+
+private:
+    base::Task<void> Report(const char* operation, int value, Tavro::CoreModels::ProgressLog::LevelTypeEnum levelType);
+    base::Task<void> SendData(int value, Tavro::CoreModels::ProgressLog::LevelTypeEnum levelType);
+
+    std::shared_ptr<Tavro::CoreModels::IProgressLogApi> _progressLogRestApi;
+};
+
+}  // namespace Tavro::Api::Core::Services

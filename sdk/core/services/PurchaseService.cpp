@@ -1,0 +1,85 @@
+#include "sdk/core/services/PurchaseService.h"
+
+#include "base/Errors.h"
+#include "base/Format.h"
+#include "base/Log.h"
+#include "sdk/core/ApiUtil.h"
+#include "sdk/core/GameHooks.h"
+#include "sdk/core/Host.h"
+#include "sdk/core/TavroApi.h"
+#include "sdk/core/TavroUtil.h"
+
+namespace Tavro::Api::Core::Services {
+
+using Tavro::CoreModels::PurchaseVerificationRequest;
+
+namespace {
+// The request's text for the log, without the purchase token and the transaction id.
+std::string LogText(const PurchaseVerificationRequest& r) {
+    static const char* names[] = {"SUBSCRIPTION", "CONSUMABLE", "NONCONSUMABLE"};
+    return "class PurchaseVerificationRequest {\n  ProductId: " + r.ProductId + "\n  Price: " +
+           base::ToInvariant(r.Price) + "\n  PriceCurrencyCode: " + r.PriceCurrencyCode +
+           "\n  Level: " + std::to_string(r.Level) + "\n  ProductType: " + names[static_cast<int>(r.ProductType)] +
+           "\n  Idfv: " + r.Idfv + "\n}\n";
+}
+}  // namespace
+
+void PurchaseService::SendPurchaseToServer(const std::optional<ConfirmedOrder>& order,
+                                           const std::function<int()>& levelGetter,
+                                           const std::function<bool()>& isPlayPassUserGetter) {
+    if (Tavro::Utilities::TavroUtil::IsEditor()) {
+        base::LogWarning("SendPurchaseToServer is not supported in Editor.");
+        return;
+    }
+    auto auth = TavroApi::AuthenticationService();
+    if (!auth || !auth->IsAuthenticated()) {
+        base::LogWarning("Cannot run SendPurchaseToServer. Authentication is not completed.");
+        return;
+    }
+    if (isPlayPassUserGetter && isPlayPassUserGetter()) return;
+    const ConfirmedOrder::Product* product = nullptr;
+    if (order && order->cartItems && !order->cartItems->empty() && order->cartItems->front() &&
+        order->cartItems->front()->product) {
+        product = &*order->cartItems->front()->product;
+    }
+    if (!product) {
+        base::LogError("Product is null. Cannot send purchase to server.");
+        return;
+    }
+    const int level = levelGetter ? levelGetter() : 0;
+    const auto& transactionId = order->transactionId;
+    auto request = CreateVerificationRequest(GetProductType(*product), product->definitionId, transactionId,
+                                             transactionId, product->localizedPrice, product->isoCurrencyCode, level);
+    base::LogInfo(base::Format("TEST_IAP : {0}", LogText(request)));
+    SendIapDataToServer(request);
+}
+
+PurchaseVerificationRequest::ProductTypeEnum PurchaseService::GetProductType(const ConfirmedOrder::Product& product) {
+    switch (product.type) {
+        case ConfirmedOrder::ProductType::Subscription: return PurchaseVerificationRequest::ProductTypeEnum::SUBSCRIPTION;
+        case ConfirmedOrder::ProductType::NonConsumable:
+            return PurchaseVerificationRequest::ProductTypeEnum::NONCONSUMABLE;
+        default: return PurchaseVerificationRequest::ProductTypeEnum::CONSUMABLE;
+    }
+}
+
+PurchaseVerificationRequest PurchaseService::CreateVerificationRequest(
+    PurchaseVerificationRequest::ProductTypeEnum productType, const std::string& productId,
+    const std::optional<std::string>& purchaseToken, const std::optional<std::string>& transactionId, double price,
+    const std::optional<std::string>& currencyCode, int level) {
+    std::string idfv = GameHooks::AttributionSource().AdjustIDFV();
+    return PurchaseVerificationRequest(productId, purchaseToken, transactionId, price, currencyCode, level, productType,
+                                       idfv);
+}
+
+void PurchaseService::SendIapDataToServer(const PurchaseVerificationRequest& request) {
+    switch (Host::Current().Platform()) {
+        case HostPlatform::Android: TavroApiClient::ApiUtil::PurchaseVerificationApi()->VerifyGooglePurchase(request); return;
+        case HostPlatform::IPhonePlayer:
+            TavroApiClient::ApiUtil::PurchaseVerificationApi()->VerifyAppStorePurchase(request);
+            return;
+        default: throw base::ArgumentOutOfRangeException("platform");
+    }
+}
+
+}  // namespace Tavro::Api::Core::Services
