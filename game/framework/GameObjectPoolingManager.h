@@ -33,7 +33,7 @@ public:
 // onGoBackToPoolAction, which runs whenever the object returns.
 class GameObjectPoolElement : public engine::Component {
 public:
-    GameObjectPoolID GameObjectPoolID = GameObjectPoolID::ArrowProjectile;
+    ::GameObjectPoolID GameObjectPoolID = ::GameObjectPoolID::ArrowProjectile;
     base::Signal<> onGoBackToPoolAction;
     bool goBackOnDisable = false;
     bool IsInPool = true;

@@ -1,0 +1,39 @@
+#pragma once
+// The authored assets the scene builders put into the scenes: the level order,
+// the sound table, the pooling tables, the prefabs and the data tables. One
+// per world. The runner fills it from the content folder; tests fill it with
+// small fixtures in code.
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+
+class LevelManager;
+class ScriptableAudio;
+class ScriptableGameObjectPooling;
+class ScriptableParticlePooling;
+class DataManager;
+
+class GameAssets {
+public:
+    explicit GameAssets(engine::Engine&);
+
+    std::shared_ptr<LevelManager> levelManager;
+    std::shared_ptr<ScriptableAudio> audio;
+    std::shared_ptr<ScriptableGameObjectPooling> objectPools;
+    std::shared_ptr<ScriptableParticlePooling> particlePools;
+    // Fills the data manager's tables when the manager scene is built.
+    std::function<void(DataManager&)> fillData;
+    // Object templates by name, for the pooling tables; the parts that own a
+    // pooled object register its template here.
+    std::map<std::string, engine::Prefab> prefabs;
+
+    // Reads every shipped table under `dir` (see content/).
+    void LoadContent(const std::filesystem::path& dir);
+
+    static GameAssets& Current();
+};

@@ -1,0 +1,35 @@
+#include "game/framework/Installers.h"
+
+#include "game/battle/CharacterInformationDataContainer.h"
+
+engine::SceneRegistry* GlobalContainer::Container = nullptr;
+
+void GlobalInstaller::InstallBindings(engine::SceneRegistry& registry) {
+    _registry = &registry;
+    GlobalContainer::SetContainer(&registry);
+}
+
+void GlobalInstaller::OnDestroy() {
+    if (GlobalContainer::Container == _registry) GlobalContainer::SetContainer(nullptr);
+}
+
+// Binding order of the level scene (each the one component of that type in the
+// scene, inactive objects included): InGamePanel, WaveCompletedPanel,
+// InGameWinPanel, InGameLosePanel, WaveManager, GameFlowManager,
+// TeamBoosterManager, PlayerMinersManager, InGameUnlockItemPanel, SkillManager,
+// InGameBossAlertPanel, BoosterBuyPanel, CharacterManager, MultiDamageManager,
+// InGameTutorialManager, ShopPanel, SettingsPanel, InGameAdsBreakPanel,
+// InGamePausedGame, TowerController, BoosterBuyPanelWithRewarded,
+// InGameChestOfferPanel, RedEffectUIController, SpecialOffer3SkipItInGame,
+// InGameOfferPanelController. A type is bound here once its component exists.
+void InGameSceneInstaller::InstallBindings(engine::SceneRegistry& registry) {
+    registry.Bind<CharacterInformationDataContainer>(characterInformationDataContainer.get());
+}
+
+// Binding order of the main menu: MainMenuMainPanel, MainMenuStatsPanel,
+// MainMenuDeckPanel, MainMenuMapUnlocked, MainMenuPetPanel, ShopPanel,
+// MainMenuTutorialManager, MainMenuDailyPanel, SpecialOffer1Dragon,
+// SpecialOffer2Ghost, SpecialOffer3SkipIt, SettingsPanel, MmNavBar,
+// MmRateUsPanel, BlockRaycastPanel, MainMenuUnlockItemPanel,
+// PetShowControllerMainMenu. A type is bound here once its component exists.
+void MainMenuSceneInstaller::InstallBindings(engine::SceneRegistry&) {}

@@ -1,0 +1,29 @@
+#include "game/framework/data/DailyRewardDataContainer.h"
+
+#include "game/framework/data/JsonRead.h"
+
+const RewardData* DailyRewardDataContainer::GetRewardData(int dayIndex) const {
+    if (rewardData.empty()) return nullptr;
+    if (dayIndex < 0) dayIndex = 0;
+    return &rewardData[static_cast<std::size_t>(dayIndex) % rewardData.size()];
+}
+
+RewardItem DailyRewardDataContainer::RewardItemFromJson(const nlohmann::ordered_json& j) {
+    RewardItem item;
+    content::ReadEnum(j, "itemType", item.itemType);
+    content::Read(j, "amount", item.amount);
+    return item;
+}
+
+RewardData DailyRewardDataContainer::RewardDataFromJson(const nlohmann::ordered_json& j) {
+    RewardData row;
+    content::Read(j, "dynamicEmeraldReward", row.dynamicEmeraldReward);
+    content::ReadRows(j, "rewardList", row.rewardList, RewardItemFromJson);
+    return row;
+}
+
+std::shared_ptr<DailyRewardDataContainer> DailyRewardDataContainer::FromJson(const nlohmann::ordered_json& j) {
+    auto c = std::make_shared<DailyRewardDataContainer>();
+    content::ReadRows(j, "rewardData", c->rewardData, RewardDataFromJson);
+    return c;
+}

@@ -1,0 +1,56 @@
+#include "game/framework/data/PetDataContainer.h"
+
+#include <algorithm>
+
+#include "engine/Preferences.h"
+#include "game/framework/PrefKeys.h"
+#include "game/framework/data/JsonRead.h"
+
+int PetData::GetPetLevel() const { return engine::PlayerPrefs::GetInt(EnumName(petType) + PrefKeys::kLevel, 0); }
+
+int PetData::GetTotalDamage() const {
+    return static_cast<int>(baseDamage + static_cast<float>(GetPetLevel() * upgradeDamageAddValue));
+}
+
+int PetData::GetUpgradeCost() const {
+    if (upgradeCosts.empty()) return 0;
+    const int last = static_cast<int>(upgradeCosts.size()) - 1;
+    return upgradeCosts[static_cast<std::size_t>(std::clamp(GetPetLevel(), 0, last))];
+}
+
+std::string PetData::GetPetEggIcon(int getIndex) const {
+    if (petEggIcons.empty()) return {};
+    const int last = static_cast<int>(petEggIcons.size()) - 1;
+    return petEggIcons[static_cast<std::size_t>(std::clamp(getIndex, 0, last))];
+}
+
+const PetData* PetDataContainer::GetPetData(FightSystem::PetType petType) const {
+    for (const auto& row : petData)
+        if (row.petType == petType) return &row;
+    return nullptr;
+}
+
+std::shared_ptr<PetDataContainer> PetDataContainer::FromJson(const nlohmann::ordered_json& j) {
+    auto c = std::make_shared<PetDataContainer>();
+    content::ReadRows(j, "petData", c->petData, [](const nlohmann::ordered_json& r) {
+        PetData row;
+        content::ReadEnum(r, "onBoardingType", row.onBoardingType);
+        content::ReadEnum(r, "petType", row.petType);
+        content::Read(r, "petEggIcons", row.petEggIcons);
+        content::Read(r, "petName", row.petName);
+        content::Read(r, "petNameShort", row.petNameShort);
+        content::Read(r, "petNamePanel", row.petNamePanel);
+        content::Read(r, "petDescription", row.petDescription);
+        content::Read(r, "totalCrackCount", row.totalCrackCount);
+        content::Read(r, "crackPurchaseCostGem2", row.crackPurchaseCostGem2);
+        content::Read(r, "eggPurchaseCost", row.eggPurchaseCost);
+        content::ReadEnum(r, "multiDamageType", row.multiDamageType);
+        content::Read(r, "baseDamage", row.baseDamage);
+        content::Read(r, "attackWaitTime", row.attackWaitTime);
+        content::Read(r, "damageRadius", row.damageRadius);
+        content::Read(r, "upgradeCosts", row.upgradeCosts);
+        content::Read(r, "upgradeDamageAddValue", row.upgradeDamageAddValue);
+        return row;
+    });
+    return c;
+}

@@ -1,0 +1,26 @@
+#include "game/framework/data/SkillDataContainer.h"
+
+#include "base/Log.h"
+#include "game/framework/data/JsonRead.h"
+
+const SkillData* SkillDataContainer::GetSkillData(FightSystem::SkillType skillType) const {
+    for (const auto& row : skillData)
+        if (row.skillType == skillType) return &row;
+    base::LogError("SkillDataContainer: SkillType not found: " + EnumName(skillType));
+    return nullptr;
+}
+
+std::shared_ptr<SkillDataContainer> SkillDataContainer::FromJson(const nlohmann::ordered_json& j) {
+    auto c = std::make_shared<SkillDataContainer>();
+    content::ReadRows(j, "skillData", c->skillData, [](const nlohmann::ordered_json& r) {
+        SkillData row;
+        content::ReadEnum(r, "skillType", row.skillType);
+        content::Read(r, "damage", row.damage);
+        content::Read(r, "radius", row.radius);
+        content::Read(r, "skillSprite", row.skillSprite);
+        content::Read(r, "skillWaitTime", row.skillWaitTime);
+        content::ReadEnum(r, "multiDamageType", row.multiDamageType);
+        return row;
+    });
+    return c;
+}
