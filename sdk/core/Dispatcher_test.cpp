@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "sdk/core/TavroUtil.h"
+#include "sdk/core/test/CoreTestSupport.h"
+
+using Tavro::Utilities::TavroUtil;
+using Tavro::Utilities::ThreadDispatcher;
+
+TEST(DispatcherTest, ActionsAddedDuringDrainRunInTheSameDrainAndAThrowStopsTheFrame) {
+    coretest::LogCapture log;
+    std::vector<std::string> ran;
+    ThreadDispatcher::AddAction([&] {
+        ran.push_back("a");
+        ThreadDispatcher::AddAction([&] { ran.push_back("a2"); });
+    });
+    ThreadDispatcher::AddAction([&] {
+        ran.push_back("b");
+        throw base::InvalidOperationException("boom");
+    });
+    ThreadDispatcher::AddAction([&] { ran.push_back("c"); });
+    ThreadDispatcher::DrainQueue();
+    EXPECT_EQ(ran, (std::vector<std::string>{"a", "b"}));
+    ThreadDispatcher::DrainQueue();
+    EXPECT_EQ(ran, (std::vector<std::string>{"a", "b", "c", "a2"}));
+    EXPECT_TRUE(log.AnyContains("boom"));
+}
+
+TEST(DispatcherTest, MainThreadBridgeCompletesInALaterDrainWithTheFirstResult) {
+    coretest::MainThread main;
+    std::function<void(std::string)> deliver;
+    auto task = TavroUtil::ConvertToTaskOnMainThread<std::string>([&](std::function<void(std::string)> cb) {
+        cb("first");  // at once, inside the register call
+        deliver = cb;
+    });
+    EXPECT_FALSE(task.IsCompleted());
+    std::thread([&] { deliver("second"); }).join();
+    ThreadDispatcher::DrainQueue();
+    ASSERT_TRUE(task.IsCompleted());
+    EXPECT_EQ(task.Get(), "first");
+
+    // A coroutine awaiting the bridge on the main thread resumes there, in a later frame.
+    std::string seen;
+    std::function<void(std::string)> later;
+    auto bridged = TavroUtil::ConvertToTaskOnMainThread<std::string>([&](auto cb) { later = cb; });
+    auto body = [&]() -> base::Task<void> { seen = co_await bridged; };
+    auto waiter = body();
+    std::thread([&] { later("id-42"); }).join();
+    main.Frame();
+    EXPECT_EQ(seen, "");  // the result waits for the dispatcher's drain
+    ThreadDispatcher::DrainQueue();
+    EXPECT_EQ(seen, "id-42");
+    EXPECT_TRUE(waiter.IsCompleted());
+}
+
+TEST(DispatcherTest, PlainBridgeAndMissingRegister) {
+    auto done = TavroUtil::ConvertToTask<int>([](std::function<void(int)> cb) { cb(7); });
+    ASSERT_TRUE(done.IsCompleted());
+    EXPECT_EQ(done.Get(), 7);
+    auto never = TavroUtil::ConvertToTask<int>([](std::function<void(int)>) {});
+    EXPECT_FALSE(never.IsCompleted());
+    EXPECT_THROW(TavroUtil::ConvertToTask<int>({}), base::ArgumentNullException);
+}
+
+TEST(TavroUtilTest, ShortenedGameName) {
+    struct Case {
+        const char* name;
+        const char* expected;
+    } cases[] = {{"ab cd", "abcd"},     {"abc de", "abcde"}, {"ab cd ef", "abcde"}, {"abcdefgh", "abcde"},
+                 {"", ""},              {"a\tb", "a\tb"},    {"Quarry Raiders", "Quarr"},
+                 {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"}};
+    for (auto& c : cases) EXPECT_EQ(TavroUtil::ShortenAndClean(c.name), c.expected) << c.name;
+}
+
+TEST(TavroUtilTest, AndroidBuildByDefaultAndSwitchable) {
+    EXPECT_FALSE(TavroUtil::IsEditor());
+    EXPECT_TRUE(TavroUtil::IsAndroid());
+    EXPECT_FALSE(TavroUtil::IsIOS());
+    TavroUtil::SetBuildPlatform(false, false, true);
+    EXPECT_TRUE(TavroUtil::IsIOS());
+    TavroUtil::SetBuildPlatform(false, true, false);
+}
