@@ -206,7 +206,7 @@ public:
     T* GetComponentInParent(bool includeInactive = false) const;
 
     // Runs `routine` at once up to its first wait. Refused (logged, empty
-    // handle) when the component is not active and enabled, or is destroyed.
+    // handle) when the object is inactive or the component destroyed.
     Coroutine StartCoroutine(Routine routine);
     void StopCoroutine(const Coroutine& coroutine);
     void StopAllCoroutines();
@@ -342,6 +342,8 @@ public:
 private:
     explicit GameObject(std::string objectName);
     friend struct detail::ObjectAccess;
+    friend class Component;
+    friend class Transform;
 
     void Attach(std::unique_ptr<Component> component);
     template <typename T>
@@ -368,6 +370,8 @@ private:
     Scene _scene;
     bool _activeSelf = true;
     bool _destroyRequested = false;
+    bool _inBuild = false;  // made during a scene/prefab build that has not ended yet
+    bool _dying = false;    // being destroyed right now
     std::vector<std::unique_ptr<Component>> _components;
 };
 

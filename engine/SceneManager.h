@@ -30,7 +30,7 @@ enum class LoadSceneMode { Single, Additive };
 using SceneBuilder = std::function<void(Scene scene)>;
 
 // Progress of one queued scene operation.
-class AsyncOperation {
+class AsyncOperation : public std::enable_shared_from_this<AsyncOperation> {
 public:
     bool isDone() const { return _done; }
     float progress() const { return _done ? 1.0f : (_started ? 0.9f * _progressPart : 0.0f); }

@@ -7,7 +7,7 @@
 // QUARRY_ plus the key in upper snake case: QUARRY_GAME_ID, QUARRY_DATA_DIR,
 // QUARRY_PRODUCT_NAME, QUARRY_APPLICATION_ID, QUARRY_VERSION,
 // QUARRY_NOTIFICATION_HOST, and QUARRY_<SERVICE>_URL for a service
-// (QUARRY_AUTH_URL, QUARRY_PURCHASE_VERIFICATION_URL, ...).
+// (QUARRY_AUTH_SERVER_URL, QUARRY_PURCHASE_VERIFICATION_URL, ...).
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -28,7 +28,7 @@ struct Settings {
     // Base URL of each backend service, by service key (see ServiceKeys()).
     std::map<std::string, std::string> serviceUrls;
 
-    // The thirteen service keys: auth, user, profile, config, level,
+    // The thirteen service keys: authServer, user, profile, config, level,
     // purchaseVerification, tournament, leaderboard, crossPromotion, activity,
     // adEvent, externalEvent, wallet.
     static const std::vector<std::string>& ServiceKeys();

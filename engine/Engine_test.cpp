@@ -1,0 +1,414 @@
+#include "engine/Engine.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/Task.h"
+#include "engine/GameObject.h"
+#include "engine/Routine.h"
+#include "engine/Time.h"
+
+using namespace engine;
+using ::testing::ElementsAre;
+
+namespace {
+
+// Records its callbacks as "<name>.<callback>".
+class Recorder : public Component {
+public:
+    Recorder(std::vector<std::string>& log, std::string tag) : _log(log), _tag(std::move(tag)) {}
+    void Awake() override { Add("Awake"); }
+    void OnEnable() override { Add("OnEnable"); }
+    void Start() override { Add("Start"); }
+    void FixedUpdate() override {
+        if (recordFrames) Add("FixedUpdate");
+    }
+    void Update() override {
+        if (recordFrames) Add("Update");
+    }
+    void LateUpdate() override {
+        if (recordFrames) Add("LateUpdate");
+    }
+    void OnDisable() override { Add("OnDisable"); }
+    void OnDestroy() override { Add("OnDestroy"); }
+    bool recordFrames = true;
+
+private:
+    void Add(const char* what) { _log.push_back(_tag + "." + what); }
+    std::vector<std::string>& _log;
+    std::string _tag;
+};
+
+class Host : public Component {};
+
+// Sets a flag when the routine frame holding it is destroyed.
+struct FrameGuard {
+    bool* destroyed;
+    ~FrameGuard() { *destroyed = true; }
+};
+
+}  // namespace
+
+TEST(EngineClock, SixtyFramesAreExactlyOneSecondAndScaleZeroFreezesGameTime) {
+    Engine engine;
+    engine.StepFrames(60);
+    EXPECT_EQ(engine.timeMicros(), 1'000'000);
+    EXPECT_EQ(engine.unscaledTimeMicros(), 1'000'000);
+    EXPECT_EQ(Time::frameCount(), 60);
+
+    int fixedSteps = 0;
+    engine.AddPhaseHook(FramePhase::Physics, [&](float dt) {
+        ++fixedSteps;
+        EXPECT_FLOAT_EQ(dt, 0.02f);
+    });
+    engine.StepSeconds(1.0);
+    EXPECT_EQ(fixedSteps, 50);
+
+    Time::timeScale(0.0f);
+    engine.StepSeconds(2.0);
+    EXPECT_EQ(engine.timeMicros(), 2'000'000);
+    EXPECT_EQ(engine.unscaledTimeMicros(), 4'000'000);
+    EXPECT_EQ(fixedSteps, 50);
+    EXPECT_FLOAT_EQ(Time::deltaTime(), 0.0f);
+    EXPECT_GT(Time::unscaledDeltaTime(), 0.0f);
+
+    Time::timeScale(-1.0f);  // refused
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    Time::timeScale(0.5f);
+    engine.StepSeconds(1.0);
+    EXPECT_EQ(engine.timeMicros(), 2'500'000);
+}
+
+TEST(EngineClock, ScaleZeroStopsGameWaitsButNotUnscaledOnes) {
+    Engine engine;
+    auto* host = GameObject::Create("host")->AddComponent<Host>();
+    int gameDone = -1, unscaledDone = -1;
+    auto waiter = [](Clock clock, int* doneFrame) -> Routine {
+        co_await Delay(1.0f, clock);
+        *doneFrame = Time::frameCount();
+    };
+    host->StartCoroutine(waiter(Clock::Game, &gameDone));
+    host->StartCoroutine(waiter(Clock::Unscaled, &unscaledDone));
+    engine.timeScale(0.0f);
+    engine.StepFrames(120);
+    EXPECT_EQ(unscaledDone, 60);
+    EXPECT_EQ(gameDone, -1);
+    engine.timeScale(1.0f);
+    engine.StepFrames(60);
+    EXPECT_EQ(gameDone, 180);
+}
+
+TEST(EngineFrame, PhasesRunInTheDocumentedOrder) {
+    Engine engine;
+    std::vector<std::string> log;
+    auto* rec = GameObject::Create("r")->AddComponent<Recorder>(log, "c");
+    engine.MainQueue().Enqueue([&] { log.push_back("drain"); });
+    for (auto phase : {FramePhase::EndOfFrame, FramePhase::Tweens, FramePhase::Animation, FramePhase::Physics,
+                       FramePhase::EarlyUpdate, FramePhase::Update, FramePhase::LateUpdate}) {
+        engine.AddPhaseHook(phase, [&log, phase](float) { log.push_back("hook" + std::to_string(static_cast<int>(phase))); });
+    }
+    rec->StartTimer(0.0f, [&] { log.push_back("timer"); });
+    log.clear();
+    engine.Step(0.02);
+    EXPECT_THAT(log, ElementsAre("drain", "c.Start", "c.FixedUpdate", "hook1", "hook0", "c.Update", "hook2", "timer",
+                                 "hook3", "hook4", "c.LateUpdate", "hook5", "hook6"));
+}
+
+TEST(EngineLifecycle, CallbacksFollowEnableDisableAndDestroy) {
+    Engine engine;
+    std::vector<std::string> log;
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* child = GameObject::Create("child", &parent->transform());
+    auto* rec = child->AddComponent<Recorder>(log, "c");
+    rec->recordFrames = false;
+    EXPECT_THAT(log, ElementsAre("c.Awake", "c.OnEnable"));
+
+    engine.StepFrames(2);
+    EXPECT_THAT(log, ElementsAre("c.Awake", "c.OnEnable", "c.Start"));
+
+    log.clear();
+    rec->enabled(false);
+    rec->enabled(true);  // no second Start
+    parent->SetActive(false);
+    engine.Step();
+    parent->SetActive(true);
+    engine.Step();
+    EXPECT_THAT(log, ElementsAre("c.OnDisable", "c.OnEnable", "c.OnDisable", "c.OnEnable"));
+
+    log.clear();
+    Ref<Recorder> ref = rec;
+    Ref<GameObject> childRef = child;
+    Destroy(parent);
+    EXPECT_TRUE(ref);  // still there until the frame's destroy phase
+    rec->recordFrames = true;
+    engine.Step();
+    EXPECT_THAT(log, ElementsAre("c.FixedUpdate", "c.Update", "c.LateUpdate", "c.OnDisable", "c.OnDestroy"));
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(childRef);
+    EXPECT_TRUE(ref.IsStale());
+    EXPECT_EQ(ref.Get(), nullptr);
+    EXPECT_THROW(ref->enabled(), base::NullReferenceException);
+    log.clear();
+    engine.Step();
+    EXPECT_TRUE(log.empty());
+}
+
+TEST(EngineLifecycle, InactiveObjectsWaitForAwakeAndComponentDestroyKeepsTheObject) {
+    Engine engine;
+    std::vector<std::string> log;
+    GameObject* go = GameObject::Create("go");
+    go->SetActive(false);
+    auto* a = go->AddComponent<Recorder>(log, "a");
+    a->recordFrames = false;
+    engine.Step();
+    EXPECT_TRUE(log.empty());
+    go->SetActive(true);
+    engine.Step();
+    EXPECT_THAT(log, ElementsAre("a.Awake", "a.OnEnable", "a.Start"));
+
+    log.clear();
+    Destroy(a);
+    engine.Step();
+    EXPECT_THAT(log, ElementsAre("a.OnDisable", "a.OnDestroy"));
+    Ref<GameObject> goRef = go;
+    EXPECT_TRUE(goRef);
+    EXPECT_EQ(go->GetComponent<Recorder>(), nullptr);
+}
+
+TEST(EngineLifecycle, UpdateRunsInHierarchyPreOrderAndAnExceptionDoesNotStopTheFrame) {
+    Engine engine;
+    std::vector<std::string> log;
+    struct Thrower : Component {
+        void Update() override { throw std::runtime_error("boom"); }
+    };
+    GameObject* a = GameObject::Create("a");
+    GameObject* b = GameObject::Create("b");
+    GameObject* a1 = GameObject::Create("a1", &a->transform());
+    GameObject* a2 = GameObject::Create("a2", &a->transform());
+    GameObject* a11 = GameObject::Create("a11", &a1->transform());
+    for (auto* go : {b, a2, a11, a1, a}) {
+        go->AddComponent<Recorder>(log, go->name);
+    }
+    a->AddComponent<Thrower>();
+    engine.Step();
+    log.clear();
+    engine.Step();
+    std::vector<std::string> updates;
+    for (auto& l : log)
+        if (l.ends_with(".Update")) updates.push_back(l);
+    EXPECT_THAT(updates, ElementsAre("a.Update", "a1.Update", "a11.Update", "a2.Update", "b.Update"));
+    EXPECT_TRUE(engine.Logs().Contains(base::LogLevel::Error, "boom"));
+}
+
+TEST(EngineRoutine, WaitUntilTimesOutOnTheFrameTheTimeoutIsReached) {
+    Engine engine;
+    auto* host = GameObject::Create("host")->AddComponent<Host>();
+    struct Outcome {
+        int frame = -1;
+        bool result = true;
+    };
+    auto wait = [](std::function<bool()> pred, Outcome* out) -> Routine {
+        out->result = co_await WaitUntil(std::move(pred), 0.5f);
+        out->frame = Time::frameCount();
+    };
+    Outcome never, soon, already;
+    host->StartCoroutine(wait([] { return false; }, &never));
+    host->StartCoroutine(wait([] { return Time::frameCount() >= 10; }, &soon));
+    host->StartCoroutine(wait([] { return true; }, &already));
+    EXPECT_EQ(already.frame, 0);  // checked at once, no suspension
+    EXPECT_TRUE(already.result);
+
+    engine.StepFrames(29);
+    EXPECT_EQ(never.frame, -1);
+    EXPECT_EQ(soon.frame, 10);
+    EXPECT_TRUE(soon.result);
+    engine.Step();
+    EXPECT_EQ(never.frame, 30);  // 30 frames of 1/60 s are exactly 0.5 s
+    EXPECT_FALSE(never.result);
+}
+
+TEST(EngineRoutine, NextFrameDelayAndChildRoutinesResumeInOrder) {
+    Engine engine;
+    auto* host = GameObject::Create("host")->AddComponent<Host>();
+    std::vector<std::string> log;
+    auto child = [](std::vector<std::string>* log) -> Routine {
+        log->push_back("child start " + std::to_string(Time::frameCount()));
+        co_await NextFrame();
+        log->push_back("child end " + std::to_string(Time::frameCount()));
+    };
+    auto parent = [&child](std::vector<std::string>* log) -> Routine {
+        log->push_back("parent " + std::to_string(Time::frameCount()));
+        co_await NextFrame();
+        co_await child(log);
+        co_await Delay(0.1f);
+        log->push_back("parent end " + std::to_string(Time::frameCount()));
+    };
+    Coroutine c = host->StartCoroutine(parent(&log));
+    EXPECT_TRUE(c.IsRunning());
+    engine.StepFrames(10);
+    EXPECT_THAT(log, ElementsAre("parent 0", "child start 1", "child end 2", "parent end 8"));
+    EXPECT_FALSE(c.IsRunning());
+}
+
+TEST(EngineRoutine, OwnershipDisableCancelsTimersDeactivateAndDestroyStopRoutines) {
+    Engine engine;
+    GameObject* go = GameObject::Create("go");
+    auto* host = go->AddComponent<Host>();
+    bool frameGone = false;
+    int ticks = 0;
+    auto loop = [](bool* gone, int* ticks) -> Routine {
+        FrameGuard guard{gone};
+        for (;;) {
+            co_await NextFrame();
+            ++*ticks;
+        }
+    };
+    int timerFired = 0;
+    host->StartCoroutine(loop(&frameGone, &ticks));
+    TimerHandle timer = host->StartTimer(0.1f, [&] { ++timerFired; });
+    host->enabled(false);  // timers go, routines stay
+    EXPECT_FALSE(timer.IsActive());
+    engine.StepFrames(10);
+    EXPECT_EQ(timerFired, 0);
+    EXPECT_EQ(ticks, 10);
+
+    go->SetActive(false);  // deactivation stops routines
+    EXPECT_TRUE(frameGone);
+    engine.StepFrames(3);
+    EXPECT_EQ(ticks, 10);
+
+    go->SetActive(true);
+    host->enabled(true);
+    frameGone = false;
+    host->StartCoroutine(loop(&frameGone, &ticks));
+    auto token = host->destroyCancellationToken();
+    Destroy(host);
+    engine.Step();
+    EXPECT_TRUE(frameGone);
+    EXPECT_TRUE(token.IsCancellationRequested());
+    engine.StepFrames(3);
+    EXPECT_EQ(ticks, 11);
+}
+
+TEST(EngineRoutine, StoppingItselfAndExceptionsAtTheRootAreSafe) {
+    Engine engine;
+    auto* host = GameObject::Create("host")->AddComponent<Host>();
+    bool gone = false;
+    Coroutine self;
+    auto stopper = [](Host* host, Coroutine* self, bool* gone) -> Routine {
+        FrameGuard guard{gone};
+        co_await NextFrame();
+        host->StopCoroutine(*self);
+        co_await NextFrame();  // never resumes
+        ADD_FAILURE() << "resumed after stop";
+    };
+    self = host->StartCoroutine(stopper(host, &self, &gone));
+    auto thrower = []() -> Routine {
+        co_await NextFrame();
+        throw std::runtime_error("routine failed");
+    };
+    host->StartCoroutine(thrower());
+    engine.StepFrames(3);
+    EXPECT_TRUE(gone);
+    EXPECT_FALSE(self.IsRunning());
+    EXPECT_TRUE(engine.Logs().Contains(base::LogLevel::Error, "routine failed"));
+}
+
+TEST(EngineTimers, OneShotAndRepeatingTimersFireOnTheirFramesInCreationOrder) {
+    Engine engine;
+    auto* host = GameObject::Create("host")->AddComponent<Host>();
+    std::vector<std::string> log;
+    host->StartTimer(0.5f, [&] { log.push_back("b@" + std::to_string(Time::frameCount())); });
+    host->StartTimer(0.25f, [&] { log.push_back("r@" + std::to_string(Time::frameCount())); }, Clock::Game, true);
+    host->StartTimer(0.5f, [&] { log.push_back("c@" + std::to_string(Time::frameCount())); });
+    TimerHandle disposed = host->StartTimer(0.1f, [&] { log.push_back("never"); });
+    disposed.Dispose();
+    engine.StepFrames(60);
+    EXPECT_THAT(log, ElementsAre("r@15", "b@30", "r@30", "c@30", "r@45", "r@60"));
+}
+
+namespace {
+base::Task<int> AwaitOnMain(base::Task<int> work, std::thread::id* resumedOn) {
+    int v = co_await work;
+    *resumedOn = std::this_thread::get_id();
+    co_return v + 1;
+}
+
+base::Task<void> FrameWaitsInATask(std::vector<int>* frames, base::CancellationToken token) {
+    co_await Delay(0.5f, Clock::Unscaled);
+    frames->push_back(Time::frameCount());
+    co_await NextFrame();
+    frames->push_back(Time::frameCount());
+    co_await WaitUntil([] { return false; }, token);
+    frames->push_back(-1);
+}
+}  // namespace
+
+TEST(EngineAsync, TaskCompletedOnAWorkerResumesItsMainThreadAwaiterAtTheNextDrain) {
+    Engine engine;
+    EXPECT_EQ(base::CurrentScheduler(), &engine.MainQueue());
+    base::TaskCompletionSource<int> source;
+    std::thread::id resumedOn;
+    auto task = AwaitOnMain(source.Task(), &resumedOn);
+    std::thread worker([&] { source.SetResult(41); });
+    worker.join();
+    EXPECT_FALSE(task.IsCompleted());  // posted, not run on the worker
+    engine.Step();
+    ASSERT_TRUE(task.IsCompleted());
+    EXPECT_EQ(task.Get(), 42);
+    EXPECT_EQ(resumedOn, std::this_thread::get_id());
+}
+
+TEST(EngineAsync, FrameAwaitersWorkInTasksAndCancelThroughTheToken) {
+    Engine engine;
+    engine.timeScale(0.0f);
+    base::CancellationTokenSource cts;
+    std::vector<int> frames;
+    auto task = FrameWaitsInATask(&frames, cts.Token());
+    engine.StepFrames(40);
+    EXPECT_THAT(frames, ElementsAre(30, 31));
+    cts.Cancel();
+    engine.Step();
+    ASSERT_TRUE(task.IsCompleted());
+    EXPECT_TRUE(task.IsCanceled());
+}
+
+TEST(EngineWorld, ServicesAreMadeOncePerWorldAndTheLastWorldIsCurrent) {
+    struct Counter {
+        explicit Counter(Engine& e) : engine(&e) {}
+        Engine* engine;
+        int value = 0;
+    };
+    Engine first;
+    first.Service<Counter>().value = 5;
+    EXPECT_EQ(first.Service<Counter>().value, 5);
+    {
+        Engine second;
+        EXPECT_EQ(&World(), &second);
+        EXPECT_EQ(second.TryService<Counter>(), nullptr);
+        EXPECT_EQ(second.Service<Counter>().engine, &second);
+    }
+    EXPECT_EQ(&World(), &first);
+    EXPECT_EQ(base::CurrentScheduler(), &first.MainQueue());
+}
+
+TEST(EngineWorld, PauseAndQuitReachComponentsAndSaveThePreferences) {
+    Engine engine;
+    struct PauseWatcher : Component {
+        std::vector<std::string> seen;
+        void OnApplicationPause(bool p) override { seen.push_back(p ? "pause" : "resume"); }
+        void OnApplicationQuit() override { seen.push_back("quit"); }
+    };
+    auto* w = GameObject::Create("w")->AddComponent<PauseWatcher>();
+    auto& prefs = static_cast<MemoryPreferences&>(engine.Prefs());
+    engine.SetApplicationPaused(true);
+    engine.SetApplicationPaused(false);
+    engine.Quit();
+    EXPECT_THAT(w->seen, ElementsAre("pause", "resume", "quit"));
+    EXPECT_EQ(prefs.saveCount, 2);
+    EXPECT_TRUE(engine.QuitRequested());
+}

@@ -1,0 +1,202 @@
+#include "engine/Preferences.h"
+
+#include <sqlite3.h>
+
+#include <limits>
+#include <system_error>
+
+#include "base/Errors.h"
+#include "base/Log.h"
+#include "engine/Engine.h"
+
+namespace engine {
+
+namespace {
+template <typename T, typename Map>
+T Read(const Map& values, const std::string& key, const T& fallback) {
+    auto it = values.find(key);
+    if (it == values.end()) return fallback;
+    if (auto* v = std::get_if<T>(&it->second)) return *v;
+    return fallback;  // stored with another type
+}
+
+template <typename Map>
+std::optional<PrefKind> KindIn(const Map& values, const std::string& key) {
+    auto it = values.find(key);
+    if (it == values.end()) return std::nullopt;
+    return static_cast<PrefKind>(it->second.index());
+}
+}  // namespace
+
+// ---------------------------------------------------------------- memory
+
+int MemoryPreferences::GetInt(const std::string& key, int defaultValue) const { return Read<int>(_values, key, defaultValue); }
+float MemoryPreferences::GetFloat(const std::string& key, float defaultValue) const {
+    return Read<float>(_values, key, defaultValue);
+}
+std::string MemoryPreferences::GetString(const std::string& key, const std::string& defaultValue) const {
+    return Read<std::string>(_values, key, defaultValue);
+}
+void MemoryPreferences::SetInt(const std::string& key, int value) { _values[key] = value; }
+void MemoryPreferences::SetFloat(const std::string& key, float value) { _values[key] = value; }
+void MemoryPreferences::SetString(const std::string& key, const std::string& value) { _values[key] = value; }
+bool MemoryPreferences::HasKey(const std::string& key) const { return _values.count(key) != 0; }
+std::optional<PrefKind> MemoryPreferences::KindOf(const std::string& key) const { return KindIn(_values, key); }
+void MemoryPreferences::DeleteKey(const std::string& key) { _values.erase(key); }
+void MemoryPreferences::DeleteAll() { _values.clear(); }
+
+// ---------------------------------------------------------------- sqlite
+
+namespace {
+const char* KindText(std::size_t index) {
+    switch (index) {
+    case 0:
+        return "int";
+    case 1:
+        return "float";
+    default:
+        return "string";
+    }
+}
+
+struct Statement {
+    sqlite3_stmt* stmt = nullptr;
+    Statement(sqlite3* db, const char* sql) {
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) stmt = nullptr;
+    }
+    ~Statement() { sqlite3_finalize(stmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    void Text(int i, const std::string& s) { sqlite3_bind_text(stmt, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT); }
+};
+}  // namespace
+
+SqlitePreferences::SqlitePreferences(const std::filesystem::path& directory) : _file(directory / kFileName) {
+    std::error_code ec;
+    std::filesystem::create_directories(directory, ec);
+    int rc = sqlite3_open_v2(_file.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string message = _db ? sqlite3_errmsg(_db) : "out of memory";
+        sqlite3_close(_db);
+        _db = nullptr;
+        throw base::IOException("Cannot open the preference store " + _file.string() + ": " + message);
+    }
+    sqlite3_busy_timeout(_db, 5000);
+    try {
+        Exec("PRAGMA journal_mode=WAL");
+        // Full sync: a commit is on disk before the write returns.
+        Exec("PRAGMA synchronous=FULL");
+        Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind TEXT, value)");
+        Statement select(_db, "SELECT key, kind, value FROM prefs");
+        if (!select.stmt) throw base::IOException(std::string("Cannot read the preference table: ") + sqlite3_errmsg(_db));
+        while ((rc = sqlite3_step(select.stmt)) == SQLITE_ROW) {
+            auto text = [&](int col) {
+                auto* p = reinterpret_cast<const char*>(sqlite3_column_text(select.stmt, col));
+                return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(select.stmt, col))) : std::string();
+            };
+            std::string key = text(0), kind = text(1);
+            if (kind == "int") {
+                auto v = sqlite3_column_int64(select.stmt, 2);
+                if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) continue;
+                _values[key] = static_cast<int>(v);
+            } else if (kind == "float") {
+                _values[key] = static_cast<float>(sqlite3_column_double(select.stmt, 2));
+            } else if (kind == "string") {
+                _values[key] = text(2);
+            } else {
+                base::LogWarning("[Preferences] Ignoring key '" + key + "' of unknown kind '" + kind + "'.");
+            }
+        }
+        if (rc != SQLITE_DONE) throw base::IOException(std::string("Cannot read the preference table: ") + sqlite3_errmsg(_db));
+    } catch (...) {
+        sqlite3_close(_db);
+        _db = nullptr;
+        throw;
+    }
+}
+
+SqlitePreferences::~SqlitePreferences() {
+    if (_db) sqlite3_close(_db);
+}
+
+void SqlitePreferences::Exec(const char* sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(_db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        std::string message = error ? error : "unknown error";
+        sqlite3_free(error);
+        throw base::IOException("Preference store " + _file.string() + ": " + message);
+    }
+}
+
+void SqlitePreferences::Write(const std::string& key, const Value& value) {
+    _values[key] = value;
+    Statement st(_db, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)");
+    if (st.stmt) {
+        st.Text(1, key);
+        sqlite3_bind_text(st.stmt, 2, KindText(value.index()), -1, SQLITE_STATIC);
+        if (auto* i = std::get_if<int>(&value)) {
+            sqlite3_bind_int64(st.stmt, 3, *i);
+        } else if (auto* f = std::get_if<float>(&value)) {
+            sqlite3_bind_double(st.stmt, 3, static_cast<double>(*f));
+        } else {
+            st.Text(3, std::get<std::string>(value));
+        }
+        if (sqlite3_step(st.stmt) == SQLITE_DONE) return;
+    }
+    // The value stays in memory for this run; the failure must not pass silently.
+    base::LogError("[Preferences] Writing '" + key + "' failed: " + sqlite3_errmsg(_db));
+}
+
+int SqlitePreferences::GetInt(const std::string& key, int defaultValue) const { return Read<int>(_values, key, defaultValue); }
+float SqlitePreferences::GetFloat(const std::string& key, float defaultValue) const {
+    return Read<float>(_values, key, defaultValue);
+}
+std::string SqlitePreferences::GetString(const std::string& key, const std::string& defaultValue) const {
+    return Read<std::string>(_values, key, defaultValue);
+}
+void SqlitePreferences::SetInt(const std::string& key, int value) { Write(key, value); }
+void SqlitePreferences::SetFloat(const std::string& key, float value) { Write(key, value); }
+void SqlitePreferences::SetString(const std::string& key, const std::string& value) { Write(key, value); }
+bool SqlitePreferences::HasKey(const std::string& key) const { return _values.count(key) != 0; }
+std::optional<PrefKind> SqlitePreferences::KindOf(const std::string& key) const { return KindIn(_values, key); }
+
+void SqlitePreferences::DeleteKey(const std::string& key) {
+    _values.erase(key);
+    Statement st(_db, "DELETE FROM prefs WHERE key = ?1");
+    if (st.stmt) {
+        st.Text(1, key);
+        if (sqlite3_step(st.stmt) == SQLITE_DONE) return;
+    }
+    base::LogError("[Preferences] Deleting '" + key + "' failed: " + sqlite3_errmsg(_db));
+}
+
+void SqlitePreferences::DeleteAll() {
+    _values.clear();
+    try {
+        Exec("DELETE FROM prefs");
+    } catch (const std::exception& e) {
+        base::LogError(std::string("[Preferences] Deleting all keys failed: ") + e.what());
+    }
+}
+
+void SqlitePreferences::Save() {
+    // Every write is already committed; fold the log back into the main file.
+    sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
+// ---------------------------------------------------------------- facade
+
+int PlayerPrefs::GetInt(const std::string& key, int defaultValue) { return World().Prefs().GetInt(key, defaultValue); }
+float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) { return World().Prefs().GetFloat(key, defaultValue); }
+std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
+    return World().Prefs().GetString(key, defaultValue);
+}
+void PlayerPrefs::SetInt(const std::string& key, int value) { World().Prefs().SetInt(key, value); }
+void PlayerPrefs::SetFloat(const std::string& key, float value) { World().Prefs().SetFloat(key, value); }
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) { World().Prefs().SetString(key, value); }
+bool PlayerPrefs::HasKey(const std::string& key) { return World().Prefs().HasKey(key); }
+void PlayerPrefs::DeleteKey(const std::string& key) { World().Prefs().DeleteKey(key); }
+void PlayerPrefs::DeleteAll() { World().Prefs().DeleteAll(); }
+void PlayerPrefs::Save() { World().Prefs().Save(); }
+
+}  // namespace engine

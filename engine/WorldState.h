@@ -1,0 +1,199 @@
+#pragma once
+// Internal to the engine sources: the state of one world and the helpers
+// that drive object lifecycles. Game code uses the public headers instead.
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "base/MainThreadQueue.h"
+#include "base/Scheduler.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/SceneManager.h"
+
+namespace engine::detail {
+
+struct SceneData {
+    int handle = 0;
+    std::string name;
+    std::string path;
+    int buildIndex = -1;
+    bool survivor = false;  // the scene that survives single loads
+    std::vector<GameObject*> roots;
+    std::unique_ptr<SceneRegistry> registry;
+};
+
+struct SceneInfo {
+    std::string name;
+    std::string path;
+    int buildIndex = -1;
+    SceneData* loaded = nullptr;  // null once unloaded
+};
+
+struct RegisteredScene {
+    std::string name;
+    std::string path;
+    SceneBuilder builder;
+    std::int64_t extraLoadMicros = 0;
+    int buildIndex = 0;
+};
+
+struct SceneOperation {
+    bool load = true;
+    std::string target;  // name or path
+    int targetHandle = 0;
+    LoadSceneMode mode = LoadSceneMode::Additive;
+    AsyncOperationPtr op;
+    bool started = false;
+    int startFrame = 0;
+    std::int64_t readyAt = 0;
+};
+
+// A pending wait or timer of the routine phase.
+struct ScheduledEntry {
+    bool isTimer = false;
+    bool gone = false;
+    int createdFrame = 0;
+    WaitRequest wait;
+    // Timers.
+    std::shared_ptr<TimerState> timer;
+    std::shared_ptr<ObjectLife> ownerLife;
+    std::function<void()> action;
+    Clock clock = Clock::Game;
+    std::int64_t due = 0;
+    std::int64_t period = -1;  // repeat interval, -1 for a one-shot
+};
+
+struct PhaseHook {
+    PhaseHookId id = 0;
+    FramePhase phase = FramePhase::Update;
+    std::function<void(float)> fn;
+    bool removed = false;
+};
+
+class WorldState {
+public:
+    explicit WorldState(Engine& engine) : engine(engine) {}
+
+    Engine& engine;
+
+    // Clocks.
+    std::int64_t unscaled = 0;
+    std::int64_t game = 0;
+    std::int64_t unscaledDelta = 0;
+    std::int64_t gameDelta = 0;
+    std::int64_t fixedTime = 0;
+    std::int64_t fixedDelta = Engine::kFixedStepMicros;
+    float timeScale = 1.0f;
+    double scaleCarry = 0.0;
+    std::int64_t sixtiethCarry = 0;
+    int frame = 0;
+    bool inFixedStep = false;
+    bool stepping = false;
+
+    std::shared_ptr<base::MainThreadQueue> queue = std::make_shared<base::MainThreadQueue>();
+    std::unique_ptr<base::SchedulerScope> schedulerScope;
+    std::unique_ptr<LogCapture> logs;
+    RandomSource rng;
+    std::unique_ptr<Preferences> prefs;
+    ApplicationInfo app;
+
+    std::vector<PhaseHook> hooks;
+    PhaseHookId nextHookId = 1;
+    int hookDepth = 0;
+
+    std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services;
+
+    std::deque<ScheduledEntry> entries;
+    std::uint64_t nextRunId = 1;
+
+    std::vector<std::pair<Component*, std::shared_ptr<ObjectLife>>> startQueue;
+    std::vector<std::pair<GameObject*, std::shared_ptr<ObjectLife>>> destroyQueue;
+    std::vector<std::pair<Component*, std::shared_ptr<ObjectLife>>> componentDestroyQueue;
+    std::vector<Component*> snapshot;
+
+    // Scenes.
+    std::vector<std::unique_ptr<SceneData>> scenes;  // loaded, in load order
+    std::unique_ptr<SceneData> survivorScene;
+    std::unordered_map<int, SceneInfo> sceneInfo;
+    int activeScene = 0;
+    int nextSceneHandle = 1;
+    std::vector<RegisteredScene> registered;
+    std::deque<SceneOperation> sceneOps;
+    base::Signal<Scene, LoadSceneMode> sceneLoaded;
+    base::Signal<Scene> sceneUnloaded;
+
+    // Builds (scene builders and prefabs): objects made meanwhile wait for
+    // their Awake until the outermost build ends.
+    int buildDepth = 0;
+    SceneData* buildTarget = nullptr;
+    std::vector<GameObject*> built;
+
+    bool tearingDown = false;
+
+    std::int64_t Now(Clock clock) const { return clock == Clock::Game ? game : unscaled; }
+    SceneData* FindLoaded(int handle) const;
+    SceneData* FindLoaded(const std::string& nameOrPath) const;
+    SceneData* SceneForNewObject();
+    SceneData& NewScene(const std::string& name, const std::string& path, int buildIndex);
+};
+
+WorldState& CurrentState();
+
+// The engine's access to private object state and its lifecycle rules.
+struct ObjectAccess {
+    static GameObject* NewGameObject(WorldState& w, std::string name, Transform* parent);
+    static void Attach(GameObject& go, std::unique_ptr<Component> component);
+
+    // Brings a component's Awake/OnEnable/OnDisable in line with its state.
+    static void Refresh(WorldState& w, Component& c);
+    // After the active state of `go` changed (or its build ended).
+    static void RefreshSubtree(WorldState& w, GameObject& go);
+    static void DestroyNow(WorldState& w, GameObject& go);
+    static void DestroyComponentNow(WorldState& w, Component& c);
+    static void StopRoutines(Component& c);
+    static void StopRun(const std::shared_ptr<RoutineRun>& run);
+    static void CancelTimers(Component& c);
+    static void EndBuild(WorldState& w, SceneData* sceneToInstall);
+    static void BeginBuild(WorldState& w, SceneData* target);
+
+    static void RequestDestroy(WorldState& w, GameObject& go);
+    static void RequestDestroy(WorldState& w, Component& c);
+    static void FinishComponent(Component& c);
+    static void CollectLive(GameObject& go, std::vector<Component*>& out);
+    static bool Dying(const GameObject& go) { return go._dying; }
+    static void CollectUpdatable(WorldState& w, std::vector<Component*>& out);
+    static void CollectAllComponents(WorldState& w, std::vector<Component*>& out);
+
+    static bool Started(const Component& c) { return c._started; }
+    static bool Live(const Component& c) { return c._live; }
+    static void MarkStarted(Component& c) { c._started = true; }
+    static void ClearStartQueued(Component& c) { c._startQueued = false; }
+    static bool Destroyed(const Component& c) { return c._destroyed || c._destroyRequested; }
+    static bool FullyDestroyed(const Component& c) { return c._destroyed; }
+    static void SetScene(GameObject& go, int handle);
+    static std::vector<Transform*>& Children(Transform& t) { return t._children; }
+    static Transform*& Parent(Transform& t) { return t._parent; }
+    static bool& InBuild(GameObject& go) { return go._inBuild; }
+};
+
+void LogCallbackFailure(const char* what, const Component* component, const std::exception_ptr& error);
+// Calls `fn`, logging (not rethrowing) what escapes it.
+template <typename F>
+void SafeCall(const char* what, const Component* component, F&& fn) {
+    try {
+        fn();
+    } catch (...) {
+        LogCallbackFailure(what, component, std::current_exception());
+    }
+}
+std::string TypeNameOf(const std::type_info& type);
+
+}  // namespace engine::detail
