@@ -1,0 +1,42 @@
+#include "sdk/core/CoreSettings.h"
+
+#include <mutex>
+
+namespace TavroApiClient {
+
+namespace {
+std::mutex g_mutex;
+std::string g_userUrl;
+std::string g_notificationHost;
+
+std::string WithoutScheme(std::string host) {
+    for (const char* scheme : {"wss://", "ws://", "https://", "http://"}) {
+        if (host.rfind(scheme, 0) == 0) {
+            host = host.substr(std::string(scheme).size());
+            break;
+        }
+    }
+    while (!host.empty() && host.back() == '/') host.pop_back();
+    return host;
+}
+}  // namespace
+
+std::string CoreSettings::UserServiceBaseUrl() {
+    std::lock_guard lock(g_mutex);
+    return g_userUrl;
+}
+void CoreSettings::UserServiceBaseUrl(std::string url) {
+    std::lock_guard lock(g_mutex);
+    while (!url.empty() && url.back() == '/') url.pop_back();
+    g_userUrl = std::move(url);
+}
+std::string CoreSettings::NotificationHost() {
+    std::lock_guard lock(g_mutex);
+    return g_notificationHost;
+}
+void CoreSettings::NotificationHost(std::string host) {
+    std::lock_guard lock(g_mutex);
+    g_notificationHost = WithoutScheme(std::move(host));
+}
+
+}  // namespace TavroApiClient
