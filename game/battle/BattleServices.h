@@ -1,0 +1,31 @@
+#pragma once
+// The battle's way to the manager-scene services (event bus, data tables,
+// pools, audio). Each answer may be absent - a level scene under test runs
+// without some of them - and every caller copes with that.
+#include <memory>
+
+#include "engine/Math.h"
+#include "game/framework/AudioManager.h"
+#include "game/framework/EventArgs.h"
+#include "game/framework/EventTypes.h"
+#include "game/framework/PoolIds.h"
+
+class EventManager;
+class DataManager;
+namespace engine {
+class GameObject;
+}
+
+namespace battle {
+
+EventManager* Bus();
+void Raise(EventTypes type, EventArgsPtr args = nullptr);
+DataManager* Data();
+void PlayAudio(AudioID id);
+// An object from the pool, or null when the pool cannot serve it (logged).
+engine::GameObject* TakeFromPool(GameObjectPoolID id);
+// A pooled particle effect placed at `position`, scaled uniformly and played.
+void PlayParticle(ParticlePoolID id, engine::Vector3 position, float scale);
+int SavedLevel();
+
+}  // namespace battle

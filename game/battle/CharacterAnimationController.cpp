@@ -1,0 +1,78 @@
+#include "game/battle/CharacterAnimationController.h"
+
+#include "base/Log.h"
+#include "engine/anim/SkeletonAnimation.h"
+#include "game/battle/BattleServices.h"
+#include "game/battle/CharacterBase.h"
+#include "game/battle/ThemeDataContainer.h"
+#include "game/framework/DataManager.h"
+#include "game/framework/data/EnemyThemeSkinDataContainer.h"
+
+namespace Game::Scripts::QuarryRaiders::FightSystem {
+
+void CharacterAnimationController::PlayAnimation(const std::string& name, bool loop, std::function<void()> callback) {
+    auto* state = skeletonGraphic ? skeletonGraphic->AnimationState() : nullptr;
+    if (!state) {
+        base::LogError("[CharacterAnimationController] Skeleton or its animation state is missing; cannot play " +
+                       name);
+        return;
+    }
+    if (_hasCallback) {
+        if (_currentTrackEntry) _currentTrackEntry->Complete.Disconnect(_lastCallback);
+        _hasCallback = false;
+    }
+    _currentTrackEntry = state->SetAnimation(0, name, loop);
+    if (callback && _currentTrackEntry) {
+        _lastCallback = _currentTrackEntry->Complete.Connect([cb = std::move(callback)](engine::TrackEntry&) { cb(); });
+        _hasCallback = true;
+    }
+}
+
+void CharacterAnimationController::SetFillPhase(float value) {
+    fillPhase = value;
+}
+
+void CharacterAnimationController::PlayHitAnimation() {
+    if (_fillPhaseTween && _fillPhaseTween.IsActive()) return;
+    SetFillPhase(0);
+    if (!_characterBase || !_characterBase->characterInformation) return;
+    float peak = _characterBase->characterInformation->hitAnimationMaxFillValue;
+    float half = _characterBase->characterInformation->hitAnimationTime * 0.5f;
+    engine::Ref<CharacterAnimationController> self(this);
+    auto setter = [self](float v) {
+        if (self) self->SetFillPhase(v);
+    };
+    auto getter = [self] { return self ? self->fillPhase : 0.0f; };
+    auto seq = engine::Tweens::CreateSequence();
+    seq.Append(engine::Tweens::To(getter, setter, peak, half));
+    seq.Append(engine::Tweens::To(getter, setter, 0.0f, half));
+    seq.SetLink(self);
+    _fillPhaseTween = seq;
+}
+
+void CharacterAnimationController::SetSkin(const std::string& name) {
+    if (name.empty() || !skeletonGraphic) return;
+    skeletonGraphic->SetSkin(name);
+    skeletonGraphic->SetSlotsToSetupPose();
+    skeletonGraphic->Apply();
+}
+
+void CharacterAnimationController::SetTimeScale(float scale) {
+    if (skeletonGraphic) skeletonGraphic->timeScale = scale;
+}
+
+void CharacterAnimationController::ResetAction() {
+    if (_fillPhaseTween) _fillPhaseTween.Kill();
+    SetFillPhase(0);
+    if (!_characterBase || _characterBase->team() != Teams::Red || IsBossType(_characterBase->characterType)) return;
+    auto* data = battle::Data();
+    if (!data || !data->enemyThemeSkinDataContainer || !data->themeDataContainer) return;
+    try {
+        const auto& row = data->enemyThemeSkinDataContainer->GetEnemyThemeSkinData(_characterBase->characterType);
+        SetSkin(row.GetThemeSkinName(data->themeDataContainer->GetActiveTheme().themeIndex));
+    } catch (const std::exception& e) {
+        base::LogError(std::string("[CharacterAnimationController] No theme skin row: ") + e.what());
+    }
+}
+
+}  // namespace Game::Scripts::QuarryRaiders::FightSystem

@@ -1,0 +1,43 @@
+#pragma once
+// Plays a fighter's skeletal animations on track 0 and its hit flash (the
+// material's "_FillPhase" raised and lowered over the row's hit time).
+#include <functional>
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/tween/Tween.h"
+
+namespace engine {
+class SkeletonAnimation;
+class TrackEntry;
+class Renderer;
+}  // namespace engine
+
+namespace Game::Scripts::QuarryRaiders::FightSystem {
+
+class CharacterBase;
+
+class CharacterAnimationController : public engine::Component {
+public:
+    engine::SkeletonAnimation* skeletonGraphic = nullptr;
+    engine::Renderer* characterMeshRenderer = nullptr;
+    // The flash value last set on the body's material ("_FillPhase").
+    float fillPhase = 0;
+    CharacterBase* _characterBase = nullptr;
+    engine::Tween _fillPhaseTween;
+
+    void Initialize(CharacterBase* characterBase) { _characterBase = characterBase; }
+    virtual void PlayAnimation(const std::string& name, bool loop, std::function<void()> callback = {});
+    void PlayHitAnimation();
+    void SetSkin(const std::string& name);
+    void ResetAction();
+    void SetTimeScale(float scale);
+
+private:
+    void SetFillPhase(float value);
+    std::shared_ptr<engine::TrackEntry> _currentTrackEntry;
+    std::uint64_t _lastCallback = 0;  // completion connection of the animation last started
+    bool _hasCallback = false;
+};
+
+}  // namespace Game::Scripts::QuarryRaiders::FightSystem

@@ -1,0 +1,155 @@
+#pragma once
+// One fighter on the lane: the hub of a pooled character object. Everything
+// else on the object (health, animation, attack, AI) is reached through it, and
+// other fighters see it through ITarget.
+#include <any>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/tween/Tween.h"
+#include "game/battle/CharacterInformationDataContainer.h"
+#include "game/battle/CharacterUpgradeDataContainer.h"
+#include "game/battle/Interfaces.h"
+#include "game/battle/StateMachine.h"
+#include "game/framework/GameEnums.h"
+
+class GameObjectPoolElement;
+
+namespace engine {
+class Rigidbody;
+class Collider;
+class ParticleBurst;
+}  // namespace engine
+
+namespace Game::Scripts::QuarryRaiders::FightSystem {
+
+class Health;
+class CharacterAnimationController;
+class CharacterAttackSystem;
+class CharacterStateManagerBase;
+namespace Projectile {
+class ProjectileBase;
+}
+
+bool IsBossType(CharacterType type);
+
+class CharacterBase : public engine::Component, public Interface::ITarget {
+public:
+    bool boss = false;
+    CharacterStates activeState = CharacterStates::Idle;
+    GameObjectPoolElement* gameObjectPoolElement = nullptr;
+    bool active = false;
+    bool die = false;
+    bool stun = false;
+    bool moveToTargetActive = true;
+    bool jumpable = true;
+    engine::Rigidbody* Rb = nullptr;
+    engine::Collider* Collider = nullptr;
+    CharacterType characterType = CharacterType::None;
+    Health* health = nullptr;
+    CharacterAnimationController* characterAnimationController = nullptr;
+    CharacterAttackSystem* characterAttackSystem = nullptr;
+    std::vector<engine::Transform*> hitPoints;
+    CharacterStateManagerBase* characterStateManager = nullptr;
+    std::unique_ptr<StateMachine::StateMachineController> StateMachine;
+    const CharacterInformation* characterInformation = nullptr;
+    engine::Transform* deadParticlePosition = nullptr;
+    engine::Transform* projectileSpawnPoint = nullptr;
+    engine::Transform* projectileHitPointTransform = nullptr;
+    engine::Transform* goToOutSidePosition = nullptr;
+    int lockedCharacterCount = 0;
+    engine::ParticleBurst* buffVfxParticleSystem = nullptr;
+    float bestLookDistanceAddValue = 0;
+    engine::Tween spawnTween;
+    engine::TimerHandle goToPoolDisposable;
+    // A delayed call rather than a component timer: the death burst of an
+    // escaped fighter must still play after its object went back to the pool.
+    engine::Tween forceCloseWaitDisposable;
+    bool lockState = false;
+    bool _initializeCompleted = false;
+    engine::Ref<CharacterBase> Target;
+    int pointCounter = 0;
+    // Counts resets (every pool return runs one): a projectile remembers the
+    // serial of its shooter at launch and deals no damage once it changed.
+    std::uint64_t lifeSerial = 0;
+    std::vector<engine::Ref<Projectile::ProjectileBase>> projectiles;
+    const CharacterUpgradeData* characterUpgradeData = nullptr;
+
+    // ITarget
+    const std::vector<engine::Transform*>& GetHitPoints() const override { return hitPoints; }
+    engine::Transform* GetNearestHitPoint(engine::Vector3 position) override;
+    engine::Transform* GetProjectileHitPointTransform() const override { return projectileHitPointTransform; }
+    const CharacterInformation* GetCharacterInfo() const override { return characterInformation; }
+    CharacterBase* GetCharacterBase() override { return this; }
+    Interface::IDamageable* GetIDamageable() override;
+    void AddProjectile(Projectile::ProjectileBase* projectile) override;
+
+    virtual void Initialize(CharacterType newCharacterType);
+    virtual void GoToPoolOtherAction();
+    virtual void StateAdded() = 0;
+    virtual void SpawnedCompleted();
+    virtual void ResetAction();
+    virtual void SetTarget(Interface::ITarget* target);
+    virtual void OnDie();
+    virtual void CloseGameObject(float delay);
+    virtual void GoToPool();
+    virtual void OnStateChanged(CharacterStates) {}
+
+    void SpawnAction(engine::Vector3 targetPosition);
+    void CharacterManagerSystemJoin();
+    void SpawnColliderContact();
+    void BuffCheck();
+
+    bool SetState(CharacterStates state, const std::any& data = {});
+    void LockStateTo(CharacterStates state, const std::any& data = {});
+    void UnlockStateTo(CharacterStates state, const std::any& data = {});
+    void UnlockAndLockStateTo(CharacterStates state, const std::any& data = {});
+    void UnlockState() { lockState = false; }
+
+    void StunStartAction(float duration);
+    void StunEndAction();
+    void JumpToCharacter(engine::Vector3 jumpForce, float stunDuration);
+    float GetCharacterDamage() const;
+    bool CheckActiveCharacter() const { return !die && active; }
+    const CharacterUpgradeData* GetCharacterUpgradeData() const { return characterUpgradeData; }
+    Teams team() const;
+
+    void ForceCloseCharacter();
+    void ForceCloseCharacterByBlueTeam(float waitTime, int addGoldValue);
+
+protected:
+    void AddStandardStates(bool bossWalk);
+
+private:
+    void ReleaseProjectiles();
+    void PlayDeathBurst();
+    void ApplySkin();
+    bool _loggedNoHitPoints = false;
+};
+
+// The concrete fighters differ only in the states they register.
+#define QUARRY_STANDARD_CHARACTER(Name)                     \
+    class Name : public CharacterBase {                     \
+    public:                                                 \
+        void StateAdded() override { AddStandardStates(false); } \
+    };
+QUARRY_STANDARD_CHARACTER(PlayerCharacterMelee)
+QUARRY_STANDARD_CHARACTER(PlayerCharacterWarrior)
+QUARRY_STANDARD_CHARACTER(PlayerCharacterArcher)
+QUARRY_STANDARD_CHARACTER(PlayerCharacterTank)
+QUARRY_STANDARD_CHARACTER(PlayerCharacterWizard)
+QUARRY_STANDARD_CHARACTER(EnemyCharacterMelee)
+QUARRY_STANDARD_CHARACTER(EnemyCharacterArcher)
+#undef QUARRY_STANDARD_CHARACTER
+
+class EnemyCharacterBoss1 : public CharacterBase {
+public:
+    void StateAdded() override { AddStandardStates(true); }
+};
+
+
+
+}  // namespace Game::Scripts::QuarryRaiders::FightSystem

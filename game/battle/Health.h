@@ -1,0 +1,89 @@
+#pragma once
+// Hit points of one fighter: rolls critical hits, applies the shield, shows the
+// bar and the floating damage number, and reports death to its character.
+#include <functional>
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/tween/Tween.h"
+#include "game/battle/Interfaces.h"
+
+class PunchAnim;
+class GameObjectPoolElement;
+namespace engine {
+class GameObject;
+class Text;
+}  // namespace engine
+
+namespace Game::Scripts::QuarryRaiders::FightSystem {
+
+class HealthBar : public engine::Component {
+public:
+    engine::Text* healthText = nullptr;
+    engine::Transform* progressBarWhiteTransform = nullptr;
+    engine::Transform* progressBarRedTransform = nullptr;
+    float originalScale = 1;
+    engine::Tween healthBarTweenWhite, healthBarTweenRed, scaleTween;
+    bool isShowed = false;
+    engine::TimerHandle closeTimer;
+
+    void SetProgressBar(float progress);
+    void ChangeBarScale(bool zero);
+    void ResetHealthBar();
+};
+
+class Health : public engine::Component, public Interface::IDamageable {
+public:
+    float maxHealth = 0;
+    float currentHealth = 0;
+    bool hitMaterialEffect = true;
+    bool haveHealthBar = false;
+    HealthBar* healthBar = nullptr;
+    engine::GameObject* shieldBooster = nullptr;
+    PunchAnim* shieldBoosterPunch = nullptr;
+    std::function<void()> OnDie;
+    std::function<void(float)> OnTakeDamage;
+    CharacterBase* _characterBase = nullptr;
+    bool shieldActive = false;
+
+    float HealthPercent() const { return maxHealth > 0 ? currentHealth / maxHealth : 0.0f; }
+
+    void Initialize(CharacterBase* characterBase) override;
+    void TakeDamage(float damage, float criticAddValue) override;
+    bool Alive() const override;
+    void ResetAction() override;
+
+    void ShieldActiveChange(bool status);
+    bool CheckCriticalHit(float criticAddValue) const;
+    void PlayEfect(float damage, bool criticalHit);
+    void Die();
+    void UpdateHealthText();
+};
+
+namespace Hit {
+
+// The floating damage number, taken from the HitScore pool for every hit.
+class HitDamageTextAnimation : public engine::Component {
+public:
+    GameObjectPoolElement* poolElement = nullptr;
+    engine::Text* scoreText = nullptr;
+    engine::Transform* scoreTextTransform = nullptr;
+    engine::Transform* startPosition = nullptr;
+    engine::Transform* endPosition = nullptr;
+    float jumpPower = 150;
+    float jumpDuration = 0.6f;
+    float fadeDuration = 0.3f;
+    engine::Color standardColor{1, 1, 1, 1};
+    engine::Color criticalColor{1, 0.92156863f, 0.015686275f, 1};
+    engine::Color buffColor{0.627451f, 0.1254902f, 0.9411765f, 1};
+    engine::Color missColor{0, 0, 1, 1};
+    engine::Sequence _sequence;
+
+    void PlayAnimation(int damage, engine::Vector3 worldPosition, bool criticalHit);
+    void PlayAnimation(int damage);
+    void ResetAction();
+};
+
+}  // namespace Hit
+}  // namespace Game::Scripts::QuarryRaiders::FightSystem

@@ -1,0 +1,138 @@
+#pragma once
+// The five JSON-valued remote game configurations. Member names in a remote
+// document are the field names exactly (case-sensitive); a member that is
+// present replaces its field, anything else keeps the current value.
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace rcjson {
+// Replaces `field` with the member `name` when present; a member of the wrong
+// JSON type throws, so the caller can refuse the whole document.
+template <typename T>
+void Overwrite(const nlohmann::json& doc, const char* name, T& field) {
+    auto it = doc.find(name);
+    if (it == doc.end()) return;
+    if constexpr (std::is_same_v<T, bool>) {
+        if (!it->is_boolean()) throw nlohmann::json::type_error::create(302, std::string(name) + " is not a boolean", nullptr);
+    } else {
+        if (!it->is_number()) throw nlohmann::json::type_error::create(302, std::string(name) + " is not a number", nullptr);
+    }
+    field = it->template get<T>();
+}
+inline void RequireObject(const nlohmann::json& doc) {
+    if (!doc.is_object()) throw nlohmann::json::type_error::create(302, "document is not an object", nullptr);
+}
+}  // namespace rcjson
+
+struct InterstitialNormalCapConfig {
+    bool Interstitial_time_cap_enabled = true;
+    int Interstitial_time_cap_second = 90;
+    bool Interstitial_cap_after_rewarded_enabled = true;
+    int Interstitial_cap_after_rewarded_second = 30;
+    bool Interstitial_cap_after_IAP_enabled = false;
+    int Interstitial_cap_after_IAP_hour = 24;
+    bool Interstitial_cap_first_level_enabled = true;
+    int Interstitial_cap_first_level = 6;
+    int interstitial_waves_per_ad = 3;
+    int interstitial_level_limit = 3;
+
+    void OverwriteFrom(const nlohmann::json& doc) {
+        rcjson::RequireObject(doc);
+        rcjson::Overwrite(doc, "Interstitial_time_cap_enabled", Interstitial_time_cap_enabled);
+        rcjson::Overwrite(doc, "Interstitial_time_cap_second", Interstitial_time_cap_second);
+        rcjson::Overwrite(doc, "Interstitial_cap_after_rewarded_enabled", Interstitial_cap_after_rewarded_enabled);
+        rcjson::Overwrite(doc, "Interstitial_cap_after_rewarded_second", Interstitial_cap_after_rewarded_second);
+        rcjson::Overwrite(doc, "Interstitial_cap_after_IAP_enabled", Interstitial_cap_after_IAP_enabled);
+        rcjson::Overwrite(doc, "Interstitial_cap_after_IAP_hour", Interstitial_cap_after_IAP_hour);
+        rcjson::Overwrite(doc, "Interstitial_cap_first_level_enabled", Interstitial_cap_first_level_enabled);
+        rcjson::Overwrite(doc, "Interstitial_cap_first_level", Interstitial_cap_first_level);
+        rcjson::Overwrite(doc, "interstitial_waves_per_ad", interstitial_waves_per_ad);
+        rcjson::Overwrite(doc, "interstitial_level_limit", interstitial_level_limit);
+    }
+};
+
+struct InterstitialFirstInstallCapConfig {
+    bool Interstitial_cap_first_install_enabled = false;
+    int Interstitial_cap_first_install_hour = 24;
+    bool Interstitial_cap_session_enabled = false;
+    int Interstitial_cap_session_count = 2;
+
+    void OverwriteFrom(const nlohmann::json& doc) {
+        rcjson::RequireObject(doc);
+        rcjson::Overwrite(doc, "Interstitial_cap_first_install_enabled", Interstitial_cap_first_install_enabled);
+        rcjson::Overwrite(doc, "Interstitial_cap_first_install_hour", Interstitial_cap_first_install_hour);
+        rcjson::Overwrite(doc, "Interstitial_cap_session_enabled", Interstitial_cap_session_enabled);
+        rcjson::Overwrite(doc, "Interstitial_cap_session_count", Interstitial_cap_session_count);
+    }
+};
+
+struct InterstitialOnLevelEndCapConfig {
+    bool Interstitial_cap_on_fail_enabled = false;
+    bool Interstitial_cap_on_next_level_enabled = false;
+    bool Interstitial_cap_on_fail_home_return_enabled = false;
+
+    void OverwriteFrom(const nlohmann::json& doc) {
+        rcjson::RequireObject(doc);
+        rcjson::Overwrite(doc, "Interstitial_cap_on_fail_enabled", Interstitial_cap_on_fail_enabled);
+        rcjson::Overwrite(doc, "Interstitial_cap_on_next_level_enabled", Interstitial_cap_on_next_level_enabled);
+        rcjson::Overwrite(doc, "Interstitial_cap_on_fail_home_return_enabled",
+                          Interstitial_cap_on_fail_home_return_enabled);
+    }
+};
+
+struct RewardedValuesConfig {
+    bool win_panel_rewarded_button_enabled = true;
+    bool lose_panel_rewarded_button_enabled = true;
+    bool skill_button_rewarded_button_enabled = true;
+    bool reroll_button_rewarded_button_enabled = true;
+    bool booster_rewarded_button_enabled = true;
+    int booster_rewarded_button_max_uses_per_level = 1;
+    bool miner_extra_rewarded_button_card_enabled = true;
+    bool miner_extra_rewarded_button_in_game_enabled = true;
+    bool miner_extra_rewarded_button_special_offer_enabled = true;
+
+    void OverwriteFrom(const nlohmann::json& doc) {
+        rcjson::RequireObject(doc);
+        rcjson::Overwrite(doc, "win_panel_rewarded_button_enabled", win_panel_rewarded_button_enabled);
+        rcjson::Overwrite(doc, "lose_panel_rewarded_button_enabled", lose_panel_rewarded_button_enabled);
+        rcjson::Overwrite(doc, "skill_button_rewarded_button_enabled", skill_button_rewarded_button_enabled);
+        rcjson::Overwrite(doc, "reroll_button_rewarded_button_enabled", reroll_button_rewarded_button_enabled);
+        rcjson::Overwrite(doc, "booster_rewarded_button_enabled", booster_rewarded_button_enabled);
+        rcjson::Overwrite(doc, "booster_rewarded_button_max_uses_per_level",
+                          booster_rewarded_button_max_uses_per_level);
+        rcjson::Overwrite(doc, "miner_extra_rewarded_button_card_enabled", miner_extra_rewarded_button_card_enabled);
+        rcjson::Overwrite(doc, "miner_extra_rewarded_button_in_game_enabled",
+                          miner_extra_rewarded_button_in_game_enabled);
+        rcjson::Overwrite(doc, "miner_extra_rewarded_button_special_offer_enabled",
+                          miner_extra_rewarded_button_special_offer_enabled);
+    }
+};
+
+struct LevelWithFloatValueRow {
+    int level = 0;
+    float value = 0;
+};
+
+struct DifficultyBaseMultiplierConfig {
+    std::vector<LevelWithFloatValueRow> values;
+
+    void OverwriteFrom(const nlohmann::json& doc) {
+        rcjson::RequireObject(doc);
+        auto it = doc.find("values");
+        if (it == doc.end()) return;
+        std::vector<LevelWithFloatValueRow> rows;
+        if (!it->is_null()) {
+            if (!it->is_array()) throw nlohmann::json::type_error::create(302, "values is not an array", nullptr);
+            for (const auto& r : *it) {
+                if (r.is_null()) continue;  // an absent row is skipped by the reader as well
+                rcjson::RequireObject(r);
+                LevelWithFloatValueRow row;
+                rcjson::Overwrite(r, "level", row.level);
+                rcjson::Overwrite(r, "value", row.value);
+                rows.push_back(row);
+            }
+        }
+        values = std::move(rows);
+    }
+};
