@@ -56,7 +56,6 @@ TEST(AudioTest, MixerAcceptsOnlyExposedParametersAndTweensThemUnscaled) {
 
     Time::timeScale(0.0f);
     DOSetFloat(mixer, "MusicLowpass", 5000.0f, 1.0f).SetUpdate(Clock::Unscaled).SetEase(Ease::Linear);
-    engine.Step();
     engine.Step(0.5);
     ASSERT_TRUE(mixer.GetFloat("MusicLowpass", value));
     EXPECT_NEAR(value, 2550.0f, 0.5f);

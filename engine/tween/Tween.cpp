@@ -74,22 +74,33 @@ void Node::Goto(std::int64_t pos) {
         loopIndex = static_cast<int>(local / duration);
         inLoop = local % duration;
     }
-    while (forward && completedLoops < loopIndex) {
-        Body(completedLoops, duration, true);  // the end of the loop being left
+    // Exactly on a loop boundary the loop just finished shows its end.
+    if (!finished && duration > 0 && inLoop == 0 && loopIndex > 0) {
+        --loopIndex;
+        inLoop = duration;
+    }
+    while (forward && currentLoop < loopIndex) {
+        Body(currentLoop, duration, true);  // the end of the loop being left
         if (killed) return;
-        ++completedLoops;
-        if (!Fire(onStepComplete)) return;
-        BeginLoop(completedLoops);
+        if (completedLoops <= currentLoop) {
+            completedLoops = currentLoop + 1;
+            if (!Fire(onStepComplete)) return;
+        }
+        ++currentLoop;
+        BeginLoop(currentLoop);
         if (killed) return;
     }
-    if (duration <= 0) inLoop = 0;
     Body(loopIndex, duration <= 0 ? 0 : inLoop, forward);
     if (killed) return;
     if (!Fire(onUpdate)) return;
-    if (finished && !completed) {
-        completed = true;
-        completedLoops = n;
+    const bool atLoopEnd = duration <= 0 || inLoop >= duration;
+    if (forward && atLoopEnd && completedLoops <= loopIndex) {
+        completedLoops = loopIndex + 1;
+        if (finished) completed = true;
         if (!Fire(onStepComplete)) return;
+        if (finished) Fire(onComplete);
+    } else if (finished && !completed) {
+        completed = true;
         Fire(onComplete);
     }
 }
@@ -101,10 +112,9 @@ void Node::CompleteNow() {
         return;
     }
     // Endless loops end where the current loop ends.
-    Goto(delay + duration * (static_cast<std::int64_t>(completedLoops) + 1));
+    Goto(delay + duration * (static_cast<std::int64_t>(currentLoop) + 1));
     if (killed || completed) return;
     completed = true;
-    if (!Fire(onStepComplete)) return;
     Fire(onComplete);
 }
 
@@ -122,6 +132,7 @@ void Node::Rewind() {
     position = 0;
     completed = false;
     completedLoops = 0;
+    currentLoop = 0;
 }
 
 void SequenceNode::Place(std::int64_t at, std::shared_ptr<Node> node) {
@@ -186,7 +197,7 @@ void SequenceNode::Body(int loopIndex, std::int64_t inLoop, bool) {
 
 void SequenceNode::BeginLoop(int) {
     if (loopType == LoopType::Yoyo) {
-        ResetFlags();
+        ResetChildren();
         return;
     }
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
@@ -206,9 +217,11 @@ void SequenceNode::Rewind() {
 }
 
 void SequenceNode::ResetFlags() {
-    const int keepLoops = completedLoops;
     Node::ResetFlags();
-    completedLoops = keepLoops;
+    ResetChildren();
+}
+
+void SequenceNode::ResetChildren() {
     for (auto& item : items) {
         item.fired = false;
         if (item.node) item.node->ResetFlags();

@@ -44,6 +44,7 @@ struct Node : std::enable_shared_from_this<Node> {
     bool started = false;
     std::int64_t position = 0;
     int completedLoops = 0;
+    int currentLoop = 0;  // the loop the node is set up for
     std::int64_t createdFrame = 0;
 
     int LoopCount() const { return loops < 0 ? -1 : (loops == 0 ? 1 : loops); }
@@ -66,6 +67,7 @@ struct Node : std::enable_shared_from_this<Node> {
     virtual void ResetFlags() {
         completed = false;
         completedLoops = 0;
+        currentLoop = 0;
     }
 
 protected:
@@ -127,6 +129,7 @@ protected:
 
 private:
     void GotoChildren(std::int64_t seqPos);
+    void ResetChildren();
 };
 
 // Lets the tween sources (and helpers for transforms, widgets and audio) wrap nodes in handles.

@@ -129,7 +129,6 @@ TEST_F(TweenTest, LoopsRestartYoyoAndIncremental) {
         value = 0.0f;
         int steps = 0, completes = 0;
         FloatTo(1.0f, 0.5f).SetLoops(3, c.type).OnStepComplete([&] { ++steps; }).OnComplete([&] { ++completes; });
-        engine.Step();  // let it start
         engine.Step(0.25);
         if (c.type == LoopType::Restart) {
             EXPECT_NEAR(value, 0.5f, 1e-4);
@@ -149,7 +148,6 @@ TEST_F(TweenTest, LoopsRestartYoyoAndIncremental) {
 TEST_F(TweenTest, EndlessYoyoNeverCompletes) {
     int completes = 0;
     Tween t = FloatTo(1.0f, 0.5f).SetLoops(-1, LoopType::Yoyo).OnComplete([&] { ++completes; });
-    engine.Step();
     engine.Step(0.75);  // half-way back down
     EXPECT_NEAR(value, 0.5f, 1e-4);
     engine.StepSeconds(20.0);
@@ -168,7 +166,6 @@ TEST_F(TweenTest, SequencePlacesAppendJoinInsertIntervalsAndCallbacks) {
         .Insert(0.25f, Tweens::To([&] { return c; }, [&](float v) { c = v; }, 1.0f, 0.25f).SetDelay(0.25f))
         .OnComplete([&] { rec("seq"); });
     EXPECT_EQ(Tweens::ActiveCount(), 1);  // the nested tweens run only through it
-    engine.Step();                        // frame 1: nothing yet
     engine.StepFrames(15);                // 0.25 s: b ends
     EXPECT_FLOAT_EQ(b, 1.0f);
     EXPECT_FLOAT_EQ(c, 0.0f);  // inserted at 0.25 with its own 0.25 delay
@@ -176,14 +173,13 @@ TEST_F(TweenTest, SequencePlacesAppendJoinInsertIntervalsAndCallbacks) {
     engine.StepFrames(15);     // 0.75 s: interval over, callback; c ends with the sequence
     EXPECT_FLOAT_EQ(a, 1.0f);
     EXPECT_FLOAT_EQ(c, 1.0f);
-    EXPECT_EQ(log, (std::vector<std::string>{"b@16", "a@31", "cb@46", "seq@46"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"b@15", "a@30", "cb@45", "seq@45"}));
 }
 
 TEST_F(TweenTest, SequenceLoopsRewindItsTweensAndRefireCallbacks) {
     int calls = 0;
     Sequence seq = Tweens::CreateSequence();
     seq.Append(FloatTo(1.0f, 0.5f)).AppendCallback([&] { ++calls; }).SetLoops(2, LoopType::Restart);
-    engine.Step();
     engine.Step(0.75);  // second loop, half-way
     EXPECT_NEAR(value, 0.5f, 1e-4);
     EXPECT_EQ(calls, 1);
@@ -196,7 +192,6 @@ TEST_F(TweenTest, SequenceLoopsRewindItsTweensAndRefireCallbacks) {
 TEST_F(TweenTest, KillingASequenceKillsItsTweens) {
     Sequence seq = Tweens::CreateSequence();
     seq.Append(FloatTo(1.0f, 1.0f));
-    engine.Step();
     engine.Step(0.5);
     seq.Kill();
     engine.StepSeconds(1.0);
@@ -261,7 +256,6 @@ TEST_F(TweenTest, PunchScaleSwingsAndEndsAtTheStart) {
 TEST_F(TweenTest, JumpPeaksAtItsPowerAndLands) {
     Transform& t = GameObject::Create("coin")->transform();
     DOJump(t, Vector3(4, 0, 0), 2.0f, 1, 1.0f).SetEase(Ease::Linear);
-    engine.Step();
     engine.Step(0.5);
     EXPECT_NEAR(t.position().x, 2.0f, 1e-4);
     EXPECT_NEAR(t.position().y, 2.0f, 1e-4);

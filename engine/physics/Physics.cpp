@@ -1,0 +1,368 @@
+#include "engine/physics/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/Log.h"
+#include "engine/Engine.h"
+
+namespace engine {
+namespace {
+
+PhysicsWorld& WorldPhysics() { return World().Service<PhysicsWorld>(); }
+
+bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+
+Bounds BoxBounds(const Transform& t, Vector3 center, Vector3 size) {
+    const Vector3 c = t.TransformPoint(center);
+    const Vector3 half = Abs(Vector3::Scale(size, t.lossyScale())) * 0.5f;
+    // The axis-aligned box around the rotated one.
+    const Quaternion q = t.rotation();
+    const Vector3 ax = Abs(q * Vector3(half.x, 0, 0));
+    const Vector3 ay = Abs(q * Vector3(0, half.y, 0));
+    const Vector3 az = Abs(q * Vector3(0, 0, half.z));
+    const Vector3 e = ax + ay + az;
+    return {c - e, c + e};
+}
+
+Vector3 ClosestPoint(const Bounds& b, Vector3 p) {
+    return {std::clamp(p.x, b.min.x, b.max.x), std::clamp(p.y, b.min.y, b.max.y), std::clamp(p.z, b.min.z, b.max.z)};
+}
+
+// Push that moves a sphere out of a box.
+bool SphereOutOfBox(Vector3 c, float r, const Bounds& b, Vector3& push) {
+    const Vector3 q = ClosestPoint(b, c);
+    const Vector3 d = c - q;
+    const float dist = d.magnitude();
+    if (dist >= r) return false;
+    if (dist > 1e-6f) {
+        push = d * ((r - dist) / dist);
+        return true;
+    }
+    // Centre inside the box: leave through the nearest face.
+    const float pens[6] = {c.x - b.min.x, b.max.x - c.x, c.y - b.min.y, b.max.y - c.y, c.z - b.min.z, b.max.z - c.z};
+    const Vector3 dirs[6] = {Vector3::left(), Vector3::right(), Vector3::down(), Vector3::up(), Vector3::back(),
+                             Vector3::forward()};
+    int best = 3;  // prefer up on ties
+    for (int i = 0; i < 6; ++i)
+        if (pens[i] < pens[best]) best = i;
+    push = dirs[best] * (pens[best] + r);
+    return true;
+}
+
+bool BoxOutOfBox(const Bounds& a, const Bounds& b, Vector3& push) {
+    if (!a.Intersects(b)) return false;
+    const float pens[6] = {a.max.x - b.min.x, b.max.x - a.min.x, a.max.y - b.min.y,
+                           b.max.y - a.min.y, a.max.z - b.min.z, b.max.z - a.min.z};
+    const Vector3 dirs[6] = {Vector3::left(), Vector3::right(), Vector3::down(), Vector3::up(), Vector3::back(),
+                             Vector3::forward()};
+    int best = 3;
+    for (int i = 0; i < 6; ++i)
+        if (pens[i] < pens[best]) best = i;
+    if (pens[best] <= 0.0f) return false;  // only touching faces
+    push = dirs[best] * pens[best];
+    return true;
+}
+
+}  // namespace
+
+// ---- Layers ----
+
+int LayerMask::NameToLayer(const std::string& layerName) {
+    if (layerName.empty()) return -1;
+    auto& names = WorldPhysics().layerNames;
+    for (int i = 0; i < 32; ++i)
+        if (names[i] == layerName) return i;
+    return -1;
+}
+
+std::string LayerMask::LayerToName(int layer) {
+    if (layer < 0 || layer >= 32) return {};
+    return WorldPhysics().layerNames[layer];
+}
+
+int LayerMask::GetMask(std::initializer_list<std::string> layerNames) {
+    int mask = 0;
+    for (auto& n : layerNames) {
+        const int layer = NameToLayer(n);
+        if (layer >= 0) mask |= 1 << layer;
+    }
+    return mask;
+}
+
+void LayerMask::SetLayerName(int layer, const std::string& layerName) {
+    if (layer < 0 || layer >= 32) {
+        base::LogWarning("[LayerMask] Layer out of range: " + std::to_string(layer));
+        return;
+    }
+    WorldPhysics().layerNames[layer] = layerName;
+}
+
+// ---- Colliders ----
+
+Collider::Collider() : _world(&WorldPhysics()) { _world->Add(this); }
+// The physics world is a service of the world, which outlives every object in it.
+Collider::~Collider() { _world->Remove(this); }
+void Collider::OnDestroy() { _world->Remove(this); }
+
+Rigidbody* Collider::attachedRigidbody() const { return GetComponentInParent<Rigidbody>(true); }
+
+Vector3 SphereCollider::WorldCenter() const { return transform().TransformPoint(center); }
+
+float SphereCollider::WorldRadius() const {
+    const Vector3 s = Abs(transform().lossyScale());
+    return radius * std::max(s.x, std::max(s.y, s.z));
+}
+
+Bounds SphereCollider::bounds() const {
+    const Vector3 c = WorldCenter();
+    const float r = WorldRadius();
+    return {c - Vector3(r, r, r), c + Vector3(r, r, r)};
+}
+
+bool SphereCollider::OverlapsSphere(Vector3 c, float r) const {
+    const float sum = WorldRadius() + r;
+    return (WorldCenter() - c).sqrMagnitude() <= sum * sum;
+}
+
+bool SphereCollider::Separation(const Collider& obstacle, Vector3& push) const {
+    if (auto* s = dynamic_cast<const SphereCollider*>(&obstacle)) {
+        const Vector3 d = WorldCenter() - s->WorldCenter();
+        const float sum = WorldRadius() + s->WorldRadius();
+        const float dist = d.magnitude();
+        if (dist >= sum) return false;
+        push = dist > 1e-6f ? d * ((sum - dist) / dist) : Vector3::up() * sum;
+        return true;
+    }
+    return SphereOutOfBox(WorldCenter(), WorldRadius(), obstacle.bounds(), push);
+}
+
+Bounds BoxCollider::bounds() const { return BoxBounds(transform(), center, size); }
+
+bool BoxCollider::OverlapsSphere(Vector3 c, float r) const {
+    return (ClosestPoint(bounds(), c) - c).sqrMagnitude() <= r * r;
+}
+
+bool BoxCollider::Separation(const Collider& obstacle, Vector3& push) const {
+    if (auto* s = dynamic_cast<const SphereCollider*>(&obstacle)) {
+        Vector3 out;
+        if (!SphereOutOfBox(s->WorldCenter(), s->WorldRadius(), bounds(), out)) return false;
+        push = -out;
+        return true;
+    }
+    return BoxOutOfBox(bounds(), obstacle.bounds(), push);
+}
+
+// ---- Rigidbody ----
+
+Rigidbody::Rigidbody() : _world(&WorldPhysics()) { _world->Add(this); }
+Rigidbody::~Rigidbody() { _world->Remove(this); }
+void Rigidbody::OnDestroy() { _world->Remove(this); }
+
+void Rigidbody::velocity(Vector3 v) {
+    if (!Finite(v)) {
+        base::LogWarning("[Rigidbody] Ignored a velocity that is not finite");
+        return;
+    }
+    _velocity = v;
+}
+
+Vector3 Rigidbody::position() const { return transform().position(); }
+
+void Rigidbody::position(Vector3 p) {
+    if (Finite(p)) transform().position(p);
+}
+
+void Rigidbody::MovePosition(Vector3 p) {
+    if (!Finite(p)) {
+        base::LogWarning("[Rigidbody] Ignored a move to a position that is not finite");
+        return;
+    }
+    _move = p;
+    _hasMove = true;
+}
+
+void Rigidbody::MoveRotation(Quaternion q) {
+    _turn = q;
+    _hasTurn = true;
+}
+
+void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
+    if (!Finite(force) || isKinematic) return;
+    const float m = mass > 0.0f ? mass : 1.0f;
+    switch (mode) {
+    case ForceMode::Force: _pendingForce += force / m; break;
+    case ForceMode::Acceleration: _pendingForce += force; break;
+    case ForceMode::Impulse: _velocity += force / m; break;
+    case ForceMode::VelocityChange: _velocity += force; break;
+    }
+}
+
+// ---- World ----
+
+PhysicsWorld::PhysicsWorld(Engine& engine) {
+    layerNames[0] = "Default";
+    layerNames[1] = "TransparentFX";
+    layerNames[2] = "Ignore Raycast";
+    layerNames[4] = "Water";
+    layerNames[5] = "UI";
+    engine.AddPhaseHook(FramePhase::Physics, [this](float dt) { Step(dt); });
+}
+
+bool PhysicsWorld::LayersTouch(int a, int b) const {
+    if (a < 0 || a >= 32 || b < 0 || b >= 32) return true;
+    return (ignoreMatrix[a] & (1u << b)) == 0;
+}
+
+void PhysicsWorld::Add(Collider* c) { _colliders.push_back(c); }
+void PhysicsWorld::Remove(Collider* c) {
+    std::erase(_colliders, c);
+    std::erase_if(_touching, [c](const auto& p) { return p.first == c || p.second == c; });
+}
+void PhysicsWorld::Add(Rigidbody* b) { _bodies.push_back(b); }
+void PhysicsWorld::Remove(Rigidbody* b) { std::erase(_bodies, b); }
+
+void PhysicsWorld::Step(float dt) {
+    if (!(dt > 0.0f)) return;
+    const auto bodies = _bodies;
+    for (Rigidbody* body : bodies) {
+        if (std::find(_bodies.begin(), _bodies.end(), body) == _bodies.end()) continue;
+        if (!body->isActiveAndEnabled()) continue;
+        Integrate(*body, dt);
+    }
+    Triggers();
+}
+
+void PhysicsWorld::Integrate(Rigidbody& body, float dt) {
+    Transform& t = body.transform();
+    if (body._hasTurn) {
+        t.rotation(body._turn);
+        body._hasTurn = false;
+    }
+    if (body._hasMove) {
+        t.position(body._move);
+        body._hasMove = false;
+    }
+    if (body.isKinematic) {
+        body._pendingForce = Vector3::zero();
+        return;
+    }
+    Vector3 v = body._velocity;
+    if (body.useGravity) v += gravity * dt;
+    v += body._pendingForce * dt;
+    body._pendingForce = Vector3::zero();
+    if (body.drag > 0.0f) v *= 1.0f / (1.0f + body.drag * dt);
+    if (v.sqrMagnitude() > 0.0f) t.position(t.position() + v * dt);
+
+    // Keep out of colliders without a body (ground, walls).
+    for (Collider* own : body.GetComponentsInChildren<Collider>(false)) {
+        if (own->isTrigger || !own->Live() || own->attachedRigidbody() != &body) continue;
+        for (Collider* obstacle : _colliders) {
+            if (obstacle->isTrigger || !obstacle->Live() || obstacle->attachedRigidbody() != nullptr) continue;
+            if (!LayersTouch(own->gameObject()->layer, obstacle->gameObject()->layer)) continue;
+            Vector3 push;
+            if (!own->Separation(*obstacle, push)) continue;
+            t.position(t.position() + push);
+            const float len = push.magnitude();
+            if (len > 0.0f) {
+                const Vector3 n = push / len;
+                const float into = Vector3::Dot(v, n);
+                if (into < 0.0f) v -= n * into;
+            }
+        }
+    }
+    body._velocity = v;
+}
+
+void PhysicsWorld::Triggers() {
+    std::vector<Collider*> live;
+    for (Collider* c : _colliders)
+        if (c->Live()) live.push_back(c);
+    std::vector<std::pair<Collider*, Collider*>> now;
+    for (size_t i = 0; i < live.size(); ++i) {
+        Collider* a = live[i];
+        for (size_t j = i + 1; j < live.size(); ++j) {
+            Collider* b = live[j];
+            if (!a->isTrigger && !b->isTrigger) continue;
+            Rigidbody* ra = a->attachedRigidbody();
+            Rigidbody* rb = b->attachedRigidbody();
+            if (!ra && !rb) continue;  // two static volumes never report each other
+            if (ra && ra == rb) continue;
+            if (!LayersTouch(a->gameObject()->layer, b->gameObject()->layer)) continue;
+            Vector3 push;
+            if (a->Separation(*b, push)) now.emplace_back(a, b);
+        }
+    }
+    const auto before = _touching;
+    _touching = now;
+    for (auto& pair : before) {
+        if (std::find(now.begin(), now.end(), pair) != now.end()) continue;
+        // A collider that was switched off leaves without an exit, as on the device.
+        if (!pair.first->Live() || !pair.second->Live()) continue;
+        Deliver(pair.first, pair.second, false);
+        Deliver(pair.second, pair.first, false);
+    }
+    for (auto& pair : now) {
+        if (std::find(before.begin(), before.end(), pair) != before.end()) continue;
+        Deliver(pair.first, pair.second, true);
+        Deliver(pair.second, pair.first, true);
+    }
+}
+
+void PhysicsWorld::Deliver(Collider* self, Collider* other, bool enter) {
+    if (!self->IsAlive() || !other->IsAlive()) return;
+    std::vector<GameObject*> targets{self->gameObject()};
+    if (Rigidbody* body = self->attachedRigidbody(); body && body->gameObject() != self->gameObject())
+        targets.push_back(body->gameObject());
+    for (GameObject* go : targets) {
+        for (TriggerListener* listener : go->GetComponents<TriggerListener>()) {
+            try {
+                if (enter)
+                    listener->OnTriggerEnter(other);
+                else
+                    listener->OnTriggerExit(other);
+            } catch (const std::exception& e) {
+                base::LogError(std::string("[Physics] A trigger handler failed: ") + e.what());
+            }
+        }
+    }
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 c, float r, int mask, QueryTriggerInteraction q) const {
+    std::vector<Collider*> found;
+    if (!(r >= 0.0f) || !Finite(c)) return found;
+    for (Collider* col : _colliders) {
+        if (!col->Live()) continue;
+        if (q == QueryTriggerInteraction::Ignore && col->isTrigger) continue;
+        const int layer = col->gameObject()->layer;
+        if (layer < 0 || layer >= 32 || (mask & (1 << layer)) == 0) continue;
+        if (col->OverlapsSphere(c, r)) found.push_back(col);
+    }
+    return found;
+}
+
+std::vector<Collider*> Physics::OverlapSphere(Vector3 center, float radius, int layerMask,
+                                              QueryTriggerInteraction query) {
+    return WorldPhysics().OverlapSphere(center, radius, layerMask, query);
+}
+
+Vector3 Physics::gravity() { return WorldPhysics().gravity; }
+void Physics::gravity(Vector3 g) { WorldPhysics().gravity = g; }
+
+void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a >= 32 || b < 0 || b >= 32) return;
+    auto& m = WorldPhysics().ignoreMatrix;
+    if (ignore) {
+        m[a] |= 1u << b;
+        m[b] |= 1u << a;
+    } else {
+        m[a] &= ~(1u << b);
+        m[b] &= ~(1u << a);
+    }
+}
+
+bool Physics::GetIgnoreLayerCollision(int a, int b) { return !WorldPhysics().LayersTouch(a, b); }
+
+}  // namespace engine

@@ -1,0 +1,184 @@
+#pragma once
+// A small 3-D physics stand-in: rigid bodies moved by velocity, gravity and
+// MovePosition in fixed steps of game time, sphere and box colliders on
+// layers 0-31, trigger enter/exit events, and overlap queries by layer mask.
+// Dynamic bodies are kept out of colliders that have no body (the ground,
+// walls); bodies never push each other, which the game does not need.
+// Boxes are treated as the axis-aligned box around their rotated shape.
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+class Engine;
+class Collider;
+class Rigidbody;
+
+struct LayerMask {
+    int value = 0;
+
+    static constexpr int kAll = ~0;
+    bool Contains(int layer) const { return layer >= 0 && layer < 32 && (value & (1 << layer)) != 0; }
+
+    // -1 for a name no layer has.
+    static int NameToLayer(const std::string& layerName);
+    // "" for an unnamed layer.
+    static std::string LayerToName(int layer);
+    // Mask of the named layers; unknown names are skipped.
+    static int GetMask(std::initializer_list<std::string> layerNames);
+    // The project's layer table (0 "Default", 1 "TransparentFX", 2 "Ignore Raycast", 4 "Water", 5 "UI"
+    // are there from the start); the game names its own layers at start-up.
+    static void SetLayerName(int layer, const std::string& layerName);
+};
+
+// Components that want trigger events derive from this as well as from Component.
+// Events go to every such component on the objects of both colliders (and of
+// the body that owns a collider), enabled or not.
+class TriggerListener {
+public:
+    virtual ~TriggerListener() = default;
+    virtual void OnTriggerEnter(Collider* other) { (void)other; }
+    virtual void OnTriggerExit(Collider* other) { (void)other; }
+};
+
+struct Bounds {
+    Vector3 min;
+    Vector3 max;
+    Vector3 center() const { return (min + max) * 0.5f; }
+    Vector3 size() const { return max - min; }
+    Vector3 extents() const { return size() * 0.5f; }
+    bool Intersects(const Bounds& o) const {
+        return min.x <= o.max.x && max.x >= o.min.x && min.y <= o.max.y && max.y >= o.min.y && min.z <= o.max.z &&
+               max.z >= o.min.z;
+    }
+};
+
+enum class QueryTriggerInteraction { Collide, Ignore };
+enum class ForceMode { Force, Impulse, VelocityChange, Acceleration };
+
+class Collider : public Component {
+public:
+    Collider();
+    ~Collider() override;
+
+    bool isTrigger = false;
+    Vector3 center;
+
+    // The body on this object or the nearest parent, or null.
+    Rigidbody* attachedRigidbody() const;
+    virtual Bounds bounds() const = 0;
+    // Counts only while the collider is enabled and its object active.
+    bool Live() const { return IsAlive() && isActiveAndEnabled(); }
+
+    virtual bool OverlapsSphere(Vector3 c, float r) const = 0;
+    // Smallest move of this collider that ends an overlap with `obstacle`; false when they do not overlap.
+    virtual bool Separation(const Collider& obstacle, Vector3& push) const = 0;
+
+    void OnDestroy() override;
+
+protected:
+    class PhysicsWorld* _world;
+};
+
+class SphereCollider : public Collider {
+public:
+    float radius = 0.5f;
+    Vector3 WorldCenter() const;
+    float WorldRadius() const;
+    Bounds bounds() const override;
+    bool OverlapsSphere(Vector3 c, float r) const override;
+    bool Separation(const Collider& obstacle, Vector3& push) const override;
+};
+
+class BoxCollider : public Collider {
+public:
+    Vector3 size = Vector3::one();
+    Bounds bounds() const override;
+    bool OverlapsSphere(Vector3 c, float r) const override;
+    bool Separation(const Collider& obstacle, Vector3& push) const override;
+};
+
+class Rigidbody : public Component {
+public:
+    Rigidbody();
+    ~Rigidbody() override;
+
+    bool isKinematic = false;
+    bool useGravity = true;
+    float mass = 1.0f;
+    float drag = 0.0f;
+
+    Vector3 velocity() const { return _velocity; }
+    // Non-finite components are refused (they would poison the position).
+    void velocity(Vector3 v);
+    Vector3 position() const;
+    // Moves at once, like a teleport.
+    void position(Vector3 p);
+    // Moves to `p` in the next body step (this fixed step when called from FixedUpdate).
+    void MovePosition(Vector3 p);
+    void MoveRotation(Quaternion q);
+    void AddForce(Vector3 force, ForceMode mode = ForceMode::Force);
+    bool HasPendingMove() const { return _hasMove; }
+
+    void OnDestroy() override;
+
+private:
+    friend class PhysicsWorld;
+    class PhysicsWorld* _world;
+    Vector3 _velocity;
+    Vector3 _pendingForce;
+    Vector3 _move;
+    Quaternion _turn;
+    bool _hasMove = false;
+    bool _hasTurn = false;
+};
+
+// The per-world physics state, stepped in the engine's physics phase.
+class PhysicsWorld {
+public:
+    explicit PhysicsWorld(Engine& engine);
+
+    Vector3 gravity{0.0f, -9.81f, 0.0f};
+    std::array<std::string, 32> layerNames;
+    // Bit i of row j: layers i and j do not touch (no triggers, no blocking).
+    std::array<std::uint32_t, 32> ignoreMatrix{};
+
+    void Step(float dt);
+    std::vector<Collider*> OverlapSphere(Vector3 c, float r, int mask, QueryTriggerInteraction q) const;
+    bool LayersTouch(int a, int b) const;
+
+    void Add(Collider* c);
+    void Remove(Collider* c);
+    void Add(Rigidbody* b);
+    void Remove(Rigidbody* b);
+
+private:
+    void Integrate(Rigidbody& body, float dt);
+    void Triggers();
+    void Deliver(Collider* self, Collider* other, bool enter);
+
+    std::vector<Collider*> _colliders;
+    std::vector<Rigidbody*> _bodies;
+    std::vector<std::pair<Collider*, Collider*>> _touching;  // in discovery order, so events come in a fixed order
+};
+
+class Physics {
+public:
+    // Colliders of active objects, enabled, on a layer in `layerMask`, touching the sphere;
+    // in the order the colliders were made.
+    static std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask = LayerMask::kAll,
+                                                QueryTriggerInteraction query = QueryTriggerInteraction::Collide);
+    static Vector3 gravity();
+    static void gravity(Vector3 g);
+    static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
+    static bool GetIgnoreLayerCollision(int layer1, int layer2);
+};
+
+}  // namespace engine

@@ -1,0 +1,143 @@
+#include "engine/physics/Physics.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+
+namespace engine {
+namespace {
+
+struct TriggerLog : Component, TriggerListener {
+    std::vector<std::string>* log = nullptr;
+    void OnTriggerEnter(Collider* other) override { log->push_back(name() + " enter " + other->name()); }
+    void OnTriggerExit(Collider* other) override { log->push_back(name() + " exit " + other->name()); }
+};
+
+class PhysicsTest : public ::testing::Test {
+public:
+    Engine engine;
+    std::vector<std::string> log;
+
+    GameObject* Body(const std::string& name, Vector3 at, bool gravity = false) {
+        GameObject* go = GameObject::Create(name);
+        go->transform().position(at);
+        auto* rb = go->AddComponent<Rigidbody>();
+        rb->useGravity = gravity;
+        go->AddComponent<SphereCollider>()->radius = 0.5f;
+        return go;
+    }
+};
+
+TEST_F(PhysicsTest, BodiesMoveByVelocityGravityAndMovePositionInFixedSteps) {
+    GameObject* walker = Body("walker", Vector3::zero());
+    auto* rb = walker->GetComponent<Rigidbody>();
+    rb->velocity(Vector3(1, 0, 0));
+    engine.Step(0.02);
+    engine.Step(0.02);  // fixed steps of 0.02 s of game time
+    EXPECT_NEAR(walker->transform().position().x, 0.04f, 1e-5);
+
+    Time::timeScale(0.0f);
+    engine.StepSeconds(1.0);
+    EXPECT_NEAR(walker->transform().position().x, 0.04f, 1e-5);  // frozen with game time
+    Time::timeScale(1.0f);
+
+    rb->isKinematic = true;
+    engine.Step(0.02);
+    EXPECT_NEAR(walker->transform().position().x, 0.04f, 1e-5);  // kinematic: velocity does nothing
+    rb->MovePosition(Vector3(3, 0, 0));
+    EXPECT_NEAR(walker->transform().position().x, 0.04f, 1e-5);  // applied in the next body step
+    engine.Step(0.02);
+    EXPECT_EQ(walker->transform().position(), Vector3(3, 0, 0));
+
+    rb->velocity(Vector3(NAN, 0, 0));  // refused
+    EXPECT_EQ(rb->velocity(), Vector3(1, 0, 0));
+}
+
+TEST_F(PhysicsTest, FallingBodyLandsOnTheGroundAndStops) {
+    GameObject* ground = GameObject::Create("ground");
+    ground->transform().position(Vector3(0, -0.5f, 0));
+    ground->AddComponent<BoxCollider>()->size = Vector3(40, 1, 4);
+    GameObject* fighter = Body("fighter", Vector3(0, 2, 0), true);
+    fighter->GetComponent<Rigidbody>()->velocity(Vector3(-1.25f, 0, 0));
+    engine.StepSeconds(2.0);
+    EXPECT_NEAR(fighter->transform().position().y, 0.5f, 1e-3);  // resting on top
+    EXPECT_NEAR(fighter->GetComponent<Rigidbody>()->velocity().y, 0.0f, 1e-3);
+    EXPECT_LT(fighter->transform().position().x, -2.0f);  // still sliding along the lane
+}
+
+TEST_F(PhysicsTest, TriggerEnterOnceExitWhenLeavingAndNoExitWhenSwitchedOff) {
+    GameObject* gate = GameObject::Create("gate");
+    gate->transform().position(Vector3(0, 0, 0));
+    auto* box = gate->AddComponent<BoxCollider>();
+    box->isTrigger = true;
+    box->size = Vector3(1, 4, 4);
+    gate->AddComponent<TriggerLog>()->log = &log;
+
+    GameObject* red = Body("red", Vector3(-3, 0, 0));
+    red->AddComponent<TriggerLog>()->log = &log;
+    red->GetComponent<Rigidbody>()->velocity(Vector3(5, 0, 0));
+    engine.StepSeconds(1.0);  // passes through the gate
+    EXPECT_EQ(log, (std::vector<std::string>{"gate enter red", "red enter gate", "gate exit red", "red exit gate"}));
+
+    // A static collider never meets a trigger; a body switched off inside leaves silently
+    // and enters again when it comes back.
+    log.clear();
+    GameObject::Create("wall")->AddComponent<SphereCollider>();
+    auto* rb = red->GetComponent<Rigidbody>();
+    rb->velocity(Vector3::zero());
+    rb->position(Vector3::zero());
+    engine.Step(0.02);  // one fixed step each
+    red->SetActive(false);
+    engine.Step(0.02);
+    red->SetActive(true);
+    engine.Step(0.02);
+    EXPECT_EQ(log, (std::vector<std::string>{"gate enter red", "red enter gate", "gate enter red", "red enter gate"}));
+}
+
+TEST_F(PhysicsTest, OverlapSphereFiltersByMaskAndLiveness) {
+    LayerMask::SetLayerName(8, "BlueTeam");
+    LayerMask::SetLayerName(9, "RedTeam");
+    EXPECT_EQ(LayerMask::NameToLayer("RedTeam"), 9);
+    EXPECT_EQ(LayerMask::NameToLayer("Nope"), -1);
+    EXPECT_EQ(LayerMask::GetMask({"BlueTeam", "RedTeam", "Nope"}), (1 << 8) | (1 << 9));
+
+    GameObject* red1 = Body("red1", Vector3(1, 0, 0));
+    GameObject* red2 = Body("red2", Vector3(3.4f, 0, 0));  // surface 2.9 from the centre
+    GameObject* redFar = Body("redFar", Vector3(4, 0, 0));
+    GameObject* blue = Body("blue", Vector3(0.5f, 0, 0));
+    GameObject* redOff = Body("redOff", Vector3(0, 0, 0));
+    for (GameObject* go : {red1, red2, redFar, redOff}) go->layer = 9;
+    blue->layer = 8;
+    redOff->GetComponent<SphereCollider>()->enabled(false);
+
+    std::vector<std::string> hit;
+    for (Collider* c : Physics::OverlapSphere(Vector3::zero(), 3.0f, LayerMask::GetMask({"RedTeam"})))
+        hit.push_back(c->name());
+    EXPECT_EQ(hit, (std::vector<std::string>{"red1", "red2"}));
+    EXPECT_EQ(Physics::OverlapSphere(Vector3::zero(), 3.0f, 1 << 8).size(), 1u);
+    red1->SetActive(false);
+    EXPECT_EQ(Physics::OverlapSphere(Vector3::zero(), 3.0f, 1 << 9).size(), 1u);
+}
+
+TEST_F(PhysicsTest, IgnoredLayersNeitherTriggerNorBlock) {
+    Physics::IgnoreLayerCollision(3, 9);
+    GameObject* gate = GameObject::Create("gate");
+    gate->layer = 3;
+    auto* trigger = gate->AddComponent<SphereCollider>();
+    trigger->isTrigger = true;
+    gate->AddComponent<TriggerLog>()->log = &log;
+    GameObject* red = Body("red", Vector3::zero());
+    red->layer = 9;
+    engine.Step(0.02);
+    EXPECT_TRUE(log.empty());
+    red->layer = 0;
+    engine.Step(0.02);
+    EXPECT_EQ(log.size(), 1u);
+}
+
+}  // namespace
+}  // namespace engine
