@@ -74,7 +74,7 @@ std::string NewDeviceId() {
     std::random_device device;
     static const char* hex = "0123456789abcdef";
     std::string id;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 4; ++i) {  // 4 x 32 bits = 32 hex digits
         auto v = device();
         for (int k = 0; k < 4; ++k) {
             id += hex[(v >> (k * 8 + 4)) & 0xF];

@@ -1,0 +1,87 @@
+#include "engine/Settings.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+
+#include "base/Errors.h"
+#include "engine/Application.h"
+#include "engine/Engine.h"
+
+using namespace engine;
+
+namespace {
+Settings::EnvironmentLookup Env(std::map<std::string, std::string> values) {
+    return [values](const std::string& name) -> std::optional<std::string> {
+        auto it = values.find(name);
+        if (it == values.end()) return std::nullopt;
+        return it->second;
+    };
+}
+
+std::filesystem::path WriteTemp(const std::string& text) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "quarry-settings-XXXXXX").string();
+    int fd = mkstemp(tmpl.data());
+    FILE* f = fdopen(fd, "w");
+    std::fputs(text.c_str(), f);
+    std::fclose(f);
+    return tmpl;
+}
+}  // namespace
+
+TEST(SettingsTest, DefaultsNeedNoFileAndTheFileAndEnvironmentOverrideInThatOrder) {
+    Settings defaults = Settings::Load(std::nullopt, Env({}));
+    EXPECT_EQ(defaults.serviceUrls.size(), Settings::ServiceKeys().size());
+    for (auto& key : Settings::ServiceKeys()) EXPECT_FALSE(defaults.ServiceUrl(key).empty()) << key;
+    EXPECT_EQ(defaults.ServiceUrl("adEvent").substr(defaults.ServiceUrl("adEvent").size() - 10), "/ad-events");
+    EXPECT_THROW(defaults.ServiceUrl("nope"), base::KeyNotFoundException);
+
+    auto file = WriteTemp(R"({"gameId": "from-file", "productName": "Quarry File",
+                              "serviceUrls": {"level": "http://127.0.0.1:1/level", "wallet": "http://127.0.0.1:1/w"}})");
+    Settings s = Settings::Load(file, Env({{"QUARRY_GAME_ID", "from-env"}, {"QUARRY_LEVEL_URL", "http://127.0.0.1:2"},
+                                           {"QUARRY_PURCHASE_VERIFICATION_URL", "http://127.0.0.1:3"}}));
+    std::filesystem::remove(file);
+    EXPECT_EQ(s.gameId, "from-env");
+    EXPECT_EQ(s.productName, "Quarry File");
+    EXPECT_EQ(s.ServiceUrl("level"), "http://127.0.0.1:2");
+    EXPECT_EQ(s.ServiceUrl("wallet"), "http://127.0.0.1:1/w");
+    EXPECT_EQ(s.ServiceUrl("purchaseVerification"), "http://127.0.0.1:3");
+    EXPECT_EQ(Settings::EnvironmentName("notificationHost"), "QUARRY_NOTIFICATION_HOST");
+}
+
+TEST(SettingsTest, BrokenFilesAreReportedNotHalfRead) {
+    for (const char* text : {"{not json", "[1, 2]", R"({"gameId": 5})", R"({"serviceUrls": {"unknown": "x"}})"}) {
+        auto file = WriteTemp(text);
+        EXPECT_THROW(Settings::Load(file, Env({})), base::FormatException) << text;
+        std::filesystem::remove(file);
+    }
+    EXPECT_THROW(Settings::Load(std::filesystem::path("/nonexistent/settings.json"), Env({})), base::IOException);
+}
+
+TEST(ApplicationFacts, AndroidProfileByDefaultAndTheDeviceIdIsStablePerDataFolder) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "quarry-app-XXXXXX").string();
+    std::filesystem::path dir = mkdtemp(tmpl.data());
+    std::string first;
+    {
+        Engine engine;
+        EXPECT_EQ(Application::platform(), RuntimePlatform::Android);
+        EXPECT_FALSE(Application::isEditor());
+        engine.App().persistentDataPath = dir.string();
+        first = SystemInfo::deviceUniqueIdentifier();
+        EXPECT_EQ(first.size(), 32u);
+        EXPECT_EQ(SystemInfo::deviceUniqueIdentifier(), first);
+        Application::OpenURL("https://example.invalid/rate");
+        EXPECT_EQ(engine.App().openedUrls.back(), "https://example.invalid/rate");
+    }
+    {
+        Engine engine;
+        engine.App().persistentDataPath = dir.string();
+        EXPECT_EQ(SystemInfo::deviceUniqueIdentifier(), first);
+        engine.App().persistentDataPath = (dir / "other").string();
+        EXPECT_NE(SystemInfo::deviceUniqueIdentifier(), first);
+    }
+    std::filesystem::remove_all(dir);
+}
