@@ -9,11 +9,18 @@ namespace engine {
 TrackEntry::TrackEntry(const AnimationClip& clip, int trackIndex, bool loop)
     : Loop(loop), _clip(&clip), _trackIndex(trackIndex) {}
 
+namespace {
+// Times are compared in microseconds: frame deltas are whole microseconds, so sums stay exact.
+double Micros(float seconds) { return static_cast<double>(std::llround(static_cast<double>(seconds) * 1e6)); }
+}  // namespace
+
+double TrackEntry::TrackTime() const { return _trackTime / 1e6; }
+
 float TrackEntry::AnimationTime() const {
-    const double d = _clip->duration;
+    const double d = Micros(_clip->duration);
     if (d <= 0.0) return 0.0f;
-    if (Loop) return static_cast<float>(std::fmod(_trackTime, d));
-    return static_cast<float>(_trackTime < d ? _trackTime : d);
+    if (Loop) return static_cast<float>(std::fmod(_trackTime, d) / 1e6);
+    return static_cast<float>((_trackTime < d ? _trackTime : d) / 1e6);
 }
 
 AnimationState::AnimationState(std::shared_ptr<const SkeletonData> data) : _data(std::move(data)) {
@@ -71,9 +78,11 @@ bool AnimationState::Current(const std::shared_ptr<TrackEntry>& entry) const {
     return index < _tracks.size() && _tracks[index] == entry;
 }
 
-void AnimationState::Update(double deltaSeconds) {
-    if (!(deltaSeconds > 0.0)) return;
-    const double scaled = deltaSeconds * TimeScale;
+void AnimationState::Update(double deltaSeconds) { UpdateMicros(std::round(deltaSeconds * 1e6)); }
+
+void AnimationState::UpdateMicros(double deltaMicros) {
+    if (!(deltaMicros > 0.0)) return;
+    const double scaled = deltaMicros * TimeScale;
     for (size_t i = 0; i < _tracks.size(); ++i) {
         auto entry = _tracks[i];
         if (!entry) continue;
@@ -103,28 +112,24 @@ void AnimationState::FireComplete(const std::shared_ptr<TrackEntry>& entry) {
 
 void AnimationState::Advance(const std::shared_ptr<TrackEntry>& entry, double delta) {
     const AnimationClip& clip = *entry->_clip;
-    const double t0 = entry->_trackTime;
-    const double t1 = t0 + delta;
+    // Events fire when the time reaches them: after the previous time, up to and including the new
+    // one. The first step also takes events at time 0.
+    const double t0 = entry->_advanced ? entry->_trackTime : -1.0;
+    const double t1 = entry->_trackTime + delta;
     entry->_trackTime = t1;
-    const double length = clip.duration;
+    entry->_advanced = true;
+    const double length = Micros(clip.duration);
 
     if (!entry->Loop) {
         if (entry->_completions > 0) return;  // holds its last pose
         for (auto& e : clip.events) {
-            if (e.time < length && e.time >= t0 && e.time < t1) {
+            const double at = Micros(e.time);
+            if (at > t0 && at <= t1) {
                 FireEvent(entry, e);
                 if (!Current(entry)) return;
             }
         }
-        if (t1 >= length) {
-            for (auto& e : clip.events) {
-                if (e.time >= length) {
-                    FireEvent(entry, e);
-                    if (!Current(entry)) return;
-                }
-            }
-            FireComplete(entry);
-        }
+        if (t1 >= length) FireComplete(entry);
         return;
     }
 
@@ -136,13 +141,11 @@ void AnimationState::Advance(const std::shared_ptr<TrackEntry>& entry, double de
         FireComplete(entry);
         return;
     }
-    for (double k = std::floor(t0 / length); k * length < t1; k += 1.0) {
+    for (double k = std::max(0.0, std::floor(t0 / length)); k * length <= t1; k += 1.0) {
         const double start = k * length;
         for (auto& e : clip.events) {
-            const double at = start + e.time;
-            const bool atEnd = e.time >= length;
-            const bool due = atEnd ? (at > t0 && at <= t1) : (at >= t0 && at < t1);
-            if (due) {
+            const double at = start + Micros(e.time);
+            if (at > t0 && at <= t1) {
                 FireEvent(entry, e);
                 if (!Current(entry)) return;
             }

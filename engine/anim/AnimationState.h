@@ -2,9 +2,9 @@
 // Playback of a skeleton's clips on numbered tracks. Setting an animation on a
 // track replaces what played there (the old entry gets Interrupt and End and
 // never completes). Advancing fires, in time order, the clip's events that the
-// time passed (an event exactly at the previous time fires, one at the new
-// time waits for the next step, so each fires once) and Complete at the end of
-// every loop; a clip that does not loop completes once and then holds.
+// time passed and Complete at the end of every loop; a clip that does not loop completes once and then holds.
+// An event fires in the step whose time reaches it (after the previous time,
+// up to and including the new one); the first step also takes events at 0.
 // Entry handlers run before the state's own handlers.
 #include <memory>
 #include <string>
@@ -32,7 +32,7 @@ public:
     const std::string& AnimationName() const { return _clip->name; }
     int TrackIndex() const { return _trackIndex; }
     // Time since the entry started, scaled; grows past the clip's length for loops.
-    double TrackTime() const { return _trackTime; }
+    double TrackTime() const;
     // Position inside the clip.
     float AnimationTime() const;
     bool IsComplete() const { return _completions > 0; }
@@ -51,8 +51,9 @@ private:
     friend class AnimationState;
     const AnimationClip* _clip;
     int _trackIndex;
-    double _trackTime = 0.0;
+    double _trackTime = 0.0;  // microseconds
     int _completions = 0;
+    bool _advanced = false;
 };
 
 class AnimationState {
@@ -72,6 +73,7 @@ public:
 
     // Advances every track by `deltaSeconds` x TimeScale x the entry's TimeScale.
     void Update(double deltaSeconds);
+    void UpdateMicros(double deltaMicros);
     // Counted only; nothing is posed headless.
     void Apply() { ++applyCount; }
 

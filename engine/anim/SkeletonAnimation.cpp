@@ -40,9 +40,9 @@ bool SkeletonAnimation::SetSkin(const std::string& skinName) {
     return true;
 }
 
-void SkeletonAnimation::Advance(double gameDeltaSeconds) {
-    if (!_state) return;
-    _state->Update(gameDeltaSeconds * timeScale);
+void SkeletonAnimation::Advance(std::int64_t gameDeltaMicros) {
+    if (!_state || !(timeScale > 0.0f)) return;
+    _state->UpdateMicros(static_cast<double>(gameDeltaMicros) * timeScale);
 }
 
 SkeletonAnimator::SkeletonAnimator(Engine& engine) : _lastGame(Time::timeMicros()) {
@@ -62,9 +62,9 @@ void SkeletonAnimator::Unregister(SkeletonAnimation* skeleton) {
 
 void SkeletonAnimator::Step() {
     const auto now = Time::timeMicros();
-    const double delta = static_cast<double>(now - _lastGame) / 1e6;
+    const std::int64_t delta = now - _lastGame;
     _lastGame = now;
-    if (delta <= 0.0) return;
+    if (delta <= 0) return;
     _stepping = true;
     // Skeletons made by a callback during this step start next frame.
     const size_t count = _skeletons.size();

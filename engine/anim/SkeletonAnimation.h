@@ -46,8 +46,8 @@ public:
     std::vector<Played> played;
     int setupPoseCount = 0;
 
-    // Advances by `gameDeltaSeconds` x timeScale (driven by the animation phase).
-    void Advance(double gameDeltaSeconds);
+    // Advances by `gameDeltaMicros` x timeScale (driven by the animation phase).
+    void Advance(std::int64_t gameDeltaMicros);
 
     void OnDestroy() override;
 

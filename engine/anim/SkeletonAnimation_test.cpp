@@ -1,0 +1,128 @@
+#include "engine/anim/SkeletonAnimation.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "base/Errors.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+
+namespace engine {
+namespace {
+
+std::shared_ptr<SkeletonData> MinerData() {
+    return SkeletonData::FromJson(nlohmann::json::parse(R"({
+        "name": "miner", "skins": ["gold"],
+        "animations": [
+            {"name": "Miners_MINE", "duration": 1.0, "loop": true, "events": [{"name": "MINE", "time": 0.5}]},
+            {"name": "HIT", "duration": 0.6, "events": [{"name": "HIT", "time": 0.2}, {"name": "HIT", "time": 0.4},
+                                                         {"name": "START", "time": 0}]},
+            {"name": "IDLE", "duration": 2.0, "loop": true}
+        ]})"));
+}
+
+class SkeletonTest : public ::testing::Test {
+public:
+    Engine engine;
+    GameObject* go = GameObject::Create("miner");
+    SkeletonAnimation* skeleton = go->AddComponent<SkeletonAnimation>(MinerData());
+    std::vector<std::string> log;
+
+    void SetUp() override {
+        skeleton->AnimationState()->Event.Connect([this](TrackEntry& entry, const AnimationEvent& e) {
+            log.push_back(e.name + "@" + std::to_string(Time::frameCount()) + ":" + entry.AnimationName());
+        });
+        skeleton->AnimationState()->Complete.Connect([this](TrackEntry& entry) {
+            log.push_back("complete@" + std::to_string(Time::frameCount()) + ":" + entry.AnimationName());
+        });
+    }
+};
+
+TEST_F(SkeletonTest, LoopingEventsAndCompletionsFollowGameTimeAndTimeScale) {
+    skeleton->AnimationState()->SetAnimation(0, "Miners_MINE", true);
+    engine.StepSeconds(2.0);
+    EXPECT_EQ(log, (std::vector<std::string>{"MINE@30:Miners_MINE", "complete@60:Miners_MINE", "MINE@90:Miners_MINE",
+                                             "complete@120:Miners_MINE"}));
+    log.clear();
+    skeleton->timeScale = 2.0f;  // twice as fast: a beat every half second
+    engine.StepSeconds(1.0);
+    EXPECT_EQ(log.size(), 4u);
+    log.clear();
+    Time::timeScale(0.0f);  // paused game: no beats
+    engine.StepSeconds(1.0);
+    EXPECT_TRUE(log.empty());
+    Time::timeScale(1.0f);
+    go->SetActive(false);  // hidden skeleton does not run either
+    engine.StepSeconds(1.0);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(SkeletonTest, OneShotFiresItsEventsCompletesOnceAndHolds) {
+    auto entry = skeleton->AnimationState()->SetAnimation(0, "HIT", false);
+    int entryCompletes = 0;
+    entry->Complete.Connect([&](TrackEntry&) { ++entryCompletes; });
+    engine.StepSeconds(2.0);
+    EXPECT_EQ(log, (std::vector<std::string>{"START@1:HIT", "HIT@12:HIT", "HIT@24:HIT", "complete@36:HIT"}));
+    EXPECT_EQ(entryCompletes, 1);
+    EXPECT_TRUE(entry->IsComplete());
+    EXPECT_FLOAT_EQ(entry->AnimationTime(), 0.6f);
+}
+
+TEST_F(SkeletonTest, ReplacedEntryNeverCompletesAndHandlersMaySwitchAnimations) {
+    auto* state = skeleton->AnimationState();
+    auto first = state->SetAnimation(0, "HIT", false);
+    int firstCompletes = 0;
+    auto connection = first->Complete.Connect([&](TrackEntry&) { ++firstCompletes; });
+    int interrupts = 0;
+    first->Interrupt.Connect([&](TrackEntry&) { ++interrupts; });
+    engine.StepFrames(6);
+    state->SetAnimation(0, "IDLE", true);
+    engine.StepSeconds(1.0);
+    EXPECT_EQ(firstCompletes, 0);
+    EXPECT_EQ(interrupts, 1);
+    first->Complete.Disconnect(connection);
+
+    // The pet's pattern: play "HIT" once, loop "IDLE" from its completion.
+    auto hit = state->SetAnimation(0, "HIT", false);
+    hit->Complete.Connect([state](TrackEntry&) { state->SetAnimation(0, "IDLE", true); });
+    engine.StepSeconds(1.0);
+    EXPECT_EQ(state->GetCurrent(0)->AnimationName(), "IDLE");
+    ASSERT_GE(skeleton->played.size(), 4u);
+    EXPECT_EQ(skeleton->played.back().name, "IDLE");
+    EXPECT_TRUE(skeleton->played.back().loop);
+}
+
+TEST_F(SkeletonTest, MissingDataAnimationsAndSkins) {
+    EXPECT_EQ(skeleton->AnimationState()->SetAnimation(0, "Nope", true), nullptr);
+    EXPECT_TRUE(engine.Logs().Contains(base::LogLevel::Error, "Animation not found: Nope"));
+    EXPECT_EQ(skeleton->AnimationState()->GetCurrent(0), nullptr);
+
+    EXPECT_TRUE(skeleton->SetSkin("gold"));
+    EXPECT_FALSE(skeleton->SetSkin("silver"));
+    EXPECT_EQ(skeleton->skinName(), "silver");
+
+    auto* bare = GameObject::Create("bare")->AddComponent<SkeletonGraphic>();
+    EXPECT_EQ(bare->AnimationState(), nullptr);
+    engine.Step();  // an empty skeleton is simply skipped
+}
+
+TEST(SkeletonDataTest, MalformedDocumentsAreRefused) {
+    for (const char* text : {R"([])", R"({"animations": [{"duration": 1}]})",
+                             R"({"animations": [{"name": "A", "duration": -1}]})",
+                             R"({"animations": [{"name": "A", "events": [{"time": 0.1}]}]})"}) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(SkeletonData::FromJson(nlohmann::json::parse(text)), base::ArgumentException);
+    }
+    auto data = SkeletonData::FromJson(nlohmann::json::parse(
+        R"({"animations": [{"name": "A", "duration": 1, "events": [{"name": "LATE", "time": 5}, {"name": "E", "time": 0.2}]}]})"));
+    const AnimationClip* clip = data->FindAnimation("A");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->events.front().name, "E");        // sorted by time
+    EXPECT_FLOAT_EQ(clip->events.back().time, 1.0f);  // clamped to the end
+}
+
+}  // namespace
+}  // namespace engine
