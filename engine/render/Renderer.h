@@ -1,0 +1,83 @@
+#pragma once
+// Renderers, headless: they keep what a screen would use (sprite, colour,
+// flips, sorting, material values) and draw nothing. A material records
+// every value set on it so tests can read the flashes and fades.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+
+class Material {
+public:
+    explicit Material(std::string materialName = "Default") : name(std::move(materialName)) {}
+
+    std::string name;
+
+    void SetFloat(const std::string& property, float value);
+    // 0 for a property never set.
+    float GetFloat(const std::string& property) const;
+    void SetColor(const std::string& property, Color value);
+    // White for a property never set.
+    Color GetColor(const std::string& property) const;
+    bool HasProperty(const std::string& property) const;
+
+    // The main colour ("_Color").
+    Color color() const { return GetColor("_Color"); }
+    void color(Color c) { SetColor("_Color", c); }
+
+    struct FloatRecord {
+        std::string property;
+        float value;
+    };
+    struct ColorRecord {
+        std::string property;
+        Color value;
+    };
+    std::vector<FloatRecord> floatHistory;
+    std::vector<ColorRecord> colorHistory;
+
+private:
+    std::map<std::string, float> _floats;
+    std::map<std::string, Color> _colors;
+};
+
+class Renderer : public Component {
+public:
+    int sortingOrder = 0;
+    std::string sortingLayerName = "Default";
+
+    // The renderer's own material, made on first use.
+    Material& material();
+    std::shared_ptr<Material> materialPtr();
+    std::shared_ptr<Material> sharedMaterial;
+
+    // World box of the renderer: its object's position and scale (no mesh is known headless).
+    virtual Bounds bounds() const;
+    bool isVisible() const { return isActiveAndEnabled(); }
+
+private:
+    std::shared_ptr<Material> _ownMaterial;
+};
+
+class MeshRenderer : public Renderer {};
+
+class SpriteRenderer : public Renderer {
+public:
+    SpriteRenderer() = default;
+    explicit SpriteRenderer(Sprite initial) : sprite(std::move(initial)) {}
+    Sprite sprite;
+    Color color = Color::white();
+    bool flipX = false;
+    bool flipY = false;
+    Vector2 size{1.0f, 1.0f};
+    Bounds bounds() const override;
+};
+
+}  // namespace engine
