@@ -219,6 +219,7 @@ bool PhysicsWorld::LayersTouch(int a, int b) const {
 void PhysicsWorld::Add(Collider* c) { _colliders.push_back(c); }
 void PhysicsWorld::Remove(Collider* c) {
     std::erase(_colliders, c);
+    std::erase(_statics, c);
     std::erase_if(_touching, [c](const auto& p) { return p.first == c || p.second == c; });
 }
 void PhysicsWorld::Add(Rigidbody* b) { _bodies.push_back(b); }
@@ -226,6 +227,10 @@ void PhysicsWorld::Remove(Rigidbody* b) { std::erase(_bodies, b); }
 
 void PhysicsWorld::Step(float dt) {
     if (!(dt > 0.0f)) return;
+    // Colliders without a body are the scenery bodies are kept out of.
+    _statics.clear();
+    for (Collider* c : _colliders)
+        if (!c->isTrigger && c->Live() && c->attachedRigidbody() == nullptr) _statics.push_back(c);
     const auto bodies = _bodies;
     for (Rigidbody* body : bodies) {
         if (std::find(_bodies.begin(), _bodies.end(), body) == _bodies.end()) continue;
@@ -259,8 +264,8 @@ void PhysicsWorld::Integrate(Rigidbody& body, float dt) {
     // Keep out of colliders without a body (ground, walls).
     for (Collider* own : body.GetComponentsInChildren<Collider>(false)) {
         if (own->isTrigger || !own->Live() || own->attachedRigidbody() != &body) continue;
-        for (Collider* obstacle : _colliders) {
-            if (obstacle->isTrigger || !obstacle->Live() || obstacle->attachedRigidbody() != nullptr) continue;
+        for (Collider* obstacle : _statics) {
+            if (!obstacle->Live()) continue;
             if (!LayersTouch(own->gameObject()->layer, obstacle->gameObject()->layer)) continue;
             Vector3 push;
             if (!own->Separation(*obstacle, push)) continue;
@@ -277,17 +282,28 @@ void PhysicsWorld::Integrate(Rigidbody& body, float dt) {
 }
 
 void PhysicsWorld::Triggers() {
-    std::vector<Collider*> live;
-    for (Collider* c : _colliders)
-        if (c->Live()) live.push_back(c);
+    struct Live {
+        Collider* collider;
+        Rigidbody* body;
+    };
+    std::vector<Live> live;
+    std::vector<size_t> triggers;
+    for (Collider* c : _colliders) {
+        if (!c->Live()) continue;
+        if (c->isTrigger) triggers.push_back(live.size());
+        live.push_back({c, c->attachedRigidbody()});
+    }
     std::vector<std::pair<Collider*, Collider*>> now;
-    for (size_t i = 0; i < live.size(); ++i) {
-        Collider* a = live[i];
-        for (size_t j = i + 1; j < live.size(); ++j) {
-            Collider* b = live[j];
-            if (!a->isTrigger && !b->isTrigger) continue;
-            Rigidbody* ra = a->attachedRigidbody();
-            Rigidbody* rb = b->attachedRigidbody();
+    for (size_t ti : triggers) {
+        for (size_t j = 0; j < live.size(); ++j) {
+            if (j == ti) continue;
+            // Pairs are kept in creation order (first made, first); two triggers meet once.
+            const size_t i = std::min(ti, j), k = std::max(ti, j);
+            if (live[j].collider->isTrigger && j < ti) continue;
+            Collider* a = live[i].collider;
+            Collider* b = live[k].collider;
+            Rigidbody* ra = live[i].body;
+            Rigidbody* rb = live[k].body;
             if (!ra && !rb) continue;  // two static volumes never report each other
             if (ra && ra == rb) continue;
             if (!LayersTouch(a->gameObject()->layer, b->gameObject()->layer)) continue;

@@ -165,6 +165,7 @@ private:
     void Deliver(Collider* self, Collider* other, bool enter);
 
     std::vector<Collider*> _colliders;
+    std::vector<Collider*> _statics;
     std::vector<Rigidbody*> _bodies;
     std::vector<std::pair<Collider*, Collider*>> _touching;  // in discovery order, so events come in a fixed order
 };
