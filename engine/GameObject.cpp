@@ -281,6 +281,33 @@ GameObject* GameObject::Create(std::string objectName, Transform* parent) {
     return detail::ObjectAccess::NewGameObject(detail::CurrentState(), std::move(objectName), parent);
 }
 
+namespace {
+std::vector<GameObject*> FindActive(const std::function<bool(const GameObject&)>& match, bool firstOnly) {
+    std::vector<GameObject*> found;
+    detail::ForEachRoot([&](GameObject& root) {
+        return root.Visit(false, [&](const GameObject& go) {
+            if (match(go)) found.push_back(const_cast<GameObject*>(&go));
+            return !(firstOnly && !found.empty());
+        });
+    });
+    return found;
+}
+}  // namespace
+
+GameObject* GameObject::Find(std::string_view objectName) {
+    auto found = FindActive([&](const GameObject& go) { return go.name == objectName; }, true);
+    return found.empty() ? nullptr : found.front();
+}
+
+GameObject* GameObject::FindWithTag(std::string_view objectTag) {
+    auto found = FindActive([&](const GameObject& go) { return go.tag == objectTag; }, true);
+    return found.empty() ? nullptr : found.front();
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view objectTag) {
+    return FindActive([&](const GameObject& go) { return go.tag == objectTag; }, false);
+}
+
 bool GameObject::activeInHierarchy() const {
     for (const Transform* t = &_transform; t; t = t->parent())
         if (!t->gameObject()->_activeSelf) return false;

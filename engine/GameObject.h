@@ -253,6 +253,12 @@ public:
     // being built (during a scene or prefab build) or of the active scene.
     static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
 
+    // The first active object with this name / tag in the loaded scenes
+    // (hierarchy pre-order), or null; and every active object with the tag.
+    static GameObject* Find(std::string_view objectName);
+    static GameObject* FindWithTag(std::string_view objectTag);
+    static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view objectTag);
+
     std::string name;
     std::string tag = "Untagged";
     int layer = 0;

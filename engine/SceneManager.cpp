@@ -186,7 +186,9 @@ void ProcessSceneOperations(detail::WorldState& s) {
             Unload(s, op);
         }
         op.op->MarkDone();
-        if (!s.sceneOps.empty()) StartOperation(s, s.sceneOps.front());
+        // The next one starts now (a completion callback may have queued it
+        // already) and finishes in a later frame.
+        if (!s.sceneOps.empty() && !s.sceneOps.front().started) StartOperation(s, s.sceneOps.front());
         return;
     }
 }

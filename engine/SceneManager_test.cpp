@@ -176,6 +176,9 @@ TEST(Scenes, HierarchyWalksIncludeInactiveObjectsInPreOrderWhenAsked) {
     GameObject* a = SceneManager::GetSceneByName("S").GetRootGameObjects().at(0);
     EXPECT_THAT(names(a->GetComponentsInChildren<Marker>(true)), ElementsAre("a", "a1", "a11", "a2"));
     EXPECT_EQ(a->transform().Find("a1/a11")->name(), "a11");
+    EXPECT_EQ(GameObject::Find("a11"), nullptr);  // global look-ups see active objects only
+    ASSERT_NE(GameObject::Find("a2"), nullptr);
+    EXPECT_EQ(GameObject::Find("a2")->transform().parent(), &a->transform());
     // Inactive objects are not awake; the active ones awoke in hierarchy order and started in the same frame.
     EXPECT_THAT(log, ElementsAre("a.Awake", "a2.Awake", "b.Awake", "a.Start", "a2.Start", "b.Start"));
 }
