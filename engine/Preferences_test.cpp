@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <functional>
@@ -129,4 +132,23 @@ TEST(SqlitePreferencesFile, ReopeningReadsTheStoredValuesAndAForeignFileIsRefuse
         std::fclose(f);
     }
     EXPECT_THROW(SqlitePreferences{other.path}, base::IOException);
+}
+
+TEST(SqlitePreferencesFile, AProcessKilledRightAfterAWriteLosesNothing) {
+    TempDir dir;
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SqlitePreferences prefs(dir.path);
+        prefs.SetInt("SessionCountMainManager", 1);
+        prefs.SetString("DailyRewardTimer", "1700000000");
+        std::raise(SIGKILL);  // no destructor, no close, no checkpoint
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    SqlitePreferences prefs(dir.path);
+    EXPECT_EQ(prefs.GetInt("SessionCountMainManager"), 1);
+    EXPECT_EQ(prefs.GetString("DailyRewardTimer"), "1700000000");
 }
