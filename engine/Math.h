@@ -33,7 +33,7 @@ struct Mathf {
     static float Asin(float v) { return std::asin(v); }
     static float Floor(float v) { return std::floor(v); }
     static float Ceil(float v) { return std::ceil(v); }
-    // Rounds half to even, like the original engine's Round.
+    // Rounds half to even, as the game's rounding expects.
     static float Round(float v) { return std::nearbyint(v); }
     static int FloorToInt(float v) { return static_cast<int>(std::floor(v)); }
     static int CeilToInt(float v) { return static_cast<int>(std::ceil(v)); }
@@ -118,7 +118,7 @@ struct Vector2 {
     Vector2& operator+=(Vector2 o) { return *this = *this + o; }
     Vector2& operator-=(Vector2 o) { return *this = *this - o; }
     Vector2& operator*=(float s) { return *this = *this * s; }
-    // Equal when closer than 1e-5, like the original engine's comparison.
+    // Equal when closer than 1e-5, so accumulated float error does not break comparisons.
     bool operator==(Vector2 o) const { return (*this - o).sqrMagnitude() < 1e-10f; }
     bool operator!=(Vector2 o) const { return !(*this == o); }
 };
@@ -179,7 +179,7 @@ struct Vector3 {
     Vector3& operator*=(float s) { return *this = *this * s; }
     Vector3& operator/=(float s) { return *this = *this / s; }
     float operator[](int i) const { return i == 0 ? x : (i == 1 ? y : z); }
-    // Equal when closer than 1e-5, like the original engine's comparison.
+    // Equal when closer than 1e-5, so accumulated float error does not break comparisons.
     bool operator==(Vector3 o) const { return (*this - o).sqrMagnitude() < 1e-10f; }
     bool operator!=(Vector3 o) const { return !(*this == o); }
 };
@@ -195,7 +195,7 @@ struct Quaternion {
     constexpr Quaternion(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
 
     static constexpr Quaternion identity() { return {0, 0, 0, 1}; }
-    // Rotation by z, then x, then y degrees (the original engine's convention).
+    // Rotation by z, then x, then y degrees (the convention authored angles use).
     static Quaternion Euler(float xDeg, float yDeg, float zDeg);
     static Quaternion Euler(Vector3 deg) { return Euler(deg.x, deg.y, deg.z); }
     static Quaternion AngleAxis(float deg, Vector3 axis);

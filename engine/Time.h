@@ -1,6 +1,6 @@
 #pragma once
 // Engine clocks. Kept in integer microseconds so long runs do not drift; read
-// as float seconds like the original engine. Game time is unscaled time times
+// as float seconds, as game code expects. Game time is unscaled time times
 // the time scale: at scale 0 game time, fixed steps and game-clock waits stop,
 // unscaled waits go on.
 #include <cstdint>
