@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "sdk/client/Json.h"
+
 namespace Tavro::Runtime {
 
 // A stream opened on a file, which remembers the path it was opened with.
@@ -37,5 +39,16 @@ public:
 };
 
 using FileParameterPtr = std::shared_ptr<FileParameter>;
+
+// A file member of a model travels outside JSON: it is written as null and cannot be read.
+template <>
+struct JsonTraits<FileParameterPtr> {
+    static Json Write(const FileParameterPtr&, const JsonSerializerSettings&) { return nullptr; }
+    static FileParameterPtr Read(const Json& j, const JsonSerializerSettings&) {
+        if (j.is_null()) return nullptr;
+        throw JsonException("A file cannot be read from JSON.");
+    }
+    static bool IsNull(const FileParameterPtr& v) { return v == nullptr; }
+};
 
 }  // namespace Tavro::Runtime

@@ -174,7 +174,7 @@ private:
 class HttpClient {
 public:
     explicit HttpClient(std::shared_ptr<HttpClientHandler> handler = std::make_shared<HttpClientHandler>());
-    ~HttpClient();
+    ~HttpClient();  // requests in flight go on; Dispose() cancels them
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 

@@ -1,0 +1,389 @@
+#include "sdk/client/ApiClient.h"
+
+#include "base/Format.h"
+#include "base/Guid.h"
+#include "sdk/client/ClientUtils.h"
+
+namespace Tavro::Runtime {
+
+namespace {
+
+std::string JoinValues(const std::vector<std::string>& values) {
+    std::string out;
+    for (std::size_t i = 0; i < values.size(); ++i) out += (i ? "," : "") + values[i];
+    return out;
+}
+
+std::string ReadAll(const std::shared_ptr<std::istream>& stream) {
+    if (!stream) return {};
+    auto bytes = ClientUtilsCore::ReadAsBytes(*stream);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+bool IsAscii(std::string_view s) {
+    for (unsigned char c : s)
+        if (c >= 0x80) return false;
+    return true;
+}
+
+// A multipart name or file name: bare when it is a token, else quoted with '"' and '\' escaped
+// and line breaks percent-encoded; beyond ASCII an RFC 2047 word in Base64.
+std::string DispositionValue(const std::string& value) {
+    if (!IsAscii(value)) return "\"=?utf-8?B?" + ClientUtilsCore::Base64Encode(value) + "?=\"";
+    if (IsHeaderToken(value)) return value;
+    std::string out = "\"";
+    for (char c : value) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (c == '\r') {
+            out += "%0D";
+        } else if (c == '\n') {
+            out += "%0A";
+        } else if (c == '\0') {
+            out += "%00";
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+void RequireName(const std::string& value, const char* what) {
+    bool blank = true;
+    for (char c : value)
+        if (c != ' ' && c != '\t') blank = false;
+    if (blank) throw base::ArgumentException("The value cannot be null or empty.", what);
+}
+
+struct PipelineContext {
+    std::shared_ptr<HttpClient> Client;
+    std::shared_ptr<HttpClientHandler> Handler;
+    std::shared_ptr<const JsonSerializerSettings> Settings;
+    std::shared_ptr<HttpRequestMessage> Request;
+    ReadableConfigurationPtr Configuration;
+    base::CancellationToken Token;
+    ResponseHandling Handling;
+    std::shared_ptr<IAsyncRetryPolicy> Policy;
+};
+
+CookieListPtr CookiesOf(const std::shared_ptr<HttpClientHandler>& handler, const std::string& uri) {
+    auto list = std::make_shared<CookieList>();
+    if (!handler) return list;
+    *list = handler->Cookies()->GetCookies(Uri::Parse(uri));
+    return list;
+}
+
+base::Task<std::shared_ptr<IApiResponse>> RunPipeline(PipelineContext ctx) {
+    CustomJsonCodec deserializer(ctx.Settings, ctx.Configuration);
+    base::CancellationToken finalToken = ctx.Token;
+    std::unique_ptr<base::CancellationTokenSource> timeoutSource;
+    std::unique_ptr<base::CancellationTokenSource> finalSource;
+    std::shared_ptr<IApiResponse> result;
+    std::exception_ptr error;
+    try {
+        auto timeout = ctx.Configuration->Timeout();
+        if (timeout.count() > 0) {
+            timeoutSource = std::make_unique<base::CancellationTokenSource>();
+            timeoutSource->CancelAfter(timeout);
+            finalSource = base::CancellationTokenSource::CreateLinkedTokenSource({ctx.Token, timeoutSource->Token()});
+            finalToken = finalSource->Token();
+        }
+        if (auto proxy = ctx.Configuration->Proxy()) {
+            if (!ctx.Handler)
+                throw base::InvalidOperationException(
+                    "Configuration `Proxy` not supported when the client is explicitly created without an HttpClientHandler, use the proper constructor.");
+            ctx.Handler->Proxy(proxy);
+        }
+        if (auto certificates = ctx.Configuration->ClientCertificates()) {
+            if (!ctx.Handler)
+                throw base::InvalidOperationException(
+                    "Configuration `ClientCertificates` not supported when the client is explicitly created without an HttpClientHandler, use the proper constructor.");
+            ctx.Handler->AddClientCertificates(*certificates);
+        }
+        auto property = ctx.Request->Properties.find("CookieContainer");
+        if (property != ctx.Request->Properties.end()) {
+            if (auto* cookies = std::any_cast<CookieList>(&property->second)) {
+                if (!ctx.Handler)
+                    throw base::InvalidOperationException(
+                        "Request property `CookieContainer` not supported when the client is explicitly created without an HttpClientHandler, use the proper constructor.");
+                auto uri = Uri::Parse(ctx.Request->RequestUri);
+                for (auto& c : *cookies) ctx.Handler->Cookies()->Add(uri, c);
+            }
+        }
+        std::shared_ptr<HttpResponseMessage> response;
+        if (ctx.Policy) {
+            auto client = ctx.Client;
+            auto request = ctx.Request;
+            auto outcome = co_await ctx.Policy
+                               ->ExecuteAndCaptureAsync([client, request, &finalToken] {
+                                   return client->SendAsync(request, finalToken);
+                               })
+                               .ResumeInline();
+            // A policy that gave up fails the request with its own error; it never becomes an empty success.
+            if (!outcome.Succeeded) {
+                if (outcome.FinalException) std::rethrow_exception(outcome.FinalException);
+                throw base::InvalidOperationException("The retry policy gave up without a response.");
+            }
+            response = outcome.Result;
+        } else {
+            response = co_await ctx.Client->SendAsync(ctx.Request, finalToken).ResumeInline();
+        }
+        if (!response->IsSuccessStatusCode()) {
+            result = ctx.Handling.Convert(*response, std::any(), CookiesOf(ctx.Handler, ctx.Request->RequestUri));
+        } else {
+            std::any data = ctx.Handling.Decode(response, deserializer);
+            result = ctx.Handling.Convert(*response, data, CookiesOf(ctx.Handler, ctx.Request->RequestUri));
+        }
+    } catch (const base::TaskCanceledException& e) {
+        if (timeoutSource && timeoutSource->IsCancellationRequested()) {
+            auto inner = std::make_exception_ptr(base::TimeoutException(e.Message(), std::current_exception()));
+            // The query may carry secrets (refresh tokens, passwords): only its keys are quoted.
+            error = std::make_exception_ptr(base::TaskCanceledException(
+                base::Format("[{0}] {1} was timeout.", ctx.Request->Method.Method, Uri::Redacted(ctx.Request->RequestUri)),
+                inner));
+        } else {
+            error = std::current_exception();
+        }
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (timeoutSource) timeoutSource->Dispose();
+    if (finalSource) finalSource->Dispose();
+    if (error) std::rethrow_exception(error);
+    co_return result;
+}
+
+}  // namespace
+
+namespace detail {
+std::shared_ptr<IApiResponse> FillResponse(std::shared_ptr<IApiResponse> response, const HttpResponseMessage& message,
+                                           CookieListPtr cookies) {
+    response->ErrorText(message.ReasonPhrase.empty() ? StandardReasonPhrase(message.StatusCode) : message.ReasonPhrase);
+    response->Cookies(std::make_shared<CookieList>());
+    for (auto& [name, values] : message.Headers) response->Headers()->Add(name, JoinValues(values));
+    if (message.Content)
+        for (auto& [name, values] : message.Content->Headers) response->Headers()->Add(name, JoinValues(values));
+    if (cookies)
+        for (auto& c : *cookies) response->Cookies()->push_back(c);
+    return response;
+}
+}  // namespace detail
+
+// ---- retry ----------------------------------------------------------------------------
+
+base::Task<PolicyResult> SimpleAsyncRetryPolicy::ExecuteAndCaptureAsync(
+    std::function<base::Task<std::shared_ptr<HttpResponseMessage>>()> send) {
+    for (int attempt = 0;; ++attempt) {
+        std::exception_ptr failure;
+        std::shared_ptr<HttpResponseMessage> response;
+        try {
+            response = co_await send().ResumeInline();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        bool last = attempt >= _retryCount;
+        if (!failure && !(_retryOn && _retryOn(*response))) co_return PolicyResult{true, response, nullptr};
+        if (last) {
+            if (!failure)
+                failure = std::make_exception_ptr(base::InvalidOperationException(base::Format(
+                    "The request still failed after {0} attempts (status {1}).", attempt + 1, response->StatusCode)));
+            co_return PolicyResult{false, response, failure};
+        }
+    }
+}
+
+// ---- URL -------------------------------------------------------------------------------
+
+void WebRequestPathBuilder::AddPathParameters(const ParameterMap& parameters) {
+    for (auto& [name, value] : parameters.Entries()) {
+        std::string placeholder = "{" + name + "}";
+        std::string escaped = ClientUtilsCore::EscapeDataString(value);
+        std::size_t pos = 0;
+        while ((pos = _path.find(placeholder, pos)) != std::string::npos) {
+            _path.replace(pos, placeholder.size(), escaped);
+            pos += escaped.size();
+        }
+    }
+}
+
+void WebRequestPathBuilder::AddQueryParameters(const Multimap<std::string, std::string>& parameters) {
+    for (auto& [key, values] : parameters)
+        for (auto& value : *values) _query += key + "=" + ClientUtilsCore::EscapeDataString(value) + "&";
+}
+
+std::string WebRequestPathBuilder::GetFullUri() const { return _baseUrl + _path + _query.substr(0, _query.size() - 1); }
+
+// ---- client ------------------------------------------------------------------------------
+
+ApiClientCore::ApiClientCore(const std::optional<std::string>& basePath) {
+    if (!basePath || basePath->empty()) throw base::ArgumentException("basePath cannot be empty");
+    _httpClientHandler = std::make_shared<HttpClientHandler>();
+    _httpClient = std::make_shared<HttpClient>(_httpClientHandler);
+    _disposeClient = true;
+    _baseUrl = *basePath;
+}
+
+ApiClientCore::ApiClientCore(std::shared_ptr<HttpClient> client, const std::optional<std::string>& basePath,
+                             std::shared_ptr<HttpClientHandler> handler) {
+    if (!client) throw base::ArgumentNullException("client cannot be null");
+    if (!basePath || basePath->empty()) throw base::ArgumentException("basePath cannot be empty");
+    _httpClientHandler = std::move(handler);
+    _httpClient = std::move(client);
+    _baseUrl = *basePath;
+}
+
+ApiClientCore::~ApiClientCore() = default;
+
+void ApiClientCore::Dispose() {
+    if (_disposeClient) _httpClient->Dispose();
+}
+
+std::shared_ptr<HttpRequestMessage> ApiClientCore::NewRequest(const HttpMethod& method, const std::string& path,
+                                                              const RequestOptions& options,
+                                                              const ReadableConfigurationPtr& configuration) const {
+    if (!configuration) throw base::ArgumentNullException("configuration");
+    WebRequestPathBuilder builder(_baseUrl, path);
+    builder.AddPathParameters(options.PathParameters);
+    builder.AddQueryParameters(options.QueryParameters);
+    auto request = std::make_shared<HttpRequestMessage>();
+    request->Method = method;
+    request->RequestUri = builder.GetFullUri();
+    Uri::Parse(request->RequestUri);  // refuses what is no absolute http(s) URI
+
+    if (auto userAgent = configuration->UserAgent()) {
+        ThrowIfHeaderInjection(*userAgent, "value");
+        request->Headers.emplace_back("User-Agent", *userAgent);
+    }
+    if (auto defaults = configuration->DefaultHeaders()) {
+        for (auto& [name, value] : defaults->Entries()) {
+            ThrowIfHeaderInjection(name, "name");
+            ThrowIfHeaderInjection(value, "value");
+            if (!IsHeaderToken(name)) throw base::FormatException("The header name '" + name + "' format is invalid.");
+            if (IsContentHeaderName(name))
+                throw base::InvalidOperationException("Misused header name, '" + name +
+                                                      "'. Make sure request headers are used with HttpRequestMessage, "
+                                                      "response headers with HttpResponseMessage, and content headers with "
+                                                      "HttpContent objects.");
+            request->Headers.emplace_back(name, value);
+        }
+    }
+    for (auto& [name, values] : options.HeaderParameters) {
+        ThrowIfHeaderInjection(name, "name");
+        for (auto& v : *values) ThrowIfHeaderInjection(v, "value");
+        // Body headers and names that are no header token do not become request headers.
+        if (!IsHeaderToken(name) || IsContentHeaderName(name)) continue;
+        for (auto& v : *values) request->Headers.emplace_back(name, v);
+    }
+
+    std::optional<std::string> contentType;
+    if (options.HeaderParameters.ContainsKey("Content-Type")) {
+        const auto& list = options.HeaderParameters["Content-Type"];
+        if (list && !list->empty()) contentType = list->front();
+    }
+    if (contentType == "multipart/form-data") {
+        request->Content = PrepareMultipartFormDataContent(options);
+    } else if (contentType == "application/x-www-form-urlencoded") {
+        auto content = std::make_shared<HttpContent>();
+        auto encode = [](const std::string& s) {
+            std::string e = ClientUtilsCore::EscapeDataString(s), out;
+            for (std::size_t i = 0; i < e.size(); ++i) {
+                if (e.compare(i, 3, "%20") == 0) {
+                    out += '+';
+                    i += 2;
+                } else {
+                    out += e[i];
+                }
+            }
+            return out;
+        };
+        for (auto& [k, v] : options.FormParameters.Entries())
+            content->Body += (content->Body.empty() ? "" : "&") + encode(k) + "=" + encode(v);
+        content->Headers.push_back({"Content-Type", {"application/x-www-form-urlencoded"}});
+        request->Content = content;
+    } else if (options.Data.HasValue()) {
+        auto content = std::make_shared<HttpContent>();
+        if (auto& file = options.Data.File()) {
+            content->Body = ReadAll(file->Content);
+            std::string type = contentType.value_or("application/octet-stream");
+            ThrowIfHeaderInjection(type, "mediaType");
+            content->Headers.push_back({"Content-Type", {type}});
+        } else {
+            CustomJsonCodec codec(SerializerSettings, configuration);
+            content->Body = codec.Serialize(options.Data);
+            content->Headers.push_back({"Content-Type", {"application/json; charset=utf-8"}});
+        }
+        request->Content = content;
+    }
+    if (!options.Cookies.empty()) request->Properties["CookieContainer"] = options.Cookies;
+    return request;
+}
+
+std::shared_ptr<HttpContent> ApiClientCore::PrepareMultipartFormDataContent(const RequestOptions& options) const {
+    std::string boundary = "---------" + base::Guid::NewGuid().ToString();
+    for (auto& c : boundary) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    auto content = std::make_shared<HttpContent>();
+    std::string& body = content->Body;
+    bool first = true;
+    auto startPart = [&] {
+        body += first ? "--" + boundary + "\r\n" : "\r\n--" + boundary + "\r\n";
+        first = false;
+    };
+    for (auto& [key, value] : options.FormParameters.Entries()) {
+        RequireName(key, "name");
+        startPart();
+        body += "Content-Type: text/plain; charset=utf-8\r\n";
+        body += "Content-Disposition: form-data; name=" + DispositionValue(key) + "\r\n\r\n";
+        body += value;
+    }
+    if (options.FileParameters.Count() > 0) {
+        for (auto& [key, files] : options.FileParameters) {
+            RequireName(key, "name");
+            for (auto& file : *files) {
+                RequireName(file->Name, "fileName");
+                ThrowIfHeaderInjection(file->ContentType, "mediaType");
+                startPart();
+                body += "Content-Type: " + file->ContentType + "\r\n";
+                body += "Content-Disposition: form-data; name=" + DispositionValue(key) +
+                        "; filename=" + DispositionValue(file->Name) +
+                        "; filename*=utf-8''" + ClientUtilsCore::EscapeDataString(file->Name) + "\r\n\r\n";
+                body += ReadAll(file->Content);
+            }
+        }
+    }
+    body += first ? "--" + boundary + "--\r\n" : "\r\n--" + boundary + "--\r\n";
+    content->Headers.push_back({"Content-Type", {"multipart/form-data; boundary=\"" + boundary + "\""}});
+    return content;
+}
+
+std::shared_ptr<IApiResponse> ApiClientCore::Execute(const HttpMethod& method, const std::string& path,
+                                                     const RequestOptions& options,
+                                                     const ReadableConfigurationPtr& configuration,
+                                                     const ResponseHandling& handling) {
+    if (HttpClient::OnTransportThread())
+        throw base::InvalidOperationException("A blocking request cannot wait on the HTTP transport thread; await the asynchronous form.");
+    auto task = ExecuteAsync(method, path, options, configuration, {}, handling);
+    return task.Get();
+}
+
+base::Task<std::shared_ptr<IApiResponse>> ApiClientCore::ExecuteAsync(const HttpMethod& method, const std::string& path,
+                                                                      const RequestOptions& options,
+                                                                      const ReadableConfigurationPtr& configuration,
+                                                                      base::CancellationToken token,
+                                                                      const ResponseHandling& handling) {
+    auto config = configuration ? configuration : DefaultConfiguration();
+    auto request = NewRequest(method, path, options, config);
+    return ExecAsync(std::move(request), std::move(config), std::move(token), handling);
+}
+
+base::Task<std::shared_ptr<IApiResponse>> ApiClientCore::ExecAsync(std::shared_ptr<HttpRequestMessage> request,
+                                                                   ReadableConfigurationPtr configuration,
+                                                                   base::CancellationToken token, ResponseHandling handling) {
+    PipelineContext ctx{_httpClient, _httpClientHandler, SerializerSettings, std::move(request), std::move(configuration),
+                        std::move(token), std::move(handling), AsyncRetryPolicy()};
+    return RunPipeline(std::move(ctx));
+}
+
+CookieListPtr ApiClientCore::CookiesFor(const std::string& uri) const { return CookiesOf(_httpClientHandler, uri); }
+
+}  // namespace Tavro::Runtime

@@ -1,0 +1,69 @@
+#include "sdk/client/Json.h"
+
+namespace Tavro::Runtime {
+
+namespace {
+bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
+char Lower(char c) { return IsUpper(c) ? static_cast<char>(c - 'A' + 'a') : c; }
+bool IsSeparator(char c) { return c == ' '; }
+
+// Depth of the deepest array/object, strings skipped; stops early past `limit`.
+int MaxNesting(std::string_view text, int limit) {
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') inString = true;
+        else if (c == '{' || c == '[') {
+            if (++depth > deepest) deepest = depth;
+            if (deepest > limit) return deepest;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+}  // namespace
+
+std::string ToCamelCase(std::string_view name) {
+    std::string s(name);
+    if (s.empty() || !IsUpper(s[0])) return s;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (i == 1 && !IsUpper(s[i])) break;
+        bool hasNext = i + 1 < s.size();
+        if (i > 0 && hasNext && !IsUpper(s[i + 1])) {
+            // The last capital of a run stays when a lower-case word follows it.
+            if (IsSeparator(s[i + 1])) s[i] = Lower(s[i]);
+            break;
+        }
+        s[i] = Lower(s[i]);
+    }
+    return s;
+}
+
+Json ParseJson(std::string_view text, int maxDepth) {
+    if (maxDepth > 0 && MaxNesting(text, maxDepth) > maxDepth)
+        throw JsonException("The reader's MaxDepth of " + std::to_string(maxDepth) + " has been exceeded.");
+    try {
+        return Json::parse(text.begin(), text.end());
+    } catch (const nlohmann::json::exception& e) {
+        throw JsonException(e.what());
+    }
+}
+
+std::string DumpJson(const Json& value, bool indented) {
+    return value.dump(indented ? 2 : -1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+namespace detail {
+void ThrowJsonType(std::string_view expected, const Json& got) {
+    throw JsonException("Error converting value " + DumpJson(got) + " to type '" + std::string(expected) + "'.");
+}
+}  // namespace detail
+
+}  // namespace Tavro::Runtime
