@@ -37,6 +37,7 @@
 #include "game/framework/GameAssets.h"
 #include "game/framework/MainManager.h"
 #include "game/framework/Scenes.h"
+#include "platform/remoteconfig/DesktopRemoteConfigService.h"
 
 #ifndef QUARRY_CONTENT_DIR
 #define QUARRY_CONTENT_DIR "content"
@@ -156,6 +157,10 @@ int Run(const Options& options) {
     engine::Engine world(std::move(engineOptions));
 
     if (options.trace) InstallTrace();
+
+    // Desktop stand-ins of the outside services, reading and writing in the data folder.
+    platform::remoteconfig::SetDefaultService(std::make_shared<platform::remoteconfig::DesktopRemoteConfigService>(
+        fs::path(dataDir) / platform::remoteconfig::DesktopRemoteConfigService::kFileName));
 
     GameAssets::Current().LoadContent(options.contentDir.value_or(QUARRY_CONTENT_DIR));
     GameScenes::RegisterGameScenes(world);

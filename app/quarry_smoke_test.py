@@ -71,6 +71,21 @@ def main():
         expect(second.get("SessionCountMainManager") == ("int", 2), "SessionCountMainManager after the second run")
         expect(second.get("BoosterAmountShieldBooster") == ("int", 0), "the second run touched the boosters")
         expect(second.get("BoosterAmountTurretBooster") == ("int", 2), "the second run touched the boosters")
+        # Killed in the middle of a run, the store is still readable and holds
+        # what was written before the kill.
+        killed_dir = os.path.join(tmp, "killed")
+        env = {k: v for k, v in os.environ.items() if not k.startswith("QUARRY_")}
+        proc = subprocess.Popen([quarry, "--data-dir", killed_dir, "--realtime", "--seconds", "60"],
+                                stderr=subprocess.PIPE, text=True, env=env)
+        try:
+            for line in proc.stderr:
+                if "[MainManager] Initialize EventManager" in line:
+                    break
+            proc.kill()
+        finally:
+            proc.wait(timeout=30)
+        killed = prefs(killed_dir)
+        expect(killed.get("SessionCountMainManager") == ("int", 1), "store after a kill: %r" % (killed,))
     print("quarry runner smoke test passed")
 
 

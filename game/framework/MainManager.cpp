@@ -83,7 +83,7 @@ void MainManager::Initialize() {
     // Start-up runs once: a second pass would hand out a fresh, empty bus while
     // every manager stays subscribed to the old one.
     if (_initialized) {
-        base::LogWarning("[MainManager] Initialize was called again; start-up already ran, ignoring.");
+        base::LogWarning("[MainManager] Start-up already ran; a second Initialize is ignored.");
         return;
     }
     _initialized = true;

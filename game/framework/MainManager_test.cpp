@@ -288,7 +288,7 @@ TEST_F(StartUpTest, ASecondInitializeKeepsTheBusAndStartsNothingAgain) {
     EXPECT_EQ(main->eventManager, bus);
     EXPECT_EQ(bus->HandlerCount(EventTypes::LoadSceneStart), menuHandlers);
     EXPECT_EQ(StartUpLines().size(), lines);
-    EXPECT_TRUE(world->Logs().Contains(base::LogLevel::Warning, "[MainManager] Initialize was called again"));
+    EXPECT_TRUE(world->Logs().Contains(base::LogLevel::Warning, "[MainManager] Start-up already ran"));
 
     world->StepSeconds(10.0);
     EXPECT_EQ(loaderBuiltAt.size(), 1u);
@@ -301,6 +301,25 @@ TEST_F(StartUpTest, MenuManagerStartsInactiveChildrenOnceAndRegistersOnce) {
     menu->Initialize();
     EXPECT_EQ(hiddenInit->starts, 1);
     EXPECT_EQ(main->eventManager->HandlerCount(EventTypes::LoadSceneStart), handlers);
+}
+
+TEST_F(StartUpTest, EventRunnerRaisesOnTheRegistrysBus) {
+    Start();
+    world->Prefs().SetInt("Level", 4);
+    int level = -1;
+    int loadCalls = 0;
+    auto& bus = *main->eventManager;
+    bus.Register(EventTypes::LevelStart,
+                 EventHandler::Function([&](const EventArgsPtr& args) { level = ArgsAs<IntArgs>(args).value; }), false);
+    bus.Register(EventTypes::LevelLoadCall, EventHandler::Function([&](const EventArgsPtr& args) {
+                     EXPECT_EQ(args, nullptr);
+                     ++loadCalls;
+                 }),
+                 true);
+    EventRunner::LevelStart();
+    EventRunner::LevelRestart();
+    EXPECT_EQ(level, 4);
+    EXPECT_EQ(loadCalls, 1);
 }
 
 TEST_F(StartUpTest, TheRegistryIsGoneWithItsWorld) {
