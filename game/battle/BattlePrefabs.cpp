@@ -1,0 +1,234 @@
+#include "game/battle/BattlePrefabs.h"
+
+#include "engine/anim/SkeletonAnimation.h"
+#include "engine/physics/Physics.h"
+#include "engine/ui/ParticleBurst.h"
+#include "engine/ui/Widgets.h"
+#include "game/battle/Attacks.h"
+#include "game/battle/CharacterAnimationController.h"
+#include "game/battle/CharacterBase.h"
+#include "game/battle/CharacterManager.h"
+#include "game/battle/CharacterStateManager.h"
+#include "game/battle/EnemySpawnCheck.h"
+#include "game/battle/Health.h"
+#include "game/battle/MultiDamageManager.h"
+#include "game/battle/Projectiles.h"
+#include "game/battle/TeamBoosterManager.h"
+#include "game/framework/GameAssets.h"
+#include "game/framework/GameObjectPoolingManager.h"
+
+namespace Game::Scripts::QuarryRaiders::FightSystem {
+
+void SetUpBattleLayers() {
+    engine::LayerMask::SetLayerName(kBlueTeamLayer, "BlueTeam");
+    engine::LayerMask::SetLayerName(kRedTeamLayer, "RedTeam");
+    engine::LayerMask::SetLayerName(kGroundLayer, "Ground");
+}
+
+std::shared_ptr<const engine::SkeletonData> FighterSkeleton() {
+    static const auto data = [] {
+        auto d = std::make_shared<engine::SkeletonData>();
+        d->name = "Fighter";
+        d->AddAnimation({"idle", 1.0f, true, {}});
+        d->AddAnimation({"walk", 0.8f, true, {}});
+        d->AddAnimation({"attack", 0.6f, false, {{"HIT", 0.25f}}});
+        d->AddAnimation({"die", 0.5f, false, {}});
+        d->AddAnimation({"spawn", 0.5f, false, {}});
+        d->AddAnimation({"mine", 0.8f, true, {{"MINE", 0.45f}}});
+        return d;
+    }();
+    return data;
+}
+
+namespace {
+
+engine::Transform* Child(engine::GameObject& parent, const char* name, engine::Vector3 local) {
+    auto* go = engine::GameObject::Create(name, &parent.transform());
+    go->transform().localPosition(local);
+    return &go->transform();
+}
+
+template <typename Character, typename Attack>
+engine::Prefab FighterPrefab(GameObjectPoolID id, bool blue, bool boss) {
+    return [id, blue, boss](engine::GameObject& root) {
+        root.name = std::string(EnumName(id));
+        root.tag = blue ? "BlueTeam" : "RedTeam";
+        auto* element = root.AddComponent<GameObjectPoolElement>();
+        element->GameObjectPoolID = id;
+        auto* body = root.AddComponent<engine::Rigidbody>();
+        body->isKinematic = true;
+        body->drag = 3.0f;  // the lane's friction: throws and knock-backs die out
+        auto* collider = root.AddComponent<engine::SphereCollider>();
+        collider->radius = boss ? 0.6f : 0.3f;
+        collider->center = engine::Vector3(0, collider->radius, 0);
+
+        auto* character = root.AddComponent<Character>();
+        character->boss = boss;
+        character->gameObjectPoolElement = element;
+        character->Rb = body;
+        character->Collider = collider;
+        character->health = root.AddComponent<Health>();
+        character->health->haveHealthBar = true;
+
+        auto* skeletonObject = engine::GameObject::Create("Skeleton", &root.transform());
+        auto* skeleton = skeletonObject->AddComponent<engine::SkeletonAnimation>(FighterSkeleton());
+        character->characterAnimationController = root.AddComponent<CharacterAnimationController>();
+        character->characterAnimationController->skeletonGraphic = skeleton;
+
+        character->characterAttackSystem = root.AddComponent<CharacterAttackSystem>();
+        character->characterAttackSystem->AttackBase_ = root.AddComponent<Attack>();
+        character->characterStateManager = root.AddComponent<StandardCharacterStateManager>();
+
+        float spread = boss ? 0.6f : 0.3f;
+        float front = blue ? spread : -spread;
+        character->hitPoints = {Child(root, "HitPointFront", {front, 0, 0}), Child(root, "HitPointBack", {-front, 0, 0}),
+                                Child(root, "HitPointTop", {0, 0, 0.2f})};
+        character->deadParticlePosition = Child(root, "DeadParticlePosition", {0, 0.5f, 0});
+        character->projectileSpawnPoint = Child(root, "ProjectileSpawnPoint", {front, 0.6f, 0});
+        character->projectileHitPointTransform = Child(root, "ProjectileHitPoint", {0, 0.4f, 0});
+        character->bestLookDistanceAddValue = std::is_same_v<Attack, ProjectileAttack> ? 1.0f : 0.0f;
+
+        auto* bar = engine::GameObject::Create("HealthBar", &root.transform());
+        bar->transform().localPosition({0, boss ? 1.6f : 1.0f, 0});
+        auto* healthBar = bar->AddComponent<HealthBar>();
+        healthBar->progressBarWhiteTransform = Child(*bar, "White", {});
+        healthBar->progressBarRedTransform = Child(*bar, "Red", {});
+        healthBar->healthText = bar->AddComponent<engine::Text>();
+        bar->transform().localScale(engine::Vector3::zero());
+        character->health->healthBar = healthBar;
+
+        if (blue) {
+            auto* shield = engine::GameObject::Create("ShieldBubble", &root.transform());
+            shield->SetActive(false);
+            character->health->shieldBooster = shield;
+            auto* buff = engine::GameObject::Create("BuffVfx", &root.transform());
+            character->buffVfxParticleSystem = buff->AddComponent<engine::ParticleBurst>();
+            buff->SetActive(false);
+        }
+    };
+}
+
+engine::Prefab ProjectilePrefab(GameObjectPoolID id) {
+    return [id](engine::GameObject& root) {
+        root.name = std::string(EnumName(id));
+        auto* element = root.AddComponent<GameObjectPoolElement>();
+        element->GameObjectPoolID = id;
+        auto* projectile = root.AddComponent<Projectile::ProjectileBase>();
+        projectile->poolElement = element;
+        projectile->projectileTransform = Child(root, "Body", {});
+        projectile->startRotationTransform = Child(root, "StartRotation", {});
+        projectile->startRotationTransform->localEulerAngles({0, 0, 45});
+        projectile->endRotationTransform = Child(root, "EndRotation", {});
+        projectile->endRotationTransform->localEulerAngles({0, 0, -45});
+        projectile->jumpTargetTransform = Child(root, "LandingAnchor", {});
+        auto* trail = engine::GameObject::Create("Trail", &root.transform());
+        projectile->_particleSystem = trail->AddComponent<engine::ParticleBurst>();
+        if (id == GameObjectPoolID::TurretProjectile) projectile->heightAddValue = 3;
+    };
+}
+
+engine::Prefab HitScorePrefab() {
+    return [](engine::GameObject& root) {
+        root.name = "HitScore";
+        auto* element = root.AddComponent<GameObjectPoolElement>();
+        element->GameObjectPoolID = GameObjectPoolID::HitScore;
+        auto* text = root.AddComponent<Hit::HitDamageTextAnimation>();
+        text->poolElement = element;
+        auto* label = engine::GameObject::Create("Score", &root.transform());
+        text->scoreText = label->AddComponent<engine::Text>();
+        text->scoreTextTransform = &label->transform();
+        text->startPosition = Child(root, "Start", {0, 0, 0});
+        text->endPosition = Child(root, "End", {0.3f, 0.2f, 0});
+        text->jumpPower = 0.5f;  // world units on the lane
+    };
+}
+
+constexpr GameObjectPoolID kBattlePools[] = {
+    GameObjectPoolID::ArrowProjectile, GameObjectPoolID::WizardProjectile, GameObjectPoolID::HitScore,
+    GameObjectPoolID::BlueMelee,       GameObjectPoolID::BlueArcher,       GameObjectPoolID::RedMelee,
+    GameObjectPoolID::RedArcher,       GameObjectPoolID::RedBoss1,         GameObjectPoolID::TurretProjectile,
+    GameObjectPoolID::RedBoss2,        GameObjectPoolID::RedBoss3,         GameObjectPoolID::RedBoss4,
+    GameObjectPoolID::Pet1Projectile};
+
+}  // namespace
+
+engine::Prefab BattlePrefab(GameObjectPoolID id) {
+    switch (id) {
+        case GameObjectPoolID::BlueMelee: return FighterPrefab<PlayerCharacterMelee, MeleeAttack>(id, true, false);
+        case GameObjectPoolID::BlueArcher: return FighterPrefab<PlayerCharacterArcher, ProjectileAttack>(id, true, false);
+        case GameObjectPoolID::RedMelee: return FighterPrefab<EnemyCharacterMelee, MeleeAttack>(id, false, false);
+        case GameObjectPoolID::RedArcher: return FighterPrefab<EnemyCharacterArcher, ProjectileAttack>(id, false, false);
+        case GameObjectPoolID::RedBoss1:
+        case GameObjectPoolID::RedBoss2:
+        case GameObjectPoolID::RedBoss3:
+        case GameObjectPoolID::RedBoss4: return FighterPrefab<EnemyCharacterBoss1, Boss1Attack>(id, false, true);
+        case GameObjectPoolID::ArrowProjectile:
+        case GameObjectPoolID::WizardProjectile:
+        case GameObjectPoolID::TurretProjectile:
+        case GameObjectPoolID::Pet1Projectile: return ProjectilePrefab(id);
+        case GameObjectPoolID::HitScore: return HitScorePrefab();
+        default: return {};
+    }
+}
+
+void RegisterBattlePrefabs(GameAssets& assets) {
+    for (auto id : kBattlePools) assets.prefabs[std::string(EnumName(id))] = BattlePrefab(id);
+}
+
+void AddBattlePools(ScriptableGameObjectPooling& pooling, int size) {
+    for (auto id : kBattlePools) {
+        GameObjectPoolObjectInfo info;
+        info.PoolName = std::string(EnumName(id));
+        info.Prefab = BattlePrefab(id);
+        info.GameObjectPoolSize = size;
+        info.goBackToPoolDisable = false;
+        pooling.GameObjectObjectPools.push_back(std::move(info));
+    }
+}
+
+Battlefield BuildBattlefield(engine::Transform* parent, const LaneLayout& layout) {
+    SetUpBattleLayers();
+    Battlefield field;
+    field.root = engine::GameObject::Create("Battlefield", parent);
+    auto& root = *field.root;
+
+    auto* ground = engine::GameObject::Create("Ground", &root.transform());
+    ground->layer = kGroundLayer;
+    auto* box = ground->AddComponent<engine::BoxCollider>();
+    box->size = engine::Vector3(60, 1, 20);
+    box->center = engine::Vector3(0, -0.5f, 0);
+
+    auto* managers = engine::GameObject::Create("BattleManagers", &root.transform());
+    auto* cm = managers->AddComponent<CharacterManager>();
+    cm->blueTeamOutSidePoint = Child(root, "BlueTeamOutSidePoint", {layout.blueOutSideX, 0, 0});
+    cm->redTeamOutSidePoint = Child(root, "RedTeamOutSidePoint", {layout.redOutSideX, 0, 0});
+    cm->playerSpawnStartPoint = Child(root, "PlayerSpawnStartPoint", {layout.blueSpawnX, 0, 0});
+    cm->enemySpawnStartPoint = Child(root, "EnemySpawnStartPoint", {layout.redSpawnX, 0, 0});
+    for (int i = 0; i < layout.spawnPointsPerSide; ++i) {
+        float z = 0.25f * static_cast<float>(i);
+        cm->playerSpawnPoints.push_back(Child(root, "PlayerSpawnPoint", {layout.blueSpawnX, 0, z}));
+        cm->enemySpawnPoints.push_back(Child(root, "EnemySpawnPoint", {layout.redSpawnX, 0, z}));
+    }
+    cm->InitTest();
+    field.characterManager = cm;
+
+    field.teamBoosterManager = managers->AddComponent<TeamBoosterManager>();
+    field.teamBoosterManager->InitTest();
+    field.projectileManager = managers->AddComponent<ProjectileManager>();
+    field.projectileManager->InitTest();
+    field.multiDamageManager = managers->AddComponent<MultiDamageManager>();
+    field.multiDamageManager->blueTeamLayer = 1 << kBlueTeamLayer;
+    field.multiDamageManager->redTeamLayer = 1 << kRedTeamLayer;
+    field.multiDamageManager->InitTest();
+
+    field.enemySpawnCheck = engine::GameObject::Create("EnemySpawnCheck", &root.transform());
+    field.enemySpawnCheck->layer = kGroundLayer;
+    field.enemySpawnCheck->transform().position({layout.joinTriggerX, 0, 0});
+    auto* trigger = field.enemySpawnCheck->AddComponent<engine::BoxCollider>();
+    trigger->isTrigger = true;
+    trigger->size = engine::Vector3(0.5f, 20, 20);
+    field.enemySpawnCheck->AddComponent<EnemySpawnCheck>();
+    return field;
+}
+
+}  // namespace Game::Scripts::QuarryRaiders::FightSystem
