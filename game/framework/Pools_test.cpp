@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+
+#include "base/Errors.h"
+#include "engine/ui/ParticleBurst.h"
+#include "game/framework/GameObjectPoolingManager.h"
+#include "game/framework/ParticlePoolingManager.h"
+#include "game/framework/testing/TestRegistry.h"
+
+namespace {
+
+using framework_testing::TestRegistry;
+
+// A pooled object's own component: counts its resets.
+struct Resettable : engine::Component {
+    int resets = 0;
+    void Awake() override {
+        GetComponent<GameObjectPoolElement>()->onGoBackToPoolAction.Connect([this] { ++resets; });
+    }
+};
+
+engine::Prefab PooledTemplate() {
+    return [](engine::GameObject& root) {
+        root.AddComponent<GameObjectPoolElement>();
+        root.AddComponent<Resettable>();
+    };
+}
+
+class PoolTest : public ::testing::Test {
+protected:
+    PoolTest() {
+        objects = t.Make<GameObjectPoolingManager>("ObjectPools");
+        objects->scriptableGameObjectPooling = std::make_shared<ScriptableGameObjectPooling>();
+        auto& pools = objects->scriptableGameObjectPooling->GameObjectObjectPools;
+        pools.push_back({"ArrowProjectile", PooledTemplate(), 2, true});
+        pools.push_back({"WizardProjectile", PooledTemplate(), 0, false});
+        pools.push_back({"NoSuchPool", PooledTemplate(), 3, false});
+        objects->Initialize();
+        t.registry->GameObjectPoolingManager = objects;
+
+        particles = t.Make<ParticlePoolingManager>("ParticlePools");
+        particles->scriptableParticlePooling = std::make_shared<ScriptableParticlePooling>();
+        particles->scriptableParticlePooling->ParticleObjectPools.push_back(
+            {"EnemyDieFx", [](engine::GameObject& root) { root.AddComponent<engine::ParticleSystem>(); }, 1});
+        particles->Initialize();
+        t.registry->particlePoolingManager = particles;
+    }
+
+    GameObjectPoolElement* Element(engine::GameObject* go) { return go->GetComponent<GameObjectPoolElement>(); }
+
+    TestRegistry t;
+    GameObjectPoolingManager* objects = nullptr;
+    ParticlePoolingManager* particles = nullptr;
+};
+
+TEST_F(PoolTest, AnEntryWhoseNameIsNoPoolIdIsLoggedAndSkipped) {
+    EXPECT_EQ(objects->GameObjectObjectPoolsDictionary.size(), 2u);
+    EXPECT_EQ(objects->GetGameObjectObjectPool(GameObjectPoolID::ArrowProjectile).FreeCount(), 2u);  // not 5
+    EXPECT_TRUE(t.world->Logs().Contains(base::LogLevel::Error, "NoSuchPool"));
+    EXPECT_THROW(objects->GetGameObject(GameObjectPoolID::RedBoss1), base::KeyNotFoundException);
+}
+
+TEST_F(PoolTest, ObjectsAreHandedOutOldestFirstAndPoolsGrow) {
+    auto& pool = objects->GetGameObjectObjectPool(GameObjectPoolID::WizardProjectile);
+    auto* a = objects->GetGameObject(GameObjectPoolID::WizardProjectile);  // size 0 still serves
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->activeSelf());
+    EXPECT_FALSE(Element(a)->IsInPool);
+    EXPECT_EQ(a->transform().parent(), &objects->transform());
+    auto* b = objects->GetGameObject(GameObjectPoolID::WizardProjectile);
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(pool.ReturnObject(b));
+    EXPECT_TRUE(pool.ReturnObject(a));
+    EXPECT_EQ(objects->GetGameObject(GameObjectPoolID::WizardProjectile), b);
+}
+
+TEST_F(PoolTest, ReturnRefusesForeignDuplicateAndElementlessObjects) {
+    auto* arrow = objects->GetGameObject(GameObjectPoolID::ArrowProjectile);
+    auto& wizards = objects->GetGameObjectObjectPool(GameObjectPoolID::WizardProjectile);
+    auto& arrows = objects->GetGameObjectObjectPool(GameObjectPoolID::ArrowProjectile);
+    EXPECT_FALSE(wizards.ReturnObject(arrow));
+    EXPECT_TRUE(arrow->activeSelf());
+    EXPECT_EQ(wizards.FreeCount(), 0u);
+
+    auto* plain = engine::GameObject::Create("Plain");
+    EXPECT_FALSE(arrows.ReturnObject(plain));
+    EXPECT_FALSE(arrows.ReturnObject(nullptr));
+
+    EXPECT_TRUE(arrows.ReturnObject(arrow));
+    EXPECT_FALSE(arrows.ReturnObject(arrow));
+    EXPECT_EQ(arrows.FreeCount(), 2u);
+    EXPECT_EQ(arrow->GetComponent<Resettable>()->resets, 1);
+}
+
+TEST_F(PoolTest, AnImmediateReturnCancelsAPendingDelayedOne) {
+    auto* arrow = objects->GetGameObject(GameObjectPoolID::ArrowProjectile);
+    auto* reset = arrow->GetComponent<Resettable>();
+    Element(arrow)->GoBackToPool(2.0f);
+    t.world->StepSeconds(1.0);
+    EXPECT_TRUE(arrow->activeSelf());
+    Element(arrow)->GoBackToPool(0.0f);
+    EXPECT_FALSE(arrow->activeSelf());
+    EXPECT_EQ(reset->resets, 1);
+    // Handed out again before the old delay would have ended: it must stay out.
+    objects->GetGameObject(GameObjectPoolID::ArrowProjectile);
+    ASSERT_EQ(objects->GetGameObject(GameObjectPoolID::ArrowProjectile), arrow);
+    t.world->StepSeconds(3.0);
+    EXPECT_TRUE(arrow->activeSelf());
+    EXPECT_EQ(reset->resets, 1);
+}
+
+TEST_F(PoolTest, DelayedReturnsRunOnUnscaledTime) {
+    auto* arrow = objects->GetGameObject(GameObjectPoolID::ArrowProjectile);
+    engine::Time::timeScale(0.0f);
+    Element(arrow)->GoBackToPool(0.5f);
+    t.world->StepSeconds(0.6);
+    EXPECT_FALSE(arrow->activeSelf());
+    EXPECT_TRUE(Element(arrow)->IsInPool);
+}
+
+TEST_F(PoolTest, DeactivatingReturnsOnlyWhereThePoolAsksForIt) {
+    auto* arrow = objects->GetGameObject(GameObjectPoolID::ArrowProjectile);
+    arrow->SetActive(false);
+    EXPECT_TRUE(Element(arrow)->IsInPool);
+    EXPECT_EQ(objects->GetGameObjectObjectPool(GameObjectPoolID::ArrowProjectile).FreeCount(), 2u);
+
+    auto* wizard = objects->GetGameObject(GameObjectPoolID::WizardProjectile);  // goBackToPoolDisable off
+    wizard->SetActive(false);
+    EXPECT_FALSE(Element(wizard)->IsInPool);
+    EXPECT_EQ(objects->GetGameObjectObjectPool(GameObjectPoolID::WizardProjectile).ActiveCount(), 1u);
+}
+
+TEST_F(PoolTest, ASceneSwitchPullsEverythingBackExactlyOnce) {
+    std::set<engine::GameObject*> out;
+    for (int i = 0; i < 5; ++i) out.insert(objects->GetGameObject(GameObjectPoolID::ArrowProjectile));
+    out.insert(objects->GetGameObject(GameObjectPoolID::WizardProjectile));
+    auto* fx1 = particles->GetParticle(ParticlePoolID::EnemyDieFx);
+    auto* fx2 = particles->GetParticle(ParticlePoolID::EnemyDieFx);
+    auto* elsewhere = engine::GameObject::Create("SceneObject");
+    for (auto* go : out) go->transform().SetParent(&elsewhere->transform());
+
+    t.Bus().InvokeEvent(EventTypes::LevelLoadCall);
+
+    for (auto* go : out) {
+        EXPECT_FALSE(go->activeSelf());
+        EXPECT_TRUE(Element(go)->IsInPool);
+        EXPECT_EQ(go->transform().parent(), &objects->transform());
+    }
+    auto& arrows = objects->GetGameObjectObjectPool(GameObjectPoolID::ArrowProjectile);
+    EXPECT_EQ(arrows.ActiveCount(), 0u);
+    EXPECT_EQ(arrows.FreeCount(), 5u);
+    std::set<engine::GameObject*> queued;
+    for (auto& ref : arrows.objects) queued.insert(ref.Get());
+    EXPECT_EQ(queued.size(), 5u);
+
+    auto& fx = particles->GetParticleObjectPool(ParticlePoolID::EnemyDieFx);
+    EXPECT_TRUE(fx.activeObjects.empty());
+    EXPECT_EQ(fx.objects.size(), 2u);
+    EXPECT_FALSE(fx1->gameObject()->activeSelf());
+    EXPECT_FALSE(fx2->gameObject()->activeSelf());
+}
+
+TEST_F(PoolTest, ParticlesReturnWhenDeactivated) {
+    auto* fx = particles->GetParticle(ParticlePoolID::EnemyDieFx);
+    EXPECT_TRUE(fx->gameObject()->activeSelf());
+    fx->gameObject()->SetActive(false);
+    auto& pool = particles->GetParticleObjectPool(ParticlePoolID::EnemyDieFx);
+    EXPECT_TRUE(pool.activeObjects.empty());
+    EXPECT_EQ(pool.objects.size(), 1u);
+    pool.ReturnObject(fx);  // not handed out: nothing happens
+    EXPECT_EQ(pool.objects.size(), 1u);
+}
+
+}  // namespace
