@@ -1,0 +1,165 @@
+// Targeting, escapes, boss choice and the wave-end refund of the character manager.
+#include <gtest/gtest.h>
+
+#include "engine/Preferences.h"
+#include "game/battle/CharacterStateManager.h"
+#include "game/battle/testing/BattleTestWorld.h"
+#include "game/framework/PrefKeys.h"
+#include "game/framework/data/CharacterCardDataContainer.h"
+
+using namespace battletest;
+
+namespace {
+
+FS::CharacterBase* Placed(BattleTestWorld& w, CharacterType type, engine::Vector3 at) {
+    bool blue = type == CharacterType::BlueMelee || type == CharacterType::BlueArcher;
+    auto* c = blue ? w.manager().PlayerCharacterSpawn(type) : w.manager().EnemyCharacterSpawn(type);
+    c->transform().position(at);
+    if (!blue) c->CharacterManagerSystemJoin();
+    return c;
+}
+
+bool Contains(const std::vector<FS::CharacterBase*>& list, const FS::CharacterBase* c) {
+    return std::find(list.begin(), list.end(), c) != list.end();
+}
+
+}  // namespace
+
+TEST(CharacterManagerTest, BalancedChoiceSpreadsAttackersThenTakesTheNearer) {
+    BattleTestWorld w;
+    auto* b1 = Placed(w, CharacterType::BlueMelee, {0, 0, 0});
+    auto* b2 = Placed(w, CharacterType::BlueMelee, {0.5f, 0, 0});
+    auto* b3 = Placed(w, CharacterType::BlueMelee, {1.0f, 0, 0});
+    auto* rA = Placed(w, CharacterType::RedMelee, {2.0f, 0, 0});
+    auto* rB = Placed(w, CharacterType::RedMelee, {2.5f, 0, 0});
+    w.manager().CheckAllPlayer();
+    EXPECT_EQ(b1->Target.Get(), rA);
+    EXPECT_EQ(b2->Target.Get(), rB);
+    EXPECT_EQ(b3->Target.Get(), rA);
+    EXPECT_EQ(rA->lockedCharacterCount, 2);
+    EXPECT_EQ(rB->lockedCharacterCount, 1);
+}
+
+TEST(CharacterManagerTest, ReachOnlyLimitsTheBalancedChoice) {
+    BattleTestWorld w;
+    auto* blue = Placed(w, CharacterType::BlueMelee, {0, 0, 0});
+    auto* red = Placed(w, CharacterType::RedMelee, {5, 0, 0});
+    // Out of every reach, yet still the nearest opponent.
+    EXPECT_EQ(w.manager().GetBalancedEnemy(blue->transform().position(), blue), nullptr);
+    w.manager().CheckAllPlayer();
+    EXPECT_EQ(blue->Target.Get(), red);
+    EXPECT_EQ(red->Target.Get(), blue);
+
+    // The blue attacker's extra reach counts for it alone.
+    red->transform().position({4, 0, 0});
+    blue->bestLookDistanceAddValue = 2;
+    EXPECT_EQ(w.manager().GetBalancedEnemy(blue->transform().position(), blue), red);
+    EXPECT_EQ(w.manager().GetBalancedPlayer(red->transform().position()), nullptr);
+}
+
+TEST(CharacterManagerTest, TargetsAreProposedAgainEveryFifthOfASecond) {
+    BattleTestWorld w;
+    auto* blue = Placed(w, CharacterType::BlueMelee, {0, 0, 0});
+    auto* far = Placed(w, CharacterType::RedMelee, {5, 0, 0});
+    w.engine.Step();
+    ASSERT_TRUE(w.StepUntil([&] { return blue->Target.Get() == far; }, 0.3f));
+    // A second red much closer than the first: taken at the next pass, not before.
+    auto* near = Placed(w, CharacterType::RedMelee, {blue->transform().position().x + 0.8f, 0, 0});
+    int frames = 0;
+    while (blue->Target.Get() != near && frames < 60) {
+        w.engine.Step();
+        ++frames;
+    }
+    EXPECT_EQ(blue->Target.Get(), near);
+    EXPECT_LE(frames, 13);  // 0.2 s at 60 frames a second, plus the frame of the pass
+}
+
+TEST(CharacterManagerTest, EscapedRedCostsTheTowerAndDies) {
+    struct Case {
+        CharacterType type;
+        int cost;
+    };
+    for (auto c : {Case{CharacterType::RedMelee2, 1}, Case{CharacterType::RedBoss1, 50}}) {
+        SCOPED_TRACE(std::string(EnumName(c.type)));
+        BattleTestWorld w;
+        auto* red = w.manager().EnemyCharacterSpawn(c.type);
+        ASSERT_NE(red, nullptr);
+        EXPECT_EQ(red->characterType, c.type);
+        ASSERT_TRUE(w.StepUntil([&] { return !w.Events(EventTypes::PlayerHealthReduceRequest).empty(); }, 30));
+        auto costs = w.Events(EventTypes::PlayerHealthReduceRequest);
+        ASSERT_EQ(costs.size(), 1u);
+        EXPECT_EQ(ArgsAs<IntArgs>(costs[0].args).value, c.cost);
+        auto deaths = w.Events(EventTypes::CharacterDie);
+        ASSERT_EQ(deaths.size(), 1u);
+        EXPECT_EQ(ArgsAs<CharacterBaseArgs>(deaths[0].args).Value, red);
+        EXPECT_FALSE(Contains(w.manager().activeEnemyCharacters, red));
+        EXPECT_TRUE(red->gameObjectPoolElement->IsInPool);
+    }
+}
+
+TEST(CharacterManagerTest, RedThatEscapesBeforeJoiningLeavesEveryList) {
+    BattleTestWorld w;
+    w.field.enemySpawnCheck->SetActive(false);  // nothing lets it join
+    auto* red = w.manager().EnemyCharacterSpawn(CharacterType::RedMelee);
+    ASSERT_TRUE(w.StepUntil([&] { return !w.Events(EventTypes::PlayerHealthReduceRequest).empty(); }, 30));
+    EXPECT_FALSE(Contains(w.manager().spawnedEnemyCharacters, red));
+    EXPECT_FALSE(Contains(w.manager().activeEnemyCharacters, red));
+    // Its delayed death burst then sends it back to the pool.
+    ASSERT_TRUE(w.StepUntil([&] { return red->gameObjectPoolElement->IsInPool; }, 1.5f));
+    w.engine.StepSeconds(1);
+    EXPECT_EQ(w.Events(EventTypes::PlayerHealthReduceRequest).size(), 1u);
+}
+
+TEST(CharacterManagerTest, EscapedBlueLeavesSilently) {
+    BattleTestWorld w;
+    auto* blue = w.manager().PlayerCharacterSpawn(CharacterType::BlueMelee);
+    ASSERT_TRUE(w.StepUntil([&] { return !blue->active; }, 30));
+    ASSERT_TRUE(w.StepUntil([&] { return blue->gameObjectPoolElement->IsInPool; }, 0.5f));
+    EXPECT_TRUE(w.manager().activePlayerCharacters.empty());
+    EXPECT_TRUE(w.Events(EventTypes::CharacterDie).empty());
+    EXPECT_TRUE(w.Events(EventTypes::PlayerHealthReduceRequest).empty());
+}
+
+TEST(CharacterManagerTest, BossFollowsTheActiveTheme) {
+    BattleTestWorld w;
+    engine::PlayerPrefs::SetInt(PrefKeys::kThemeLevelCounter, 10);  // third theme of five levels each
+    auto* boss = w.manager().EnemyCharacterSpawn(CharacterType::RedBoss1);
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(boss->characterType, CharacterType::RedBoss3);
+    EXPECT_TRUE(boss->boss);
+    EXPECT_EQ(FS::CharacterManager::ThemeBoss(7), CharacterType::RedBoss2);
+}
+
+TEST(CharacterManagerTest, SpawnWithoutADataRowIsRefused) {
+    BattleTestWorld w;
+    EXPECT_EQ(w.manager().PlayerCharacterSpawn(CharacterType::BlueWizard), nullptr);
+    EXPECT_TRUE(w.manager().activePlayerCharacters.empty());
+}
+
+TEST(CharacterManagerTest, WaveEndRefundStaggersFightersAndPaysHalfTheirPrice) {
+    for (auto [count, step, total] : {std::tuple{10, 0.2f, 2.0f}, std::tuple{11, 0.15f, 1.65f}}) {
+        SCOPED_TRACE(count);
+        BattleTestWorld w;
+        auto cards = std::make_shared<CharacterCardDataContainer>();
+        CharacterCardData card;
+        card.characterType = CharacterType::BlueMelee;
+        card.chartBasePurchasePrice = 75;
+        cards->characterCardData.push_back(card);
+        cards->Initialize();
+        w.data->characterCardDataContainer = cards;
+        std::vector<FS::CharacterBase*> fighters;
+        for (int i = 0; i < count; ++i) fighters.push_back(w.manager().PlayerCharacterSpawn(CharacterType::BlueMelee));
+        EXPECT_NEAR(w.manager().PlayerSoldierRemoveAction(), total, 1e-5);
+        EXPECT_TRUE(w.manager().activePlayerCharacters.empty());
+
+        w.engine.StepSeconds(step + 0.02f);
+        EXPECT_TRUE(fighters[0]->gameObjectPoolElement->IsInPool);
+        EXPECT_FALSE(fighters[1]->gameObjectPoolElement->IsInPool);
+        w.engine.StepSeconds(total);
+        for (auto* f : fighters) EXPECT_TRUE(f->gameObjectPoolElement->IsInPool);
+        auto gold = w.Events(EventTypes::CurrencyEarned);
+        ASSERT_EQ(gold.size(), static_cast<std::size_t>(count));
+        EXPECT_EQ(ArgsAs<CurrencyArgs>(gold[0].args).ChangeValue, 37);
+        EXPECT_TRUE(w.Events(EventTypes::CharacterDie).empty());
+    }
+}
