@@ -151,7 +151,14 @@ void SequenceNode::PlaceCallback(std::int64_t at, std::function<void()> fn) {
     item.at = at;
     item.callback = std::move(fn);
     items.push_back(std::move(item));
+    lastPlacedAt = at;
     Recompute();
+}
+
+void SequenceNode::MarkDead() {
+    Node::MarkDead();
+    for (auto& item : items)
+        if (item.node) item.node->MarkDead();
 }
 
 void SequenceNode::Recompute() {
@@ -249,6 +256,11 @@ TweenManager::TweenManager(Engine& engine)
         _lastUnscaled = unscaled;
         Advance(gameDelta, unscaledDelta, Time::frameCount());
     });
+}
+
+TweenManager::~TweenManager() {
+    // Handles kept past their world (in statics, say) become inert instead of reaching freed objects.
+    for (auto& node : _roots) node->MarkDead();
 }
 
 std::int64_t TweenManager::CurrentFrame() const { return Time::frameCount(); }

@@ -95,7 +95,7 @@ public:
     Sequence() = default;
     // Places `t` at the current end of the sequence.
     Sequence& Append(Tween t);
-    // Places `t` at the start of the last appended (or joined) element.
+    // Places `t` where the last tween, interval or callback added starts.
     Sequence& Join(Tween t);
     Sequence& Insert(float atSeconds, Tween t);
     Sequence& AppendInterval(float seconds);

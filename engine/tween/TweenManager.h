@@ -17,6 +17,7 @@ struct Node;
 class TweenManager {
 public:
     explicit TweenManager(Engine& engine);
+    ~TweenManager();
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
 

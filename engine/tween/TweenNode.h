@@ -59,6 +59,8 @@ struct Node : std::enable_shared_from_this<Node> {
     virtual void Rewind();
     // True (and the node killed quietly) once the liveness check fails.
     bool Dead();
+    // Killed without any callback (the world is going away).
+    virtual void MarkDead() { killed = true; }
 
     virtual void Startup() {}
     // Applies loop `loopIndex` at `inLoop` microseconds into it.
@@ -123,6 +125,7 @@ struct SequenceNode final : Node {
     void Body(int loopIndex, std::int64_t inLoop, bool forward) override;
     void Rewind() override;
     void ResetFlags() override;
+    void MarkDead() override;
 
 protected:
     void BeginLoop(int loopIndex) override;

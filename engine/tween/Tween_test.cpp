@@ -277,6 +277,20 @@ TEST_F(TweenTest, ShakeReturnsToRestAndStaysNearIt) {
     EXPECT_EQ(t.localPosition(), Vector3(0, 0, -10));
 }
 
+TEST(TweenWorldTest, HandlesKeptPastTheirWorldAreInert) {
+    float v = 0.0f;
+    Tween kept;
+    {
+        Engine first;
+        kept = Tweens::To([&] { return v; }, [&](float x) { v = x; }, 1.0f, 1.0f);
+        first.Step(0.5);
+    }
+    const float before = v;
+    kept.Kill(true);  // must not jump the value of a world that is gone
+    EXPECT_FLOAT_EQ(v, before);
+    EXPECT_FALSE(kept.IsActive());
+}
+
 TEST(EaseTest, EveryCurveStartsAtZeroEndsAtOneAndHasAName) {
     for (int i = 0; i < static_cast<int>(Ease::Count); ++i) {
         auto ease = static_cast<Ease>(i);
