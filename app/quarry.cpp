@@ -33,6 +33,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
+#include "game/battle/BattlePrefabs.h"
 #include "game/framework/EventTypes.h"
 #include "game/framework/GameAssets.h"
 #include "game/framework/MainManager.h"
@@ -134,6 +135,14 @@ void InstallTrace() {
     engine::SceneManager::sceneUnloaded().Connect([](engine::Scene scene) { TraceLine("scene unloaded " + scene.name()); });
 }
 
+// --content-dir, else the content folder's environment override, else the
+// source tree's content/ (so the runner works from any working folder).
+fs::path ContentDir(const Options& options) {
+    if (options.contentDir) return *options.contentDir;
+    if (const char* env = std::getenv("QUARRY_CONTENTDIR"); env && *env) return env;
+    return QUARRY_CONTENT_DIR;
+}
+
 int Run(const Options& options) {
     std::optional<fs::path> settingsFile;
     if (options.settingsFile) settingsFile = *options.settingsFile;
@@ -162,7 +171,10 @@ int Run(const Options& options) {
     platform::remoteconfig::SetDefaultService(std::make_shared<platform::remoteconfig::DesktopRemoteConfigService>(
         fs::path(dataDir) / platform::remoteconfig::DesktopRemoteConfigService::kFileName));
 
-    GameAssets::Current().LoadContent(options.contentDir.value_or(QUARRY_CONTENT_DIR));
+    auto& assets = GameAssets::Current();
+    assets.LoadContent(ContentDir(options));
+    // Pooled templates must be known before the manager scene builds its pools.
+    Game::Scripts::QuarryRaiders::FightSystem::RegisterBattlePrefabs(assets);
     GameScenes::RegisterGameScenes(world);
     engine::SceneManager::LoadSceneAsync(GameScenes::kManagerScene, engine::LoadSceneMode::Single);
 
