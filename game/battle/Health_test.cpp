@@ -1,0 +1,120 @@
+// Hit points, critical hits, shields and the damage number of one fighter.
+#include <gtest/gtest.h>
+
+#include "engine/Preferences.h"
+#include "engine/Random.h"
+#include "engine/ui/Widgets.h"
+#include "game/battle/testing/BattleTestWorld.h"
+#include "game/framework/PrefKeys.h"
+
+using namespace battletest;
+
+namespace {
+
+// The damage number that the last hit took from the HitScore pool.
+std::string LastDamageText(BattleTestWorld& w, engine::Color* color = nullptr) {
+    std::string text;
+    for (auto* t : engine::FindObjectsOfType<FS::Hit::HitDamageTextAnimation>(false)) {
+        text = t->scoreText->text;
+        if (color) *color = t->scoreText->color;
+    }
+    return text;
+}
+
+FS::CharacterBase* Joined(BattleTestWorld& w, CharacterType type) {
+    bool blue = type == CharacterType::BlueMelee;
+    auto* c = blue ? w.manager().PlayerCharacterSpawn(type) : w.manager().EnemyCharacterSpawn(type);
+    if (!blue) c->CharacterManagerSystemJoin();
+    return c;
+}
+
+}  // namespace
+
+TEST(HealthTest, HitPointsScaleWithUpgradesTeamValuesAndBossLevel) {
+    BattleTestWorld w;
+    engine::PlayerPrefs::SetInt(PrefKeys::UpgradeLevel(CharacterType::BlueMelee), 3);
+    w.boosters().blueTeamBoosterData.healthAddValue = 20;
+    w.boosters().blueTeamBoosterData.healthMultiplier = 1.15f;
+    auto* blue = Joined(w, CharacterType::BlueMelee);
+    EXPECT_NEAR(blue->health->maxHealth, 155.25f, 1e-3);  // 1.15 x (100 + 3 x 5 + 20)
+    EXPECT_FLOAT_EQ(blue->health->currentHealth, blue->health->maxHealth);
+
+    w.boosters().redTeamBoosterData.healthMultiplier = 1;
+    for (auto [level, expected] : {std::pair{12, 1000.0f}, std::pair{15, 16000.0f}}) {
+        engine::PlayerPrefs::SetInt(PrefKeys::kLevel, level);
+        auto* boss = Joined(w, CharacterType::RedBoss1);
+        EXPECT_FLOAT_EQ(boss->health->maxHealth, expected) << "level " << level;
+    }
+}
+
+TEST(HealthTest, CriticalHitsFollowTheAttackersChance) {
+    BattleTestWorld w;
+    auto* red = Joined(w, CharacterType::RedMelee);
+    w.boosters().redTeamBoosterData.healthMultiplier = 1;
+    red->health->ResetAction();
+    // No chance at all: never critical, whatever the roll.
+    engine::Random::Script({0.0, 0.0});
+    red->health->TakeDamage(10, 0);
+    EXPECT_FLOAT_EQ(red->health->currentHealth, 90);
+    // The blue side's percent, its luck and the attacker's own chance add up; 100 always hits.
+    w.boosters().blueTeamBoosterData.criticalPercent = 60;
+    w.boosters().blueTeamBoosterData.criticalAddValue = 30;
+    engine::Random::Script({0.99, 0.99});
+    red->health->TakeDamage(10, 10);
+    EXPECT_FLOAT_EQ(red->health->currentHealth, 70);
+    engine::Color color;
+    EXPECT_EQ(LastDamageText(w, &color), "20");
+    EXPECT_EQ(color, (engine::Color{1, 0.92156863f, 0.015686275f, 1}));
+}
+
+TEST(HealthTest, ShieldTurnsEveryHitIntoAMiss) {
+    BattleTestWorld w;
+    auto* blue = Joined(w, CharacterType::BlueMelee);
+    blue->health->ShieldActiveChange(true);
+    w.boosters().redTeamBoosterData.criticalPercent = 100;  // even a critical hit
+    blue->health->TakeDamage(500, 0);
+    EXPECT_FLOAT_EQ(blue->health->currentHealth, 100);
+    EXPECT_FALSE(blue->die);
+    engine::Color color;
+    EXPECT_EQ(LastDamageText(w, &color), "MISS");
+    EXPECT_EQ(color, (engine::Color{0, 0, 1, 1}));
+}
+
+TEST(HealthTest, BossesTakeTheBlueBossDamageMultiplier) {
+    BattleTestWorld w;
+    w.boosters().redTeamBoosterData.healthMultiplier = 1;
+    w.boosters().blueTeamBoosterData.bossDamageMultiplier = 1.5f;
+    auto* boss = Joined(w, CharacterType::RedBoss1);
+    boss->health->TakeDamage(100, 0);
+    EXPECT_FLOAT_EQ(boss->health->currentHealth, 850);
+}
+
+TEST(HealthTest, DamageNumbersTruncateAndOverkillStopsAtZero) {
+    BattleTestWorld w;
+    auto* blue = Joined(w, CharacterType::BlueMelee);
+    blue->health->TakeDamage(7.9f, 0);
+    EXPECT_EQ(LastDamageText(w), "7");
+    blue->health->TakeDamage(0.6f, 0);
+    EXPECT_EQ(LastDamageText(w), "MISS");
+    EXPECT_NEAR(blue->health->currentHealth, 91.5f, 1e-4);
+    EXPECT_EQ(blue->health->healthBar->healthText->text, "91");
+
+    blue->health->TakeDamage(1000, 0);
+    EXPECT_FLOAT_EQ(blue->health->currentHealth, 0);
+    EXPECT_TRUE(blue->die);
+    // Dead: further hits and a second death are ignored.
+    blue->health->TakeDamage(10, 0);
+    blue->OnDie();
+    EXPECT_EQ(w.Events(EventTypes::CharacterDie).size(), 1u);
+}
+
+TEST(HealthTest, ShieldAtSpawnFollowsTheRunningBooster) {
+    BattleTestWorld w;
+    w.boosters().blueTeamBoosterData.shieldBoosterActive = true;
+    auto* shielded = Joined(w, CharacterType::BlueMelee);
+    EXPECT_TRUE(shielded->health->shieldActive);
+    EXPECT_TRUE(shielded->health->shieldBooster->activeSelf());
+    w.boosters().blueTeamBoosterData.shieldBoosterActive = false;
+    auto* plain = Joined(w, CharacterType::BlueMelee);
+    EXPECT_FALSE(plain->health->shieldActive);
+}
