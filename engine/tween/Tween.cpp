@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/Log.h"
 #include "engine/Engine.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenNode.h"
@@ -425,8 +426,10 @@ SequenceNode* AsSequence(const std::shared_ptr<Node>& node) { return dynamic_cas
 
 bool Placeable(const std::shared_ptr<Node>& seq, const Tween& t, const std::shared_ptr<Node>& child) {
     // A tween can sit in one sequence only, must not be running already and cannot loop for ever inside one.
-    return seq && !seq->started && child && !child->nested && !child->killed && !child->started &&
-           child->LoopCount() >= 0 && static_cast<bool>(t);
+    const bool ok = seq && !seq->started && child && !child->nested && !child->killed && !child->started &&
+                    child->LoopCount() >= 0 && static_cast<bool>(t);
+    if (!ok && seq) base::LogWarning("[Tween] A tween that is running, nested, endless or killed cannot go into a sequence");
+    return ok;
 }
 }  // namespace
 
