@@ -198,7 +198,8 @@ base::Task<PolicyResult> SimpleAsyncRetryPolicy::ExecuteAndCaptureAsync(
 void WebRequestPathBuilder::AddPathParameters(const ParameterMap& parameters) {
     for (auto& [name, value] : parameters.Entries()) {
         std::string placeholder = "{" + name + "}";
-        std::string escaped = ClientUtilsCore::EscapeDataString(value);
+        // "." and ".." would climb out of their segment once a server normalises the path.
+        std::string escaped = value == "." ? "%2E" : value == ".." ? "%2E%2E" : ClientUtilsCore::EscapeDataString(value);
         std::size_t pos = 0;
         while ((pos = _path.find(placeholder, pos)) != std::string::npos) {
             _path.replace(pos, placeholder.size(), escaped);

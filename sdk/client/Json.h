@@ -515,11 +515,10 @@ public:
                     throw base::ArgumentNullException(
                         m.ParameterName + " is a required property for " + _name + " and cannot be null");
             }
-        } else {
-            for (std::size_t i = 0; i < _members.size(); ++i)
-                if (_members[i].Required && !seen[i])
-                    throw JsonException("Required property '" + _members[i].WireName + "' not found in JSON.");
         }
+        for (std::size_t i = 0; i < _members.size(); ++i)
+            if (_members[i].Required && !seen[i])
+                throw JsonException("Required property '" + _members[i].WireName + "' not found in JSON.");
         return model;
     }
 
