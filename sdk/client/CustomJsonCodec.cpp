@@ -1,6 +1,7 @@
 #include "sdk/client/CustomJsonCodec.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <regex>
@@ -79,6 +80,7 @@ Stream CustomJsonCodec::SpoolStream(const HttpResponseMessage& response) const {
     std::string path = folder + *name;
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) throw base::IOException("Could not create the file '" + *name + "' in the temporary folder.");
+    ::fchmod(fd, 0600);  // also when an older file of that name is replaced
     std::size_t written = 0;
     while (written < bytes.size()) {
         auto n = ::write(fd, bytes.data() + written, bytes.size() - written);
