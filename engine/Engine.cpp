@@ -130,6 +130,7 @@ Engine::Engine(EngineOptions options) : _state(std::make_unique<detail::WorldSta
     s.logs->Echo(options.echoLogs);
     s.rng.InitState(options.seed);
     s.app = std::move(options.application);
+    s.settings = std::move(options.settings);
     s.prefs = options.preferences ? std::move(options.preferences) : std::make_unique<MemoryPreferences>();
     s.schedulerScope = std::make_unique<base::SchedulerScope>(s.queue.get());
     Worlds().push_back(this);
@@ -170,6 +171,7 @@ void Engine::SetPreferences(std::unique_ptr<Preferences> preferences) {
 }
 ApplicationInfo& Engine::App() { return _state->app; }
 LogCapture& Engine::Logs() { return *_state->logs; }
+Settings& Engine::RunSettings() { return _state->settings; }
 
 int Engine::frameCount() const { return _state->frame; }
 float Engine::timeScale() const { return _state->timeScale; }

@@ -32,6 +32,7 @@
 #include "engine/LogCapture.h"
 #include "engine/Preferences.h"
 #include "engine/Random.h"
+#include "engine/Settings.h"
 
 namespace engine {
 
@@ -49,6 +50,8 @@ struct EngineOptions {
     ApplicationInfo application;
     // Null: a MemoryPreferences.
     std::unique_ptr<Preferences> preferences;
+    // The run's settings, readable by every layer through engine::Settings::Current().
+    Settings settings = Settings::Defaults();
 };
 
 class Engine {
@@ -97,6 +100,7 @@ public:
     void SetPreferences(std::unique_ptr<Preferences> preferences);
     ApplicationInfo& App();
     LogCapture& Logs();
+    Settings& RunSettings();
 
     // Clocks.
     int frameCount() const;

@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "base/Errors.h"
+#include "engine/Application.h"
+#include "engine/Engine.h"
 
 namespace engine {
 
@@ -105,6 +107,15 @@ Settings Settings::Load(const std::optional<std::filesystem::path>& file, const 
             if (auto v = environment(EnvironmentName(key) + "_URL")) s.serviceUrls[key] = *v;
     }
     return s;
+}
+
+Settings& Settings::Current() { return World().RunSettings(); }
+
+void Settings::ApplyTo(ApplicationInfo& app) const {
+    app.persistentDataPath = dataDir;
+    app.productName = productName;
+    app.identifier = applicationId;
+    app.version = version;
 }
 
 const std::string& Settings::ServiceUrl(const std::string& serviceKey) const {

@@ -17,6 +17,8 @@
 
 namespace engine {
 
+struct ApplicationInfo;
+
 struct Settings {
     std::string gameId = "quarry-raiders";
     std::string dataDir;  // empty: the runner picks one
@@ -40,6 +42,13 @@ struct Settings {
     // base::IOException / base::FormatException), then the environment.
     static Settings Load(const std::optional<std::filesystem::path>& file,
                          const EnvironmentLookup& environment = ProcessEnvironment());
+
+    // The current world's settings (see EngineOptions::settings); throws
+    // InvalidOperationException when no world lives.
+    static Settings& Current();
+    // Copies the data folder, product name, application id and version into
+    // the application facts.
+    void ApplyTo(ApplicationInfo& app) const;
 
     // Throws base::KeyNotFoundException for an unknown service key.
     const std::string& ServiceUrl(const std::string& serviceKey) const;

@@ -50,6 +50,13 @@ TEST(SettingsTest, DefaultsNeedNoFileAndTheFileAndEnvironmentOverrideInThatOrder
     EXPECT_EQ(s.ServiceUrl("wallet"), "http://127.0.0.1:1/w");
     EXPECT_EQ(s.ServiceUrl("purchaseVerification"), "http://127.0.0.1:3");
     EXPECT_EQ(Settings::EnvironmentName("notificationHost"), "QUARRY_NOTIFICATION_HOST");
+
+    EngineOptions options;
+    options.settings = s;
+    Engine engine(std::move(options));
+    EXPECT_EQ(Settings::Current().gameId, "from-env");
+    Settings::Current().ApplyTo(engine.App());
+    EXPECT_EQ(Application::productName(), "Quarry File");
 }
 
 TEST(SettingsTest, BrokenFilesAreReportedNotHalfRead) {

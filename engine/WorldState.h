@@ -104,6 +104,7 @@ public:
     RandomSource rng;
     std::unique_ptr<Preferences> prefs;
     ApplicationInfo app;
+    Settings settings;
 
     std::vector<PhaseHook> hooks;
     PhaseHookId nextHookId = 1;
