@@ -1,5 +1,7 @@
 #include "engine/anim/SkeletonAnimation.h"
 
+#include "base/History.h"
+
 #include <algorithm>
 
 #include "base/Log.h"
@@ -27,7 +29,7 @@ void SkeletonAnimation::SetSkeletonData(std::shared_ptr<const SkeletonData> data
 void SkeletonAnimation::Hook() {
     if (!_state) return;
     _state->Start.Connect([this](TrackEntry& entry) {
-        played.push_back({entry.TrackIndex(), entry.AnimationName(), entry.Loop});
+        base::AppendBounded(played, Played{entry.TrackIndex(), entry.AnimationName(), entry.Loop});
     });
 }
 

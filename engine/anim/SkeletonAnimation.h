@@ -37,7 +37,7 @@ public:
         if (_state) _state->Apply();
     }
 
-    // Every SetAnimation made through the state, in order, for tests.
+    // Every SetAnimation made through the state, in order, for tests (the recent ones: base/History.h).
     struct Played {
         int track;
         std::string name;

@@ -1,5 +1,7 @@
 #include "engine/audio/Audio.h"
 
+#include "base/History.h"
+
 #include <cmath>
 
 #include "engine/Time.h"
@@ -15,7 +17,7 @@ bool AudioMixer::SetFloat(const std::string& parameter, float value) {
     auto it = _values.find(parameter);
     if (it == _values.end() || !std::isfinite(value)) return false;
     it->second = value;
-    history.push_back({parameter, value});
+    base::AppendBounded(history, SetRecord{parameter, value});
     return true;
 }
 
@@ -55,7 +57,7 @@ std::vector<AudioMixerGroup*> AudioMixer::FindMatchingGroups(const std::string& 
 }
 
 void AudioSource::Add(Kind kind, const std::shared_ptr<const AudioClip>& c, float vol) {
-    records.push_back({kind, c ? c->name : std::string(), vol, pitch, Time::unscaledTime()});
+    base::AppendBounded(records, Record{kind, c ? c->name : std::string(), vol, pitch, Time::unscaledTime()});
 }
 
 void AudioSource::Play() {

@@ -53,7 +53,7 @@ public:
         std::string parameter;
         float value;
     };
-    std::vector<SetRecord> history;  // accepted SetFloat calls, in order
+    std::vector<SetRecord> history;  // accepted SetFloat calls, in order (the recent ones: base/History.h)
 
 private:
     std::map<std::string, float> _initial;
@@ -90,8 +90,8 @@ public:
         float pitch;
         float at;      // unscaled time
     };
-    std::vector<Record> records;
-    int PlayCount(const std::string& clipName) const;  // Play and PlayOneShot of that clip
+    std::vector<Record> records;  // in order; the recent ones are kept (base/History.h)
+    int PlayCount(const std::string& clipName) const;  // Play and PlayOneShot of that clip among the kept records
 
     void OnEnable() override;
     void OnDisable() override;

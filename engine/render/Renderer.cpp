@@ -1,12 +1,14 @@
 #include "engine/render/Renderer.h"
 
+#include "base/History.h"
+
 #include <cmath>
 
 namespace engine {
 
 void Material::SetFloat(const std::string& property, float value) {
     _floats[property] = value;
-    floatHistory.push_back({property, value});
+    base::AppendBounded(floatHistory, FloatRecord{property, value});
 }
 
 float Material::GetFloat(const std::string& property) const {
@@ -16,7 +18,7 @@ float Material::GetFloat(const std::string& property) const {
 
 void Material::SetColor(const std::string& property, Color value) {
     _colors[property] = value;
-    colorHistory.push_back({property, value});
+    base::AppendBounded(colorHistory, ColorRecord{property, value});
 }
 
 Color Material::GetColor(const std::string& property) const {

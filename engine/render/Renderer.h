@@ -40,6 +40,7 @@ public:
         std::string property;
         Color value;
     };
+    // Every value set, in order; the recent ones are kept (base/History.h).
     std::vector<FloatRecord> floatHistory;
     std::vector<ColorRecord> colorHistory;
 

@@ -1,11 +1,13 @@
 #include "engine/ui/Animator.h"
 
+#include "base/History.h"
+
 #include <algorithm>
 
 namespace engine {
 
 void Animator::SetTrigger(const std::string& name) {
-    triggerHistory.push_back(name);
+    base::AppendBounded(triggerHistory, name);
     if (auto it = transitions.find(name); it != transitions.end()) {
         Enter(it->second);  // consumed at once
         return;
@@ -38,7 +40,7 @@ void Animator::Play(const std::string& stateName) { Enter(stateName); }
 
 void Animator::Enter(const std::string& state) {
     currentState = state;
-    stateHistory.push_back(state);
+    base::AppendBounded(stateHistory, state);
 }
 
 }  // namespace engine

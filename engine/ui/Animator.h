@@ -28,7 +28,7 @@ public:
 
     std::string currentState;
     float speed = 1.0f;
-    std::vector<std::string> triggerHistory;  // every SetTrigger, in order
+    std::vector<std::string> triggerHistory;  // every SetTrigger, in order (the recent ones: base/History.h)
     std::vector<std::string> stateHistory;    // every state entered, in order
     std::map<std::string, bool> bools;
     std::map<std::string, int> integers;
