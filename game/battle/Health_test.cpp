@@ -12,7 +12,7 @@ using namespace battletest;
 namespace {
 
 // The damage number that the last hit took from the HitScore pool.
-std::string LastDamageText(BattleTestWorld& w, engine::Color* color = nullptr) {
+std::string LastDamageText(BattleTestWorld&, engine::Color* color = nullptr) {
     std::string text;
     for (auto* t : engine::FindObjectsOfType<FS::Hit::HitDamageTextAnimation>(false)) {
         text = t->scoreText->text;
