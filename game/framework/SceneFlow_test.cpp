@@ -10,8 +10,11 @@
 #include "engine/SceneManager.h"
 #include "engine/ui/Widgets.h"
 #include "game/framework/AudioManager.h"
+#include "game/framework/DataManager.h"
 #include "game/framework/GameAssets.h"
+#include "game/battle/CharacterInformationDataContainer.h"
 #include "game/framework/IInitializable.h"
+#include "game/framework/Installers.h"
 #include "game/framework/LevelInitializableCheck.h"
 #include "game/framework/LevelLoader.h"
 #include "game/framework/LoadingPanel.h"
@@ -212,6 +215,53 @@ TEST_F(SceneFlowTest, TwoWinsInOneLevelCountTwice) {
     MainManager::Instance->eventManager->InvokeEvent(EventTypes::LevelSuccess);
     MainManager::Instance->eventManager->InvokeEvent(EventTypes::LevelSuccess);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("Level"), 2);
+}
+
+TEST_F(SceneFlowTest, TheBootstrapSceneClearsContentScenesAndStartsTheRegistryOnce) {
+    SceneManager::RegisterScene("Stray", [](engine::Scene) { engine::GameObject::Create("Stray"); });
+    SceneManager::LoadSceneAsync(GameScenes::kManagerScene, engine::LoadSceneMode::Additive);
+    SceneManager::LoadSceneAsync("Stray", engine::LoadSceneMode::Additive);
+    SceneManager::LoadSceneAsync(GameScenes::kMainMenuScene, engine::LoadSceneMode::Additive);
+    SceneManager::LoadSceneAsync(GameScenes::kEmptyScene, engine::LoadSceneMode::Additive);
+    world->StepFrames(20);
+    for (const auto& name : LoadedScenes()) {
+        EXPECT_NE(name, "Stray");
+        EXPECT_NE(name, GameScenes::kEmptyScene);
+    }
+    EXPECT_EQ(LoadedScenes().front(), GameScenes::kManagerScene);
+    EXPECT_FALSE(world->Logs().Contains("Initialize was called again"));
+}
+
+TEST_F(SceneFlowTest, TheBootstrapSceneBringsTheManagerSceneIn) {
+    SceneManager::LoadSceneAsync(GameScenes::kEmptyScene, engine::LoadSceneMode::Additive);
+    ASSERT_TRUE(world->StepUntil([&] { return Count(EventTypes::LevelLoaded) == 1; }, 60 * 15));
+    world->StepSeconds(1.0);
+    EXPECT_EQ(LoadedScenes(), (std::vector<std::string>{"ManagerScene", "Level1"}));
+    EXPECT_EQ(LoadedType(), LoadSceneType::LevelScene);
+}
+
+// Resolves what the level scene's installer bound, as scene components do.
+struct TableUser : engine::Component, engine::IInjectable {
+    CharacterInformationDataContainer* table = nullptr;
+    void Inject(engine::SceneRegistry& registry) override { table = &registry.Resolve<CharacterInformationDataContainer>(); }
+};
+
+TEST_F(SceneFlowTest, TheLevelSceneBindsTheRegistrysCharacterTable) {
+    TableUser* user = nullptr;
+    GameAssets::Current().fillData = [](DataManager& data) {
+        data.characterInformationDataContainer = std::make_shared<CharacterInformationDataContainer>();
+    };
+    SceneManager::RegisterScene("Installed", [&](engine::Scene scene) {
+        GameScenes::BuildLevelScene(scene);
+        user = scene.GetRootGameObjects().front()->AddComponent<TableUser>();
+    });
+    Boot();
+    SceneManager::LoadSceneAsync("Installed", engine::LoadSceneMode::Additive);
+    world->StepFrames(3);
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(user->table, MainManager::Instance->dataManager->characterInformationDataContainer.get());
+    EXPECT_NE(user->table, nullptr);
+    EXPECT_NE(GlobalContainer::Container, nullptr);  // the manager scene's global installer
 }
 
 class ReturningPlayerTest : public SceneFlowTest {
