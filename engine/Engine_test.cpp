@@ -179,6 +179,29 @@ TEST(EngineLifecycle, InactiveObjectsWaitForAwakeAndComponentDestroyKeepsTheObje
     EXPECT_EQ(go->GetComponent<Recorder>(), nullptr);
 }
 
+TEST(EngineLifecycle, ObjectsMadeByDestroyCallbacksGoWithTheDestroyedObject) {
+    Engine engine;
+    struct Spawner : Component {
+        Ref<GameObject> spawned;
+        Ref<Host> added;
+        void OnDisable() override {
+            added = gameObject()->AddComponent<Host>();
+            for (int i = 0; i < 8; ++i) gameObject()->AddComponent<Host>();  // grows the list being walked
+        }
+        void OnDestroy() override { spawned = GameObject::Create("late", &transform()); }
+    };
+    GameObject* go = GameObject::Create("go");
+    auto* spawner = go->AddComponent<Spawner>();
+    Ref<Spawner> ref = spawner;
+    Destroy(go);
+    engine.Step();
+    EXPECT_FALSE(ref);
+    EXPECT_TRUE(ref.IsStale());
+    // The pieces the callbacks made were destroyed with it, not left dangling.
+    EXPECT_EQ(FindObjectsOfType<Host>(true).size(), 0u);
+    EXPECT_EQ(FindObjectsOfType<Transform>(true).size(), 0u);
+}
+
 TEST(EngineLifecycle, UpdateRunsInHierarchyPreOrderAndAnExceptionDoesNotStopTheFrame) {
     Engine engine;
     std::vector<std::string> log;

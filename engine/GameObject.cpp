@@ -545,29 +545,41 @@ void ObjectAccess::DestroyNow(WorldState& w, GameObject& root) {
     std::vector<GameObject*> objects;
     CollectSubtree(root, objects);
     for (GameObject* g : objects) g->_dying = true;
+    // Callbacks may add components or children: work on a snapshot.
+    std::vector<std::pair<Component*, std::shared_ptr<ObjectLife>>> comps;
     for (GameObject* g : objects)
-        for (auto& c : g->_components)
-            if (c->_live) {
-                c->_live = false;
-                CancelTimers(*c);
-                SafeCall("OnDisable", c.get(), [&] { c->OnDisable(); });
-            }
-    for (GameObject* g : objects)
-        for (auto& c : g->_components) {
-            if (c->_awoken && !c->_destroyed) SafeCall("OnDestroy", c.get(), [&] { c->OnDestroy(); });
-            c->_destroyed = true;
-            FinishComponent(*c);
+        for (auto& c : g->_components) comps.emplace_back(c.get(), c->_life);
+    for (auto& [c, life] : comps)
+        if (life->alive && c->_live) {
+            c->_live = false;
+            CancelTimers(*c);
+            SafeCall("OnDisable", c, [&] { c->OnDisable(); });
         }
+    for (auto& [c, life] : comps) {
+        if (!life->alive) continue;
+        if (c->_awoken && !c->_destroyed) SafeCall("OnDestroy", c, [&] { c->OnDestroy(); });
+        c->_destroyed = true;
+        FinishComponent(*c);
+    }
     // Unlink the subtree root.
     if (Transform* p = root._transform._parent) {
         EraseOne(p->_children, &root._transform);
     } else if (auto* sd = w.FindLoaded(root._scene.handle())) {
         EraseOne(sd->roots, &root);
     }
-    // Free leaves first.
+    // Free leaves first, including whatever the callbacks attached meanwhile.
+    objects.clear();
+    CollectSubtree(root, objects);
     for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
         GameObject* g = *it;
-        for (auto& c : g->_components) c->_life->alive = false;
+        g->_dying = true;
+        for (auto& c : g->_components) {
+            if (!c->_destroyed) {
+                c->_destroyed = true;
+                FinishComponent(*c);
+            }
+            c->_life->alive = false;
+        }
         g->_life->alive = false;
         g->_components.clear();
         delete g;
