@@ -275,6 +275,15 @@ void PhysicsWorld::Integrate(Rigidbody& body, float dt) {
                 const Vector3 n = push / len;
                 const float into = Vector3::Dot(v, n);
                 if (into < 0.0f) v -= n * into;
+                // Resting on a surface that holds it up: friction slows the sliding.
+                const float support = -Vector3::Dot(gravity, n);
+                if (support > 0.0f) {
+                    const Vector3 tangent = v - n * Vector3::Dot(v, n);
+                    const float speed = tangent.magnitude();
+                    const float mu = 0.5f * (own->friction + obstacle->friction);
+                    const float slow = mu * support * dt;
+                    if (speed > 0.0f) v -= speed <= slow ? tangent : tangent * (slow / speed);
+                }
             }
         }
     }

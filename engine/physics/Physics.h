@@ -3,7 +3,8 @@
 // MovePosition in fixed steps of game time, sphere and box colliders on
 // layers 0-31, trigger enter/exit events, and overlap queries by layer mask.
 // Dynamic bodies are kept out of colliders that have no body (the ground,
-// walls); bodies never push each other, which the game does not need.
+// walls) and slide on them with friction; bodies never push each other,
+// which the game does not need.
 // Boxes are treated as the axis-aligned box around their rotated shape.
 #include <array>
 #include <cstdint>
@@ -70,6 +71,9 @@ public:
 
     bool isTrigger = false;
     Vector3 center;
+    // Sliding friction against scenery (the two colliders' values are averaged), as a
+    // default surface has: a body that lands with sideways speed comes to rest.
+    float friction = 0.6f;
 
     // The body on this object or the nearest parent, or null.
     Rigidbody* attachedRigidbody() const;

@@ -63,10 +63,24 @@ TEST_F(PhysicsTest, FallingBodyLandsOnTheGroundAndStops) {
     ground->AddComponent<BoxCollider>()->size = Vector3(40, 1, 4);
     GameObject* fighter = Body("fighter", Vector3(0, 2, 0), true);
     fighter->GetComponent<Rigidbody>()->velocity(Vector3(-1.25f, 0, 0));
-    engine.StepSeconds(2.0);
+    engine.StepSeconds(0.5);
+    EXPECT_GT(fighter->transform().position().y, 0.5f);  // still falling
+    EXPECT_NEAR(fighter->transform().position().x, -0.625f, 0.03f);
+    engine.StepSeconds(1.5);
     EXPECT_NEAR(fighter->transform().position().y, 0.5f, 1e-3);  // resting on top
-    EXPECT_NEAR(fighter->GetComponent<Rigidbody>()->velocity().y, 0.0f, 1e-3);
-    EXPECT_LT(fighter->transform().position().x, -2.0f);  // still sliding along the lane
+    const Vector3 v = fighter->GetComponent<Rigidbody>()->velocity();
+    EXPECT_NEAR(v.y, 0.0f, 1e-3);
+    EXPECT_EQ(v.x, 0.0f);  // friction stopped the slide soon after landing
+    EXPECT_NEAR(fighter->transform().position().x, -0.83f, 0.05f);
+
+    // Walking by MovePosition on the ground keeps it on the ground.
+    auto* rb = fighter->GetComponent<Rigidbody>();
+    for (int i = 0; i < 50; ++i) {
+        rb->MovePosition(rb->position() + Vector3(1, 0, 0) * 0.02f);
+        engine.Step(0.02);
+    }
+    EXPECT_NEAR(fighter->transform().position().x, 0.17f, 0.05f);
+    EXPECT_NEAR(fighter->transform().position().y, 0.5f, 0.01f);
 }
 
 TEST_F(PhysicsTest, TriggerEnterOnceExitWhenLeavingAndNoExitWhenSwitchedOff) {
