@@ -113,13 +113,15 @@ base::Task<std::shared_ptr<IApiResponse>> RunPipeline(PipelineContext ctx) {
         }
         std::shared_ptr<HttpResponseMessage> response;
         if (ctx.Policy) {
+            // Named locals only around co_await: g++ 12 mishandles temporaries with
+            // destructors inside a co_await expression.
             auto client = ctx.Client;
             auto request = ctx.Request;
-            auto outcome = co_await ctx.Policy
-                               ->ExecuteAndCaptureAsync([client, request, &finalToken] {
-                                   return client->SendAsync(request, finalToken);
-                               })
-                               .ResumeInline();
+            std::function<base::Task<std::shared_ptr<HttpResponseMessage>>()> send = [client, request, &finalToken] {
+                return client->SendAsync(request, finalToken);
+            };
+            base::Task<PolicyResult> captured = ctx.Policy->ExecuteAndCaptureAsync(send);
+            PolicyResult outcome = co_await captured.ResumeInline();
             // A policy that gave up fails the request with its own error; it never becomes an empty success.
             if (!outcome.Succeeded) {
                 if (outcome.FinalException) std::rethrow_exception(outcome.FinalException);
@@ -127,7 +129,8 @@ base::Task<std::shared_ptr<IApiResponse>> RunPipeline(PipelineContext ctx) {
             }
             response = outcome.Result;
         } else {
-            response = co_await ctx.Client->SendAsync(ctx.Request, finalToken).ResumeInline();
+            base::Task<std::shared_ptr<HttpResponseMessage>> sending = ctx.Client->SendAsync(ctx.Request, finalToken);
+            response = co_await sending.ResumeInline();
         }
         if (!response->IsSuccessStatusCode()) {
             result = ctx.Handling.Convert(*response, std::any(), CookiesOf(ctx.Handler, ctx.Request->RequestUri));
@@ -178,7 +181,8 @@ base::Task<PolicyResult> SimpleAsyncRetryPolicy::ExecuteAndCaptureAsync(
         std::exception_ptr failure;
         std::shared_ptr<HttpResponseMessage> response;
         try {
-            response = co_await send().ResumeInline();
+            base::Task<std::shared_ptr<HttpResponseMessage>> attemptTask = send();
+            response = co_await attemptTask.ResumeInline();
         } catch (...) {
             failure = std::current_exception();
         }
