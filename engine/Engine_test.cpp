@@ -103,8 +103,8 @@ TEST(EngineClock, ScaleZeroStopsGameWaitsButNotUnscaledOnes) {
 }
 
 TEST(EngineFrame, PhasesRunInTheDocumentedOrder) {
+    std::vector<std::string> log;  // outlives the engine, whose teardown still calls back
     Engine engine;
-    std::vector<std::string> log;
     auto* rec = GameObject::Create("r")->AddComponent<Recorder>(log, "c");
     engine.MainQueue().Enqueue([&] { log.push_back("drain"); });
     for (auto phase : {FramePhase::EndOfFrame, FramePhase::Tweens, FramePhase::Animation, FramePhase::Physics,
@@ -119,8 +119,8 @@ TEST(EngineFrame, PhasesRunInTheDocumentedOrder) {
 }
 
 TEST(EngineLifecycle, CallbacksFollowEnableDisableAndDestroy) {
+    std::vector<std::string> log;  // outlives the engine, whose teardown still calls back
     Engine engine;
-    std::vector<std::string> log;
     GameObject* parent = GameObject::Create("parent");
     GameObject* child = GameObject::Create("child", &parent->transform());
     auto* rec = child->AddComponent<Recorder>(log, "c");
@@ -158,8 +158,8 @@ TEST(EngineLifecycle, CallbacksFollowEnableDisableAndDestroy) {
 }
 
 TEST(EngineLifecycle, InactiveObjectsWaitForAwakeAndComponentDestroyKeepsTheObject) {
+    std::vector<std::string> log;  // outlives the engine, whose teardown still calls back
     Engine engine;
-    std::vector<std::string> log;
     GameObject* go = GameObject::Create("go");
     go->SetActive(false);
     auto* a = go->AddComponent<Recorder>(log, "a");
@@ -203,8 +203,8 @@ TEST(EngineLifecycle, ObjectsMadeByDestroyCallbacksGoWithTheDestroyedObject) {
 }
 
 TEST(EngineLifecycle, UpdateRunsInHierarchyPreOrderAndAnExceptionDoesNotStopTheFrame) {
+    std::vector<std::string> log;  // outlives the engine, whose teardown still calls back
     Engine engine;
-    std::vector<std::string> log;
     struct Thrower : Component {
         void Update() override { throw std::runtime_error("boom"); }
     };

@@ -71,8 +71,8 @@ private:
 }  // namespace
 
 TEST(Scenes, OperationsRunFirstInFirstOutEachTakingAtLeastOneFrame) {
-    Engine engine;
     std::vector<std::string> events;
+    Engine engine;
     for (const char* name : {"A", "B", "C"}) {
         SceneManager::RegisterScene(name, [name](Scene) { GameObject::Create(std::string(name) + "-root"); });
     }
@@ -125,8 +125,8 @@ TEST(Scenes, UnknownOrUnloadedScenesCompleteWithALogLine) {
 }
 
 TEST(Scenes, BuildRunsInstallersThenInjectionThenAwakeThenStart) {
+    std::vector<std::string> log;  // outlives the engine, whose teardown still calls back
     Engine engine;
-    std::vector<std::string> log;
     SceneManager::RegisterScene("Level", [&log](Scene) {
         GameObject* root = GameObject::Create("root");
         root->AddComponent<Manager>(&log);
@@ -152,8 +152,8 @@ TEST(Scenes, BuildRunsInstallersThenInjectionThenAwakeThenStart) {
 }
 
 TEST(Scenes, HierarchyWalksIncludeInactiveObjectsInPreOrderWhenAsked) {
+    std::vector<std::string> log;  // outlives the engine, whose teardown still calls back
     Engine engine;
-    std::vector<std::string> log;
     SceneManager::RegisterScene("S", [&log](Scene) {
         GameObject* a = GameObject::Create("a");
         a->AddComponent<Marker>(&log);
@@ -184,8 +184,8 @@ TEST(Scenes, HierarchyWalksIncludeInactiveObjectsInPreOrderWhenAsked) {
 }
 
 TEST(Scenes, InstantiateDefersAwakeUntilThePrefabIsComplete) {
+    std::vector<std::string> log;  // outlives the engine, whose teardown still calls back
     Engine engine;
-    std::vector<std::string> log;
     struct NeedsChild : Component {
         std::vector<std::string>* log;
         explicit NeedsChild(std::vector<std::string>* l) : log(l) {}
