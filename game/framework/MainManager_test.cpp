@@ -9,7 +9,10 @@
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
 #include "game/battle/DynamicDifficultyController.h"
+#include "engine/audio/Audio.h"
+#include "engine/ui/Button.h"
 #include "game/framework/AudioManager.h"
+#include "game/framework/ButtonClickAndEventCall.h"
 #include "game/framework/CurrencyManager.h"
 #include "game/framework/DataManager.h"
 #include "game/framework/GameManager.h"
@@ -320,6 +323,25 @@ TEST_F(StartUpTest, EventRunnerRaisesOnTheRegistrysBus) {
     EventRunner::LevelRestart();
     EXPECT_EQ(level, 4);
     EXPECT_EQ(loadCalls, 1);
+}
+
+TEST_F(StartUpTest, AnEventButtonPlaysTheClickAndRaisesItsEvent) {
+    Start();
+    world->StepSeconds(9.0);  // the audio manager starts at the end of the continuation
+    auto* object = engine::GameObject::Create("Button");
+    auto* button = object->AddComponent<engine::Button>();
+    object->AddComponent<ButtonClickAndEventCall>()->ButtonClickCallEvent = EventTypes::CheckMainMenuAlert;
+    std::vector<EventTypes> raised;
+    main->eventManager->raiseObserver = [&](EventTypes t, const EventArgsPtr& args) {
+        EXPECT_EQ(args, nullptr);
+        raised.push_back(t);
+    };
+    auto* clickSource = audio->soundDict.at(AudioID::ButtonClick)->source;
+    auto playsBefore = clickSource->records.size();
+
+    EXPECT_TRUE(button->Tap());
+    EXPECT_EQ(raised, std::vector<EventTypes>{EventTypes::CheckMainMenuAlert});
+    EXPECT_EQ(clickSource->records.size(), playsBefore + 1);
 }
 
 TEST_F(StartUpTest, TheRegistryIsGoneWithItsWorld) {
