@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/Errors.h"
 #include "base/Log.h"
 #include "engine/Engine.h"
 #include "engine/tween/TweenManager.h"
@@ -279,8 +280,15 @@ void TweenManager::Advance(std::int64_t gameDelta, std::int64_t unscaledDelta, s
         if (node->createdFrame >= frame) continue;  // starts counting next frame
         const std::int64_t dt = node->clock == Clock::Game ? gameDelta : unscaledDelta;
         if (dt <= 0) continue;
-        node->Goto(std::min(tween_detail::kForever, node->position + dt));
-        if (node->completed && node->autoKill) node->KillNow(false);
+        try {
+            node->Goto(std::min(tween_detail::kForever, node->position + dt));
+            if (node->completed && node->autoKill) node->KillNow(false);
+        } catch (...) {
+            // One failing setter or callback must not stop the other tweens of the frame.
+            base::LogError("[Tween] A tween step failed and the tween was stopped: " +
+                           base::DescribeException(std::current_exception()));
+            node->MarkDead();
+        }
     }
     Purge();
 }

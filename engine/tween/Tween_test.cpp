@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,15 @@ TEST_F(TweenTest, CallbacksMayKillAndStartTweens) {
     EXPECT_LT(value, 1.0f);
     EXPECT_FALSE(first.IsActive());
     EXPECT_EQ(log, std::vector<std::string>{"chained"});
+}
+
+TEST_F(TweenTest, AThrowingCallbackStopsOnlyItsTween) {
+    Tweens::DelayedCall(0.0f, [] { throw std::runtime_error("boom"); });
+    FloatTo(1.0f, 0.1f);
+    engine.StepSeconds(0.2);
+    EXPECT_FLOAT_EQ(value, 1.0f);
+    EXPECT_TRUE(engine.Logs().Contains(base::LogLevel::Error, "boom"));
+    EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
 
 TEST_F(TweenTest, KillByTargetAndDestroyedTargetsDieQuietly) {

@@ -146,7 +146,7 @@ TEST_F(WidgetsTest, CanvasFadeRunsWhileTimeIsStoppedAndFillFollowsGameTime) {
     DOFade(*canvasGroup, 1.0f, 0.25f).SetDelay(0.05f).SetUpdate(Clock::Unscaled);
     DOFillAmount(*image, 1.0f, 0.5f);
     Time::timeScale(0.0f);
-    engine.StepSeconds(0.3 + 1.0 / 60);
+    engine.StepSeconds(0.3);
     EXPECT_FLOAT_EQ(canvasGroup->alpha(), 1.0f);
     EXPECT_FLOAT_EQ(image->fillAmount(), 0.0f);
     Time::timeScale(1.0f);
