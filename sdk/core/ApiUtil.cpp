@@ -71,4 +71,10 @@ std::string ApiUtil::TournamentApiWebSocketUrl() {
            "&gameId=" + GameId();
 }
 
+
+
+std::unique_ptr<TavroApiClient::WebSocketClient> ApiUtil::WebSocketClient() {
+    return std::make_unique<TavroApiClient::WebSocketClient>(TournamentApiWebSocketUrl(), std::vector<std::string>{});
+}
+
 }  // namespace TavroApiClient

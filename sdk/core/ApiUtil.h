@@ -8,6 +8,7 @@
 #include "sdk/core/Authentication.h"
 #include "sdk/core/Logger.h"
 #include "sdk/core/ServicePorts.h"
+#include "sdk/core/WebSocketClient.h"
 
 namespace TavroApiClient {
 
@@ -29,6 +30,8 @@ public:
 
     // "wss://" host "/v1.0.11" "/ws?token=" token "&gameId=" game id.
     static std::string TournamentApiWebSocketUrl();
+    // A new, unconnected client for that address, with no sub-protocols.
+    static std::unique_ptr<TavroApiClient::WebSocketClient> WebSocketClient();
 
     // The configuration every factory starts from: the key prefix and the stored token.
     static Tavro::CoreModels::ClientConfig NewConfiguration(bool withAccessToken = true);
