@@ -9,6 +9,9 @@
 
 #include "base/Errors.h"
 #include "engine/Preferences.h"
+#include "game/battle/CharacterInformationDataContainer.h"
+#include "game/battle/CharacterUpgradeDataContainer.h"
+#include "game/battle/ThemeDataContainer.h"
 #include "game/framework/ContentLoader.h"
 #include "game/framework/DataManager.h"
 #include "game/framework/data/AdjustDataContainer.h"
@@ -16,6 +19,7 @@
 #include "game/framework/data/DailyRewardDataContainer.h"
 #include "game/framework/data/EnemyThemeSkinDataContainer.h"
 #include "game/framework/data/GeneralEconomyDataContainer.h"
+#include "game/framework/data/LevelListDataContainer.h"
 #include "game/framework/data/MinerDataContainer.h"
 #include "game/framework/data/OnBoardingDataContainer.h"
 #include "game/framework/data/PetDataContainer.h"
@@ -214,6 +218,85 @@ TEST_F(DataTest, PetIndicatorsNeedTheGemsAndTheLevel) {
     EXPECT_FALSE(data->GetPetUpgradeWaiting());
     PlayerPrefs::SetInt("Currency2", 40);
     EXPECT_TRUE(data->GetPetUpgradeWaiting());
+}
+
+// The data manager over small tables of its own and of the battle.
+class DataManagerTest : public DataTest {
+protected:
+    DataManagerTest() {
+        data = t.Make<DataManager>("Data");
+        data->characterInformationDataContainer = std::make_shared<CharacterInformationDataContainer>();
+        CharacterInformation miner;
+        miner.characterType = CharacterType::Miner1;
+        miner.attackDamage = 4.0f;
+        data->characterInformationDataContainer->playerCharacterInformation.push_back(miner);
+        data->characterInformationDataContainer->Initialize();
+        data->characterUpgradeDataContainer = std::make_shared<CharacterUpgradeDataContainer>();
+        for (auto [type, price] : {std::pair{CharacterType::Miner1, 10}, std::pair{CharacterType::BlueMelee, 100},
+                                   std::pair{CharacterType::BlueWarrior, 50}, std::pair{CharacterType::BlueArcher, 60},
+                                   std::pair{CharacterType::BlueTank, 70}, std::pair{CharacterType::BlueWizard, 80}}) {
+            CharacterUpgradeData row;
+            row.characterType = type;
+            row.damageAddAmount = 0.5f;
+            row.purchaseValues = {price};
+            data->characterUpgradeDataContainer->characterUpgradeData.push_back(row);
+        }
+        data->onBoardingDataContainer = std::make_shared<OnBoardingDataContainer>();
+        data->onBoardingDataContainer->onBoardingData = {{5, OnBoardingType::WarriorCharacterUnlock},
+                                                         {2, OnBoardingType::ArcherCharacterUnlock}};
+        data->themeDataContainer = std::make_shared<ThemeDataContainer>();
+        for (int i = 0; i < 2; ++i) {
+            ThemeData theme;
+            theme.themeIndex = i;
+            theme.themeChangeLevel = 2;
+            data->themeDataContainer->themes.push_back(theme);
+        }
+        data->levelListDataContainer = std::make_shared<LevelListDataContainer>();
+    }
+
+    DataManager* data = nullptr;
+};
+
+TEST_F(DataManagerTest, StartUpFollowsTheThemeAndTheLevelTestMode) {
+    data->levelListDataContainer->testLevelMode = true;
+    data->levelListDataContainer->targetTestLevel = 12;
+    data->Initialize();
+    EXPECT_EQ(PlayerPrefs::GetInt("Level"), 11);
+    ASSERT_NE(data->activeThemeData, nullptr);
+    EXPECT_EQ(data->activeThemeData->themeIndex, 0);
+    PlayerPrefs::SetInt("ThemeLevelCounter", 2);
+    EXPECT_EQ(data->activeThemeData->themeIndex, 0);  // follows only at the end of a level
+    t.Bus().InvokeEvent(EventTypes::LevelEnded);
+    EXPECT_EQ(data->activeThemeData->themeIndex, 1);
+}
+
+TEST_F(DataManagerTest, ARepeatedMapKeyFailsTheStartUp) {
+    data->boosterDataContainer = std::make_shared<BoosterDataContainer>();
+    data->boosterDataContainer->boosterData.resize(2);  // both TurretBooster
+    EXPECT_THROW(data->Initialize(), base::ArgumentException);
+}
+
+TEST_F(DataManagerTest, MinerSpeedIsTheMinersDamagePlusItsUpgrades) {
+    EXPECT_FLOAT_EQ(data->GetMinerMineSpeed(), 4.0f);
+    PlayerPrefs::SetInt("UpgradeLevelMiner1", 3);
+    EXPECT_FLOAT_EQ(data->GetMinerMineSpeed(), 4.0f + 1.5f);
+}
+
+TEST_F(DataManagerTest, TheHeroIndicatorNeedsAnAffordableUnlockedUpgrade) {
+    struct Case {
+        int green, level;
+        bool expected;
+    };
+    for (const Case c : {Case{49, 9, false},   // nothing affordable
+                         Case{100, 0, true},   // the melee needs no unlock
+                         Case{50, 4, false},   // warrior affordable but locked; archer (60) too dear
+                         Case{50, 5, true},    // warrior unlocked
+                         Case{70, 1, false},   // archer unlocks at 2; tank and wizard have no onboarding row
+                         Case{60, 2, true}}) {
+        PlayerPrefs::SetInt("Currency1", c.green);
+        PlayerPrefs::SetInt("Level", c.level);
+        EXPECT_EQ(data->GetCharacterUpdateWaiting(), c.expected) << c.green << " " << c.level;
+    }
 }
 
 TEST_F(DataTest, TablesReadEnumNamesOrNumbersAndRefuseUnknownNames) {
