@@ -103,8 +103,27 @@ public:
     Sequence& AppendCallback(std::function<void()> fn);
     Sequence& InsertCallback(float atSeconds, std::function<void()> fn);
 
+    // The settings of Tween, returning the sequence so building can go on.
+    Sequence& SetDelay(float s) { return Self(Tween::SetDelay(s)); }
+    Sequence& SetEase(Ease e) { return Self(Tween::SetEase(e)); }
+    Sequence& SetLoops(int loops, LoopType type = LoopType::Restart) { return Self(Tween::SetLoops(loops, type)); }
+    Sequence& SetUpdate(Clock clock) { return Self(Tween::SetUpdate(clock)); }
+    Sequence& SetUpdate(bool ignoreTimeScale) { return Self(Tween::SetUpdate(ignoreTimeScale)); }
+    Sequence& SetAutoKill(bool autoKill) { return Self(Tween::SetAutoKill(autoKill)); }
+    Sequence& SetTarget(const void* target) { return Self(Tween::SetTarget(target)); }
+    template <typename Handle>
+    Sequence& SetLink(Handle handle) {
+        return Self(Tween::SetLink(std::move(handle)));
+    }
+    Sequence& OnStart(std::function<void()> fn) { return Self(Tween::OnStart(std::move(fn))); }
+    Sequence& OnUpdate(std::function<void()> fn) { return Self(Tween::OnUpdate(std::move(fn))); }
+    Sequence& OnStepComplete(std::function<void()> fn) { return Self(Tween::OnStepComplete(std::move(fn))); }
+    Sequence& OnComplete(std::function<void()> fn) { return Self(Tween::OnComplete(std::move(fn))); }
+    Sequence& OnKill(std::function<void()> fn) { return Self(Tween::OnKill(std::move(fn))); }
+
 private:
     explicit Sequence(std::shared_ptr<tween_detail::Node> node) : Tween(std::move(node)) {}
+    Sequence& Self(Tween&) { return *this; }
     friend struct tween_detail::Access;
 };
 
