@@ -215,8 +215,8 @@ private:
         if (!value) throw base::ArgumentNullException(name);
         return value;
     }
-    static const HttpClientPtr& CheckedClient(const HttpClientPtr& client) { return RequireArgument(client, "client"); }
-    static const HttpClientPtr& CheckedClient(const HttpClientPtr& client,
+    static HttpClientPtr CheckedClient(const HttpClientPtr& client) { return RequireArgument(client, "client"); }
+    static HttpClientPtr CheckedClient(const HttpClientPtr& client,
                                               const std::shared_ptr<ConfigurationType>& configuration) {
         RequireArgument(configuration, "configuration");
         return RequireArgument(client, "client");
