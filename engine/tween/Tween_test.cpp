@@ -190,6 +190,20 @@ TEST_F(TweenTest, SequenceLoopsRewindItsTweensAndRefireCallbacks) {
     EXPECT_FALSE(seq.IsActive());
 }
 
+TEST_F(TweenTest, CompletingASequenceRunsWhatItSkips) {
+    Sequence seq = Tweens::CreateSequence();
+    seq.Append(FloatTo(1.0f, 1.0f).OnComplete([&] { log.push_back("tween"); }))
+        .AppendCallback([&] { log.push_back("callback"); })
+        .AppendInterval(5.0f)
+        .OnComplete([&] { log.push_back("sequence"); });
+    engine.Step(0.25);
+    seq.Complete();
+    EXPECT_FLOAT_EQ(value, 1.0f);
+    EXPECT_EQ(log, (std::vector<std::string>{"tween", "callback", "sequence"}));
+    engine.StepSeconds(6.0);
+    EXPECT_EQ(log.size(), 3u);
+}
+
 TEST_F(TweenTest, KillingASequenceKillsItsTweens) {
     Sequence seq = Tweens::CreateSequence();
     seq.Append(FloatTo(1.0f, 1.0f));
