@@ -66,7 +66,8 @@ Tavro::CoreModels::User Authentication::User() const { return _userManager->Curr
 
 base::Task<void> Authentication::EnsureAuthenticated(std::optional<Tavro::CoreModels::UserRegistrationRequest> request,
                                                      Callback callback, ErrorCallback onError) {
-    co_await _authenticationService->EnsureAuthenticated(std::move(request), std::move(callback), std::move(onError));
+    auto attempt = _authenticationService->EnsureAuthenticated(std::move(request), std::move(callback), std::move(onError));
+    co_await attempt;
 }
 
 base::Task<void> Authentication::EnsureAuthenticatedWithRetry(
@@ -81,7 +82,8 @@ base::Task<void> Authentication::EnsureAuthenticatedWithRetry(
     while (failures < maxRetries) {
         std::exception_ptr failure;
         try {
-            co_await _authenticationService->EnsureAuthenticated(request, callback, onError);
+            auto attempt = _authenticationService->EnsureAuthenticated(request, callback, onError);
+            co_await attempt;
             co_return;
         } catch (const base::ArgumentException&) {
             throw;
@@ -99,16 +101,21 @@ base::Task<void> Authentication::EnsureAuthenticatedWithRetry(
         }
         _logger->LogWarning(base::Format("EnsureAuthenticated attempt {0} failed. Retrying in {1}ms. Error: {2}",
                                          failures, delayMs, message));
-        co_await AuthClient::Delays::Wait(std::chrono::milliseconds(delayMs));
+        auto wait = AuthClient::Delays::Wait(std::chrono::milliseconds(delayMs));
+        co_await wait;
         delayMs *= 2;
     }
 }
 
 base::Task<void> Authentication::RegisterAnonymously(Tavro::CoreModels::UserRegistrationRequest request) {
-    co_await _authenticationService->RegisterAnonymously(std::move(request));
+    auto registration = _authenticationService->RegisterAnonymously(std::move(request));
+    co_await registration;
 }
 
-base::Task<void> Authentication::EnsureValidToken() { co_await _tokenManager->EnsureValidToken(); }
+base::Task<void> Authentication::EnsureValidToken() {
+    auto check = _tokenManager->EnsureValidToken();
+    co_await check;
+}
 
 void Authentication::SaveUser(const Tavro::CoreModels::User& user) { _userManager->SaveUser(user); }
 void Authentication::Logout() { _authenticationService->Logout(); }

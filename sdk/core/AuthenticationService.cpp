@@ -24,7 +24,8 @@ base::Task<void> AuthenticationService::EnsureAuthenticated(std::optional<UserRe
         // A social login cannot be renewed anonymously.
         throw SocialLoginStateException(*provider, "RefreshToken expired, please login again");
     }
-    co_await _tokenManager->EnsureValidToken();
+    auto check = _tokenManager->EnsureValidToken();
+    co_await check;
     if (_tokenManager->IsAuthenticated()) {
         _logger->Log("AccessToken is valid and user is authenticated successfully, launching...");
         if (callback) callback();
@@ -34,7 +35,8 @@ base::Task<void> AuthenticationService::EnsureAuthenticated(std::optional<UserRe
     try {
         _logger->Log("Could not found valid AccessToken, logging in as anonymous user with DeviceId: " +
                      request->DeviceId);
-        co_await RegisterAnonymously(*request);
+        auto registration = RegisterAnonymously(*request);
+        co_await registration;
         if (callback) callback();
     } catch (...) {
         failure = std::current_exception();
@@ -47,7 +49,8 @@ base::Task<void> AuthenticationService::EnsureAuthenticated(std::optional<UserRe
 
 base::Task<void> AuthenticationService::RegisterAnonymously(UserRegistrationRequest request) {
     auto api = _apiClientFactory->CreateUserApi();
-    auto response = co_await api->CreateByDeviceIdAsync(request);
+    auto call = api->CreateByDeviceIdAsync(request);
+    auto response = co_await call;
     if (!response.User) {
         throw UserCreationException(
             "UserApi.CreateAsync() rest call returned HttpStatus.OK, but returned user data is null or it could not "

@@ -29,7 +29,8 @@ base::Task<void> TavroApi::InitAsync(std::string gameId, IDeviceIdFetcher* devic
     std::string dataPath = Host::Current().PersistentDataPath();
     TavroApiClient::ApiUtil::Init(gameId, dataPath, std::make_shared<TavroLoggerForApi>());
     _authService = std::make_shared<Services::AuthService>(deviceIdFetcher);
-    co_await _authService->AuthenticateAsync();
+    auto login = _authService->AuthenticateAsync();
+    co_await login;
     if (Instance != self) co_return;  // the facade was reset meanwhile
     _purchaseService = std::make_shared<Services::PurchaseService>();
     _progressService = std::make_shared<Services::ProgressService>();

@@ -67,7 +67,9 @@ base::Task<void> TokenManager::RefreshTokens() {
     std::exception_ptr failure;
     try {
         auto api = _tokenApiProvider();
-        auto response = co_await api->GrantTokenByRefreshTokenAsync(TokenData().RefreshToken, std::nullopt);
+        std::optional<std::string> refreshToken = TokenData().RefreshToken;
+        auto call = api->GrantTokenByRefreshTokenAsync(refreshToken, std::nullopt);
+        auto response = co_await call;
         SaveTokenResponse(response);
     } catch (...) {
         failure = std::current_exception();
@@ -84,7 +86,8 @@ base::Task<void> TokenManager::EnsureValidToken() {
     try {
         if (IsAuthenticated() && IsTokenExpired()) {
             _logger->LogWarning("Access Token expired, refreshing...");
-            co_await RefreshTokens();
+            auto refresh = RefreshTokens();
+            co_await refresh;
         }
     } catch (...) {
         failure = std::current_exception();

@@ -55,13 +55,18 @@ base::Task<void> AuthService::AuthenticateAsync() {
     if (host.HasPreference(kMigrateKey)) {
         host.DeletePreference(kMigrateKey);
         RequireAuthentication()->Logout();
-        co_await AuthClient::Delays::Wait(std::chrono::milliseconds(100));
+        auto pause = AuthClient::Delays::Wait(std::chrono::milliseconds(100));
+        co_await pause;
     }
     if (!_deviceIdFetcher) throw base::NullReferenceException();
-    std::string deviceId = co_await _deviceIdFetcher->GetDeviceId();
-    std::string vendorId = co_await _deviceIdFetcher->GetVendorId();
-    std::string idfv = co_await _deviceIdFetcher->GetIdfv();
-    co_await EnsureAuthenticationAsync(std::move(deviceId), std::move(vendorId), std::move(idfv));
+    auto deviceIdTask = _deviceIdFetcher->GetDeviceId();
+    std::string deviceId = co_await deviceIdTask;
+    auto vendorIdTask = _deviceIdFetcher->GetVendorId();
+    std::string vendorId = co_await vendorIdTask;
+    auto idfvTask = _deviceIdFetcher->GetIdfv();
+    std::string idfv = co_await idfvTask;
+    auto login = EnsureAuthenticationAsync(std::move(deviceId), std::move(vendorId), std::move(idfv));
+    co_await login;
 }
 
 base::Task<void> AuthService::EnsureAuthenticationAsync(std::string deviceId, std::string vendorId, std::string idfv) {
@@ -71,7 +76,9 @@ base::Task<void> AuthService::EnsureAuthenticationAsync(std::string deviceId, st
         model, model, host.OperatingSystem(), deviceId, vendorId,
         Tavro::CoreModels::UserRegistrationRequest::PlatformEnum::ANDROID, idfv);
     auto auth = RequireAuthentication();
-    co_await auth->EnsureAuthenticatedWithRetry(request, 5, 1000, [this] { OnAuthenticated(); }, {});
+    TavroApiClient::Authentication::Callback onSuccess = [this] { OnAuthenticated(); };
+    auto login = auth->EnsureAuthenticatedWithRetry(request, 5, 1000, onSuccess, {});
+    co_await login;
     base::LogInfo(base::Format("Authenticated : {0}", base::BoolText(auth->Authenticated())));
 }
 
@@ -82,7 +89,8 @@ base::Task<bool> AuthService::LogoutAndFixDeviceId() {
     auto& host = Host::Current();
     host.DeletePreference(GameHooks::AttributionSource().AdjustAdIdPpKey());
     host.SavePreferences();
-    co_await AuthenticateAsync();
+    auto login = AuthenticateAsync();
+    co_await login;
     co_return true;
 }
 
@@ -95,8 +103,11 @@ base::Task<bool> AuthService::FixWrongDeviceId() {
     host.SavePreferences();
     std::exception_ptr failure;
     try {
-        std::string fresh = co_await _deviceIdFetcher->GetDeviceId();
-        co_await TavroApiClient::ApiUtil::UserApi()->UpdateDeviceIdAsync(fresh);
+        auto freshTask = _deviceIdFetcher->GetDeviceId();
+        std::string fresh = co_await freshTask;
+        auto api = TavroApiClient::ApiUtil::UserApi();
+        auto update = api->UpdateDeviceIdAsync(fresh);
+        co_await update;
         auto stored = auth->User();
         stored.DeviceId = fresh;
         auth->SaveUser(stored);
@@ -108,7 +119,8 @@ base::Task<bool> AuthService::FixWrongDeviceId() {
         auto status = TavroApiClient::HttpStatusOf(failure);
         if (status && *status == 409) {
             auth->Logout();
-            co_await AuthenticateAsync();
+            auto login = AuthenticateAsync();
+            co_await login;
         }
     }
     co_return true;

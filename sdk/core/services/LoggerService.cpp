@@ -36,7 +36,9 @@ std::string LoggerService::RoundTripText(std::chrono::system_clock::time_point t
 }
 
 base::Task<std::optional<Tavro::CoreModels::UserTag>> LoggerService::GetUserTag() {
-    auto tag = co_await TavroApiClient::ApiUtil::UserTagApi()->Get1Async();
+    auto api = TavroApiClient::ApiUtil::UserTagApi();
+    auto call = api->Get1Async();
+    auto tag = co_await call;
     if (tag) base::LogInfo(base::Format("User Tag is : {0}", tag->ToString()));
     co_return tag;
 }
@@ -70,7 +72,9 @@ base::Task<void> LoggerService::SendProfilerRecorderDataToServerAsync(
                                                Host::Current().Platform() == HostPlatform::Android ? P::ANDROID : P::IOS,
                                                file->DeviceModel, static_cast<double>(file->DeviceRAM),
                                                RoundTripText(file->Created_At), file->ProfilerDatas, file->EventDatas);
-            co_await TavroApiClient::ApiUtil::ProfilerApi()->SaveAsync(log);
+            auto api = TavroApiClient::ApiUtil::ProfilerApi();
+            auto call = api->SaveAsync(log);
+            co_await call;
         }
         base::LogInfo("Profiler log data has been sent successfully!");
         if (onComplete) onComplete(true);

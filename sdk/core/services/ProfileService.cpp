@@ -51,7 +51,9 @@ base::Task<void> ProfileService::InitializeProfile() {
     std::weak_ptr<bool> alive = _alive;
     std::exception_ptr failure;
     try {
-        auto result = co_await Api()->GetAsync();
+        auto api = Api();
+        auto call = api->GetAsync();
+        auto result = co_await call;
         if (result && !alive.expired()) {
             base::LogInfo(base::Format("ProfileService \u2192 Set profile... {0}", result->ToString()));
             Profile = *result;
@@ -64,7 +66,9 @@ base::Task<void> ProfileService::InitializeProfile() {
 }
 
 base::Task<void> ProfileService::UpdateProfile() {
-    auto result = co_await Api()->UpdateAsync(Profile);
+    auto api = Api();
+    auto call = api->UpdateAsync(Profile);
+    auto result = co_await call;
     Profile = result;
     if (result) Notify(*result);
 }

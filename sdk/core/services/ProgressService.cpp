@@ -39,7 +39,8 @@ base::Task<void> ProgressService::SendData(int value, ProgressLog::LevelTypeEnum
         auto info = GameHooks::AttributionSource().GetAttributionInfos();
         ProgressLog log(value, levelType, ProgressLog::PlatformEnum::ANDROID, info.Network, info.Campaign, info.Channel);
         auto api = _progressLogRestApi;
-        co_await api->SubmitProgressWithHttpInfoAsync(log);
+        auto call = api->SubmitProgressWithHttpInfoAsync(log);
+        co_await call;
     } catch (...) {
         failure = std::current_exception();
     }
