@@ -13,6 +13,13 @@ void CurrencyPanel::Initialize() {
     UpdateCurrency(std::make_shared<CurrencyArgs>(CurrencyID, 0));
     MainManager::Instance->eventManager->Register(EventTypes::CurrencyUpdate,
                                                   EventHandler::Of<&CurrencyPanel::UpdateCurrency>(this), outoUnregister);
+    _subscribed = true;
+}
+
+void CurrencyPanel::OnDestroy() {
+    if (!_subscribed || !MainManager::Instance || !MainManager::Instance->eventManager) return;
+    MainManager::Instance->eventManager->Unregister(EventTypes::CurrencyUpdate,
+                                                    EventHandler::Of<&CurrencyPanel::UpdateCurrency>(this));
 }
 
 void CurrencyPanel::UpdateCurrency(const EventArgsPtr& args) {

@@ -19,4 +19,10 @@ public:
 
     void Initialize() override;
     void UpdateCurrency(const EventArgsPtr& args);
+    // A panel authored without auto-unregister in a content scene would leave the
+    // bus calling a destroyed object.
+    void OnDestroy() override;
+
+private:
+    bool _subscribed = false;
 };

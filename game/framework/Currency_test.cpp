@@ -117,6 +117,11 @@ TEST_F(CurrencyTest, PanelSubscriptionFollowsItsAutoUnregisterFlag) {
     Raise(EventTypes::CurrencyEarned, 2, 3);
     EXPECT_EQ(scenePanel->CurrencyText->text, "0");
     EXPECT_EQ(keptPanel->CurrencyText->text, "3");
+
+    engine::Destroy(keptPanel->gameObject());
+    t.world->Step();
+    Raise(EventTypes::CurrencyEarned, 2, 3);  // must not reach the destroyed panel
+    EXPECT_EQ(t.Bus().HandlerCount(EventTypes::CurrencyUpdate), 1u);  // the test's own recorder
 }
 
 }  // namespace

@@ -217,6 +217,18 @@ TEST_F(SceneFlowTest, TwoWinsInOneLevelCountTwice) {
     EXPECT_EQ(engine::PlayerPrefs::GetInt("Level"), 2);
 }
 
+TEST_F(SceneFlowTest, ALevelOrderOfAnotherKindLoadsNothingButStillFinishesTheSwitch) {
+    Boot();
+    GameAssets::Current().levelManager->levelType = LevelTypes::Prefab;
+    raises.clear();
+    MainManager::Instance->eventManager->InvokeEvent(EventTypes::GoToLevelScene);
+    world->StepSeconds(2.0);
+    EXPECT_EQ(Count(EventTypes::LoadSceneFinish), 1);
+    EXPECT_EQ(Count(EventTypes::LevelLoaded), 0);
+    EXPECT_EQ(LoadedScenes(), (std::vector<std::string>{"ManagerScene", "Level1"}));
+    EXPECT_FALSE(LoadingPanelObject()->activeSelf());
+}
+
 TEST_F(SceneFlowTest, TheBootstrapSceneClearsContentScenesAndStartsTheRegistryOnce) {
     SceneManager::RegisterScene("Stray", [](engine::Scene) { engine::GameObject::Create("Stray"); });
     SceneManager::LoadSceneAsync(GameScenes::kManagerScene, engine::LoadSceneMode::Additive);
