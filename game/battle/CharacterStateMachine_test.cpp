@@ -1,0 +1,168 @@
+// The string-keyed state machine and the per-step AI of one fighter.
+#include <gtest/gtest.h>
+
+#include "engine/physics/Physics.h"
+#include "game/battle/CharacterStateManager.h"
+#include "game/battle/testing/BattleTestWorld.h"
+
+using namespace battletest;
+using FS::CharacterStates;
+namespace SM = FS::StateMachine;
+
+namespace {
+
+struct RecordingState : SM::StateController {
+    RecordingState(std::vector<std::string>& log, std::string name, bool canExit)
+        : SM::StateController(nullptr, nullptr, canExit), _log(log), _name(std::move(name)) {}
+    void Enter(const std::any&) override { _log.push_back("enter " + _name); }
+    void HandleInput() override {}
+    void LogicUpdate() override {}
+    void PhysicsUpdate() override {}
+    void Exit() override { _log.push_back("exit " + _name); }
+    std::vector<std::string>& _log;
+    std::string _name;
+};
+
+FS::CharacterBase* Placed(BattleTestWorld& w, CharacterType type, engine::Vector3 at) {
+    bool blue = type == CharacterType::BlueMelee;
+    auto* c = blue ? w.manager().PlayerCharacterSpawn(type) : w.manager().EnemyCharacterSpawn(type);
+    c->transform().position(at);
+    c->Rb->velocity(engine::Vector3::zero());
+    if (!blue) c->CharacterManagerSystemJoin();
+    c->hitPoints = {&c->transform()};  // one point at the centre keeps distances exact
+    return c;
+}
+
+FS::StandardCharacterStateManager& Ai(FS::CharacterBase* c) {
+    return *static_cast<FS::StandardCharacterStateManager*>(c->characterStateManager);
+}
+
+}  // namespace
+
+TEST(StateMachineControllerTest, FirstRegistrationWinsAndExitsCanBeRefused) {
+    std::vector<std::string> log;
+    SM::StateMachineController m;
+    m.AddState("A", std::make_unique<RecordingState>(log, "A", true));
+    auto* a = m.GetState("A");
+    m.AddState("A", std::make_unique<RecordingState>(log, "A2", true));
+    EXPECT_EQ(m.GetState("A"), a);
+    m.AddState("Locked", std::make_unique<RecordingState>(log, "Locked", false));
+    m.Initialize("Nope");
+    EXPECT_EQ(m.CurrentStateController, nullptr);
+    m.Initialize("A");
+    EXPECT_FALSE(m.TryChangeState("Nope", {}));
+    EXPECT_TRUE(m.TryChangeState("Locked", {}));
+    EXPECT_FALSE(m.TryChangeState("A", {}));
+    EXPECT_EQ(log, (std::vector<std::string>{"enter A", "exit A", "enter Locked"}));
+}
+
+TEST(CharacterAiTest, AttackStartsInsideTheRangeAndHoldsAWiderRangeOnceLocked) {
+    BattleTestWorld w;
+    auto* red = Placed(w, CharacterType::RedMelee, {0, 0, 0});
+    auto* blue = Placed(w, CharacterType::BlueMelee, {0.5f, 0, 0});
+    blue->SetTarget(red);
+    auto& ai = Ai(blue);
+    struct Step {
+        float x;
+        CharacterStates expected;
+    };
+    for (auto s : {Step{0.5f, CharacterStates::GoToTarget}, Step{0.4f, CharacterStates::Attack},
+                   Step{1.2f, CharacterStates::Attack}, Step{1.3f, CharacterStates::GoToTarget},
+                   Step{0.6f, CharacterStates::GoToTarget}}) {
+        blue->transform().position({s.x, 0, 0});
+        ai.UpdateAction();
+        EXPECT_EQ(blue->activeState, s.expected) << "at " << s.x;
+    }
+}
+
+TEST(CharacterAiTest, AProposalMustBeClearlyCloserUnlessTheCurrentTargetIsDead) {
+    BattleTestWorld w;
+    auto* blue = Placed(w, CharacterType::BlueMelee, {0, 0, 0});
+    auto* current = Placed(w, CharacterType::RedMelee, {3, 0, 0});
+    auto* exactly = Placed(w, CharacterType::RedMelee, {1.5f, 0, 0});
+    blue->SetTarget(current);
+    blue->SetTarget(exactly);
+    EXPECT_EQ(blue->Target.Get(), current);
+    exactly->transform().position({1.4f, 0, 0});
+    blue->SetTarget(exactly);
+    EXPECT_EQ(blue->Target.Get(), exactly);
+
+    auto* farther = Placed(w, CharacterType::RedMelee, {5, 0, 0});
+    exactly->health->TakeDamage(1000, 0);
+    blue->SetTarget(farther);
+    EXPECT_EQ(blue->Target.Get(), farther);
+}
+
+TEST(CharacterAiTest, TheCurrentTargetIsNotProposedAgain) {
+    BattleTestWorld w;
+    auto* blue = Placed(w, CharacterType::BlueMelee, {0, 0, 0});
+    auto* red = Placed(w, CharacterType::RedMelee, {3, 0, 0});
+    red->hitPoints = {red->hitPoints[0], red->hitPoints[0]};
+    blue->SetTarget(red);
+    int counter = red->pointCounter;
+    blue->SetTarget(red);
+    EXPECT_EQ(red->pointCounter, counter);
+}
+
+TEST(CharacterAiTest, AirborneFightersKeepTheirStateButDoNotMove) {
+    BattleTestWorld w;
+    auto* blue = Placed(w, CharacterType::BlueMelee, {0, 3, 0});
+    auto& ai = Ai(blue);
+    ai.UpdateAction();
+    EXPECT_EQ(blue->activeState, CharacterStates::GoToTarget);
+    EXPECT_FALSE(blue->Rb->HasPendingMove());
+    blue->transform().position({0, 2.7f, 0});
+    ai.UpdateAction();
+    EXPECT_TRUE(blue->Rb->HasPendingMove());
+}
+
+TEST(CharacterAiTest, KnockBackPushesEachSideHomeAndRespectsItsGuards) {
+    BattleTestWorld w;
+    auto* blue = Placed(w, CharacterType::BlueMelee, {0, 0, 0});
+    auto* red = Placed(w, CharacterType::RedMelee, {2, 0, 0});
+    blue->JumpToCharacter({2, 2, 0}, 1);
+    red->JumpToCharacter({-2, 2, 0}, 1);
+    EXPECT_EQ(blue->Rb->velocity(), engine::Vector3(-2, 2, 0));
+    EXPECT_EQ(red->Rb->velocity(), engine::Vector3(2, 2, 0));
+
+    auto* guarded = Placed(w, CharacterType::BlueMelee, {1, 0, 0});
+    guarded->jumpable = false;
+    guarded->JumpToCharacter({2, 2, 0}, 1);
+    EXPECT_EQ(guarded->Rb->velocity(), engine::Vector3::zero());
+    guarded->jumpable = true;
+    guarded->active = false;
+    guarded->JumpToCharacter({2, 2, 0}, 1);
+    EXPECT_EQ(guarded->Rb->velocity(), engine::Vector3::zero());
+}
+
+TEST(CharacterSpawnTest, RedFightersDropInAboveTheirPointAndAreThrownLeft) {
+    BattleTestWorld w;
+    auto* red = w.manager().EnemyCharacterSpawn(CharacterType::RedMelee);
+    auto point = w.manager().enemySpawnPoints[0]->position();
+    EXPECT_FLOAT_EQ(red->transform().position().y, point.y + 2);
+    EXPECT_EQ(red->Rb->velocity(), engine::Vector3(-1.25f, 0, 0));
+    auto* boss = w.manager().EnemyCharacterSpawn(CharacterType::RedBoss1);
+    EXPECT_EQ(boss->Rb->velocity(), engine::Vector3(-3, 1, 0));
+    EXPECT_FLOAT_EQ(boss->transform().position().x, w.manager().enemySpawnPoints[1]->position().x + 2);
+    EXPECT_FLOAT_EQ(boss->transform().position().z, 1);
+}
+
+TEST(CharacterSpawnTest, HitPointsAreHandedOutInTurnAndStatesSurviveReuse) {
+    BattleTestWorld w;
+    auto* red = Placed(w, CharacterType::RedMelee, {0, 0, 0});
+    red->hitPoints = {red->deadParticlePosition, red->projectileSpawnPoint};
+    auto* first = red->GetNearestHitPoint({});
+    auto* second = red->GetNearestHitPoint({});
+    EXPECT_NE(first, second);
+    auto* idle = red->StateMachine->GetState("Idle");
+    int counter = red->pointCounter;
+    red->GoToPool();
+    w.manager().activeEnemyCharacters.clear();
+    FS::CharacterBase* again = nullptr;
+    for (int i = 0; i < 3 && again != red; ++i) again = w.manager().EnemyCharacterSpawn(CharacterType::RedMelee);
+    ASSERT_EQ(again, red);
+    EXPECT_EQ(red->StateMachine->GetState("Idle"), idle);
+    EXPECT_EQ(red->pointCounter, counter);
+    EXPECT_EQ(red->activeState, CharacterStates::Idle);
+    EXPECT_FALSE(red->lockState);
+}
