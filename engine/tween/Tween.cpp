@@ -18,10 +18,17 @@ std::int64_t ToMicros(float seconds) {
     return us >= static_cast<double>(kForever) ? kForever : static_cast<std::int64_t>(us);
 }
 
+namespace {
+std::int64_t LoopsLength(std::int64_t duration, int loops) {
+    if (duration > 0 && loops > 0 && duration > kForever / loops) return kForever;
+    return duration * loops;
+}
+}  // namespace
+
 std::int64_t Node::FullDuration() const {
     const int n = LoopCount();
     if (n < 0) return kForever;
-    return delay + duration * n;
+    return std::min(kForever, delay + LoopsLength(duration, n));
 }
 
 bool Node::Fire(const std::function<void()>& fn) {
@@ -68,7 +75,7 @@ void Node::Goto(std::int64_t pos) {
     } else if (n < 0) {
         loopIndex = static_cast<int>(std::min<std::int64_t>(local / duration, 1 << 30));
         inLoop = local % duration;
-    } else if (local >= duration * n) {
+    } else if (local >= LoopsLength(duration, n)) {
         loopIndex = n - 1;
         inLoop = duration;
         finished = true;
@@ -189,6 +196,8 @@ void SequenceNode::GotoChildren(std::int64_t seqPos) {
         std::int64_t childPos = seqPos - item.at;
         if (childPos < 0 && !child->started) continue;
         childPos = std::clamp<std::int64_t>(childPos, 0, child->FullDuration());
+        // A finished child is left alone, so whatever changed its value since stays changed.
+        if (child->completed && childPos >= child->FullDuration()) continue;
         child->Goto(childPos);
         if (killed) return;
     }

@@ -177,6 +177,16 @@ TEST_F(TweenTest, SequencePlacesAppendJoinInsertIntervalsAndCallbacks) {
     EXPECT_EQ(log, (std::vector<std::string>{"b@15", "a@30", "cb@45", "seq@45"}));
 }
 
+TEST_F(TweenTest, AFinishedTweenInARunningSequenceNoLongerWritesItsValue) {
+    Sequence seq = Tweens::CreateSequence();
+    seq.Append(FloatTo(1.0f, 0.25f)).AppendInterval(1.0f);
+    engine.StepSeconds(0.5);
+    value = 7.0f;  // someone else moves it while the sequence waits
+    engine.StepSeconds(0.25);
+    EXPECT_FLOAT_EQ(value, 7.0f);
+    EXPECT_TRUE(seq.IsActive());
+}
+
 TEST_F(TweenTest, SequenceLoopsRewindItsTweensAndRefireCallbacks) {
     int calls = 0;
     Sequence seq = Tweens::CreateSequence();
@@ -202,6 +212,19 @@ TEST_F(TweenTest, CompletingASequenceRunsWhatItSkips) {
     EXPECT_EQ(log, (std::vector<std::string>{"tween", "callback", "sequence"}));
     engine.StepSeconds(6.0);
     EXPECT_EQ(log.size(), 3u);
+}
+
+TEST_F(TweenTest, YoyoSequencePlaysItsTimelineBackwards) {
+    int completes = 0;
+    Sequence seq = Tweens::CreateSequence();
+    seq.Append(FloatTo(1.0f, 0.5f)).SetLoops(2, LoopType::Yoyo).OnComplete([&] { ++completes; });
+    engine.Step(0.5);
+    EXPECT_FLOAT_EQ(value, 1.0f);
+    engine.Step(0.25);
+    EXPECT_NEAR(value, 0.5f, 1e-4);
+    engine.Step(0.25);
+    EXPECT_FLOAT_EQ(value, 0.0f);
+    EXPECT_EQ(completes, 1);
 }
 
 TEST_F(TweenTest, KillingASequenceKillsItsTweens) {
