@@ -21,6 +21,7 @@ engine::Component* LoadHost(LevelLoader* fallback) {
 }
 
 void RaiseLevelLoaded(LoadSceneType type, std::int32_t sceneCount, bool useManagerLighting) {
+    if (!MainManager::Instance || !MainManager::Instance->eventManager) return;
     MainManager::Instance->eventManager->InvokeEvent(
         EventTypes::LevelLoaded, std::make_shared<LevelLoadedArgs>(type, 0, sceneCount, false, true, useManagerLighting));
 }
@@ -37,7 +38,9 @@ void LevelManager::LoadLevel() {
     if (!loaders.empty()) levelLoader = engine::Ref<LevelLoader>(loaders.front());
     LevelLoader* loader = levelLoader.Get();
 
-    if (levelType == LevelTypes::Scene) {
+    if (levelType == LevelTypes::Scene && !MainManager::Instance) {
+        base::LogError("[LevelManager] No registry is loaded; the loader scene cannot choose a content scene.");
+    } else if (levelType == LevelTypes::Scene) {
         MainManager& registry = *MainManager::Instance;
         if (!registry.LastLoadedScene().empty()) engine::SceneManager::UnloadSceneAsync(registry.LastLoadedScene());
 
@@ -104,5 +107,5 @@ engine::Routine LevelLoader::LoadRoutine(SceneReference scene, engine::LoadScene
 engine::Routine LevelLoader::UnloadRoutine() {
     co_await engine::Delay(LevelManager::kLoaderUnloadDelay);
     engine::SceneManager::UnloadSceneAsync(LevelManager::kLoaderScene);
-    EventRunner::LoadSceneFinish();
+    if (MainManager::Instance && MainManager::Instance->eventManager) EventRunner::LoadSceneFinish();
 }

@@ -6,10 +6,15 @@
 void LoadingPanel::Fill(float duration, std::function<void()> whenFull) {
     progressTween.Kill(false);
     engine::Image* bar = ProgressSlider;
-    bar->fillAmount(0.0f);
+    _fill = 0.0f;
+    if (bar) bar->fillAmount(0.0f);
     // The bar runs on the game clock, unlike the fades.
-    progressTween = engine::Tweens::To([bar] { return bar->fillAmount(); }, [bar](float v) { bar->fillAmount(v); }, 1.0f,
-                                       duration)
+    progressTween = engine::Tweens::To([this] { return _fill; },
+                                       [this, bar](float v) {
+                                           _fill = v;
+                                           if (bar) bar->fillAmount(v);
+                                       },
+                                       1.0f, duration)
                         .SetLink(engine::Ref<LoadingPanel>(this));
     if (whenFull) progressTween.OnComplete(std::move(whenFull));
 }

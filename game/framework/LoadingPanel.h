@@ -19,4 +19,6 @@ public:
 
 private:
     void Fill(float duration, std::function<void()> whenFull);
+    // The fill when no bar is authored, so the switch is still paced.
+    float _fill = 0.0f;
 };

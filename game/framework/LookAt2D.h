@@ -17,7 +17,8 @@ struct EnumTable<FacingAxis> {
 
 class LookAt2D : public engine::Component {
 public:
-    engine::Transform* target = nullptr;
+    // Aims stop (the rotation stays) once the target is gone.
+    engine::Ref<engine::Transform> target;
     FacingAxis facingAxis = FacingAxis::Right;
     float extraOffsetDeg = 0.0f;
     float smoothTime = 0.15f;

@@ -58,6 +58,16 @@ TEST_F(LookAtTest, ATargetTooCloseLeavesTheRotationAlone) {
     EXPECT_FLOAT_EQ(LocalZ(look->transform()), before);
 }
 
+TEST_F(LookAtTest, ADestroyedTargetStopsTheAim) {
+    target->position({0, 5, 0});
+    world.StepFrames(2);
+    const float before = LocalZ(look->transform());
+    engine::Destroy(target->gameObject());
+    world.StepFrames(3);
+    EXPECT_FALSE(look->target);
+    EXPECT_FLOAT_EQ(LocalZ(look->transform()), before);
+}
+
 TEST_F(LookAtTest, SmoothingApproachesTheGoalWithinTheSpeedLimit) {
     look->warmStart = false;
     look->maxSpeedDegPerSec = 120.0f;

@@ -1,12 +1,21 @@
 #include "game/framework/PanelManager.h"
 
+#include "base/Errors.h"
 #include "engine/GameObject.h"
 #include "game/framework/EventManager.h"
 #include "game/framework/MainManager.h"
 
 void PanelManager::Initialize() { canvasGroup = gameObject()->GetComponent<engine::CanvasGroup>(); }
 
+engine::CanvasGroup& PanelManager::Group() const {
+    if (!canvasGroup)
+        throw base::NullReferenceException("[PanelManager] " + gameObject()->name +
+                                           " has no canvas group: Initialize has not run or the object has none.");
+    return *canvasGroup;
+}
+
 void PanelManager::Appear(const EventArgsPtr&) {
+    Group();
     gameObject()->SetActive(true);
     canvasGroup->blocksRaycasts = true;
     canvasGroup->interactable = true;
@@ -16,6 +25,7 @@ void PanelManager::Appear(const EventArgsPtr&) {
 void PanelManager::Disappear() {
     if (panelCloseEvent) MainManager::Instance->eventManager->InvokeEvent(EventTypes::PanelClose);
     if (!gameObject()->activeSelf()) return;
+    Group();
     canvasGroup->blocksRaycasts = false;
     canvasGroup->interactable = false;
     if (noAnimation) {
@@ -29,8 +39,8 @@ void PanelManager::Disappear() {
 
 void PanelManager::SetAlpha(float targetValue, float targetTime, float delay, std::function<void()> completedAction) {
     alphaTween.Kill(false);
-    alpha = canvasGroup->alpha();
-    engine::CanvasGroup* group = canvasGroup;
+    engine::CanvasGroup* group = &Group();
+    alpha = group->alpha();
     alphaTween = engine::Tweens::To([this] { return alpha; },
                                     [this, group](float v) {
                                         alpha = v;

@@ -31,4 +31,9 @@ public:
     virtual void Disappear();
 
     void SetAlpha(float targetValue, float targetTime, float delay, std::function<void()> completedAction);
+
+protected:
+    // The canvas group taken by Initialize; fails (base::NullReferenceException)
+    // when Initialize has not run or the object has none.
+    engine::CanvasGroup& Group() const;
 };
