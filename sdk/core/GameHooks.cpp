@@ -29,9 +29,11 @@ IAttributionSource& GameHooks::AttributionSource() {
     return *source;
 }
 
+IHost& EngineHostInstance();
+
 IHost& Host::Current() {
     std::lock_guard lock(g_mutex);
-    if (!g_host) throw base::InvalidOperationException("No engine host is installed for the backend client.");
+    if (!g_host) return EngineHostInstance();
     return *g_host;
 }
 

@@ -4,7 +4,11 @@
 #include "base/Log.h"
 #include "sdk/core/ApiUtil.h"
 #include "sdk/core/Host.h"
+#include "sdk/core/CoreSettings.h"
 #include "sdk/core/Logger.h"
+#include "sdk/core/ThreadDispatcher.h"
+#include "engine/Engine.h"
+#include "engine/Settings.h"
 
 namespace Tavro::Api::Core {
 
@@ -16,6 +20,14 @@ std::shared_ptr<TavroApi> Instance;
 void TavroApi::Init(const std::string& gameId, IDeviceIdFetcher* deviceIdFetcher) {
     if (Instance) throw base::Exception("TavroApi is already initialized");
     Instance = std::shared_ptr<TavroApi>(new TavroApi());
+    if (engine::HasWorld()) {
+        // The run settings name the hosts the core reaches on its own, and the
+        // dispatcher must be draining before any bridged callback arrives.
+        const auto& settings = engine::Settings::Current();
+        TavroApiClient::CoreSettings::NotificationHost(settings.notificationHost);
+        if (settings.serviceUrls.count("user")) TavroApiClient::CoreSettings::UserServiceBaseUrl(settings.ServiceUrl("user"));
+        Tavro::Utilities::ThreadDispatcher::Init();
+    }
     // Nobody observes the start-up's outcome: what failed has logged itself.
     (void)Instance->InitAsync(gameId, deviceIdFetcher);
 }

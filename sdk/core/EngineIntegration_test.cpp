@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "sdk/core/Host.h"
+#include "sdk/core/TavroApi.h"
+#include "sdk/core/TavroApiRunner.h"
+#include "sdk/core/TavroUtil.h"
+#include "sdk/core/test/CoreTestSupport.h"
+#include "sdk/core/test/FakeBackend.h"
+#include "sdk/core/test/FakeHost.h"
+
+using Tavro::Utilities::TavroUtil;
+using Tavro::Utilities::ThreadDispatcher;
+
+TEST(EngineIntegrationTest, BridgedResultResumesOnTheMainThreadInALaterFrame) {
+    engine::Engine world;
+    ThreadDispatcher::Init();
+    ASSERT_NE(ThreadDispatcher::Instance(), nullptr);
+    const auto mainThread = std::this_thread::get_id();
+
+    std::function<void(std::string)> deliver;
+    auto bridged = TavroUtil::ConvertToTaskOnMainThread<std::string>([&](auto cb) { deliver = cb; });
+    std::string seen;
+    std::thread::id resumedOn;
+    int resumedFrame = -1;
+    auto body = [&]() -> base::Task<void> {
+        seen = co_await bridged;
+        resumedOn = std::this_thread::get_id();
+        resumedFrame = world.frameCount();
+    };
+    auto waiter = body();
+    world.Step();
+    const int callbackFrame = world.frameCount();
+    std::thread([&] { deliver("adjust-id"); }).join();
+    EXPECT_EQ(seen, "");
+    world.StepFrames(2);
+    EXPECT_EQ(seen, "adjust-id");
+    EXPECT_EQ(resumedOn, mainThread);
+    EXPECT_GT(resumedFrame, callbackFrame);
+}
+
+TEST(EngineIntegrationTest, ASecondDispatcherRemovesItself) {
+    engine::Engine world;
+    ThreadDispatcher::Init();
+    auto* first = ThreadDispatcher::Instance();
+    auto* extra = engine::GameObject::Create("Extra");
+    extra->AddComponent<ThreadDispatcher>();
+    world.Step();
+    EXPECT_EQ(ThreadDispatcher::Instance(), first);
+    int ran = 0;
+    ThreadDispatcher::AddAction([&] { ++ran; });
+    world.Step();
+    EXPECT_EQ(ran, 1);
+}
+
+TEST(EngineIntegrationTest, EngineHostAnswersFromTheWorld) {
+    engine::Engine world;
+    Tavro::Api::Core::Host::Set(nullptr);
+    auto& host = Tavro::Api::Core::Host::Current();
+    EXPECT_EQ(host.Platform(), Tavro::Api::Core::HostPlatform::Android);
+    EXPECT_FALSE(host.IsEditor());
+    engine::PlayerPrefs::SetInt("migrate_authentication_fix", 1);
+    EXPECT_TRUE(host.HasPreference("migrate_authentication_fix"));
+    host.DeletePreference("migrate_authentication_fix");
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("migrate_authentication_fix"));
+    world.App().platform = engine::RuntimePlatform::IPhonePlayer;
+    EXPECT_EQ(host.Platform(), Tavro::Api::Core::HostPlatform::IPhonePlayer);
+}
+
+TEST(EngineIntegrationTest, RunnerWithoutAttributionManagerFailsBeforeInit) {
+    engine::Engine world;
+    Tavro::Api::Core::TavroApi::ResetForTesting();
+    Tavro::Api::Core::GameHooks::SetAttributionSource({});
+    auto* object = engine::GameObject::Create("Runner");
+    auto* runner = object->AddComponent<Tavro::Api::Bootstrap::TavroApiRunner>();
+    runner->gameId = "qr1";
+    EXPECT_THROW(runner->InitTavroApi(), base::NullReferenceException);
+    EXPECT_FALSE(Tavro::Api::Core::TavroApi::IsInitialized());
+}
