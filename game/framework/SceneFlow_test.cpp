@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
+#include "engine/audio/Audio.h"
 #include "engine/ui/Widgets.h"
 #include "game/framework/AudioManager.h"
 #include "game/framework/DataManager.h"
@@ -117,6 +118,9 @@ protected:
         for (const auto& s : SceneManager::GetLoadedScenes()) names.push_back(s.name());
         return names;
     }
+    bool MusicPlaying(AudioID id) const {
+        return MainManager::Instance->audioManager->soundDict.at(id)->source->isPlaying();
+    }
     engine::GameObject* LoadingPanelObject() const {
         return MainManager::Instance->menuManager->loadingPanel->gameObject();
     }
@@ -157,6 +161,8 @@ TEST_F(SceneFlowTest, TheWholeChainFromAFreshInstallThroughAWinAndBackIntoALevel
     ASSERT_NE(menuStarted, nullptr);
     EXPECT_EQ(menuStarted->starts, 1);
     EXPECT_FALSE(LoadingPanelObject()->activeSelf());
+    EXPECT_TRUE(MusicPlaying(AudioID::MusicMainMenu));
+    EXPECT_FALSE(MusicPlaying(AudioID::MusicInGame));
 
     // Play: the next level scene in the cycle.
     Switch(EventTypes::GoToLevelScene);
@@ -165,6 +171,8 @@ TEST_F(SceneFlowTest, TheWholeChainFromAFreshInstallThroughAWinAndBackIntoALevel
     EXPECT_EQ(MainManager::Instance->LastLoadedScene(), "Level2");
     EXPECT_EQ(levelStarted["Level2"]->starts, 1);
     EXPECT_EQ(Count(EventTypes::LevelLoaded), 1);
+    EXPECT_TRUE(MusicPlaying(AudioID::MusicInGame2));  // the start-up played the first level theme
+    EXPECT_FALSE(MusicPlaying(AudioID::MusicMainMenu));
 }
 
 TEST_F(SceneFlowTest, ALoadSlowerThanTheLoaderStillReportsOnceAndStartsTheScene) {
