@@ -5,6 +5,7 @@
 #include "engine/SceneManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/ui/Widgets.h"
+#include "game/battle/BattlePrefabs.h"
 #include "game/battle/DynamicDifficultyController.h"
 #include "game/framework/AudioManager.h"
 #include "game/framework/CurrencyManager.h"
@@ -150,6 +151,7 @@ void BuildLevelScene(engine::Scene) {
     if (MainManager::Instance && MainManager::Instance->dataManager)
         installer->characterInformationDataContainer = MainManager::Instance->dataManager->characterInformationDataContainer;
     // Battle, head-up display and level panels go below root.
+    Game::Scripts::QuarryRaiders::FightSystem::BuildBattlefield(&root.transform());
 }
 
 void BuildEmptyScene(engine::Scene) { GameObject::Create("SceneUnloader")->AddComponent<SceneUnloader>(); }
