@@ -61,6 +61,22 @@ void BM_ApiClientGet(benchmark::State& state) {
 }
 BENCHMARK(BM_ApiClientGet)->UseRealTime();
 
+// The same without the per-request time-out timer, to show what the timer costs.
+void BM_ApiClientGetNoTimeout(benchmark::State& state) {
+    auto config = std::make_shared<Level::Configuration>();
+    config->BasePath(Server().BaseUrl());
+    config->Timeout(std::chrono::milliseconds(0));
+    Level::ApiClient client(config->BasePath());
+    RequestOptions o;
+    o.HeaderParameters.Add("Accept", "application/json");
+    for (auto _ : state) {
+        auto r = client.Get<Json>("/v1/ping", o, config);
+        benchmark::DoNotOptimize(r.Data());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ApiClientGetNoTimeout)->UseRealTime();
+
 size_t Discard(char*, size_t size, size_t count, void* out) {
     (void)out;
     return size * count;

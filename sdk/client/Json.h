@@ -445,6 +445,42 @@ MemberDescription<M> OptionalMember(std::string wireName, F M::*field, std::stri
     return detail::MakeMember(std::move(wireName), field, false, std::move(parameterName));
 }
 
+// The converter for members that hold a date without a time of day: written and
+// read as "yyyy-MM-dd".
+struct ApiDateConverter {
+    static Json Write(const base::DateTime& v) { return v.ToString("yyyy'-'MM'-'dd"); }
+    static base::DateTime Read(const Json& j) {
+        if (j.is_string()) {
+            const auto& text = j.get_ref<const std::string&>();
+            if (auto d = base::DateTime::TryParseIso8601(text)) return *d;
+        }
+        detail::ThrowJsonType("date", j);
+    }
+};
+
+// A member written through ApiDateConverter (optional<DateTime> or DateTime).
+template <typename M, typename F>
+MemberDescription<M> DateOnlyMember(std::string wireName, F M::*field, bool required, std::string parameterName = {}) {
+    auto d = detail::MakeMember(std::move(wireName), field, required, std::move(parameterName));
+    d.Write = [field](const M& m, const JsonSerializerSettings&) -> Json {
+        if constexpr (requires { (m.*field).has_value(); }) {
+            return (m.*field) ? ApiDateConverter::Write(*(m.*field)) : Json(nullptr);
+        } else {
+            return ApiDateConverter::Write(m.*field);
+        }
+    };
+    d.Read = [field](M& m, const Json& j, const JsonSerializerSettings&) {
+        if constexpr (requires { (m.*field).has_value(); }) {
+            if (j.is_null()) {
+                m.*field = std::nullopt;
+                return;
+            }
+        }
+        m.*field = ApiDateConverter::Read(j);
+    };
+    return d;
+}
+
 // Which constructor the reader stands in for. With the full constructor a
 // required member that is absent or null fails like the constructor does.
 enum class JsonConstructor { Parameterless, Full };

@@ -211,3 +211,21 @@ TEST(CodecEncoding, BodiesAndContentType) {
     EXPECT_EQ(codec.ContentType(), "application/json");
     EXPECT_THROW(codec.ContentType("text/plain"), base::InvalidOperationException);
 }
+
+namespace {
+struct Dated {
+    std::optional<base::DateTime> Day;
+    static const ModelDescription<Dated>& JsonDescription() {
+        static const ModelDescription<Dated> d("Dated", {DateOnlyMember("day", &Dated::Day, false)});
+        return d;
+    }
+};
+}  // namespace
+
+TEST(DateOnlyConverter, WritesTheDateOnly) {
+    Dated d;
+    d.Day = base::DateTime(2024, 3, 5, 17, 30, 0, base::DateTimeKind::Utc);
+    EXPECT_EQ(SerializeJson(d), R"({"day":"2024-03-05"})");
+    EXPECT_EQ(DeserializeJson<Dated>(R"({"day":"2024-03-05"})").Day->ToString("s"), "2024-03-05T00:00:00");
+    EXPECT_EQ(SerializeJson(base::DateTime(2024, 3, 5, 17, 30, 1, base::DateTimeKind::Utc)), R"("2024-03-05T17:30:01Z")");
+}
