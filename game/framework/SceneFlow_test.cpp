@@ -218,6 +218,13 @@ TEST_F(SceneFlowTest, ASceneWithoutItsCheckIsLoggedAndTheOtherHandlersStillRun) 
     EXPECT_FALSE(MainManager::Instance->audioManager->isStarted);  // the audio manager's handler ran after
 }
 
+TEST_F(SceneFlowTest, ALevelLoadedWithoutItsArgumentsStillStartsTheScene) {
+    Boot();
+    MainManager::Instance->eventManager->InvokeEvent(EventTypes::LevelLoaded);
+    MainManager::Instance->eventManager->InvokeEvent(EventTypes::LevelLoaded, std::make_shared<IntArgs>(1));
+    EXPECT_EQ(levelStarted["Level1"]->starts, 3);
+}
+
 TEST_F(SceneFlowTest, TwoWinsInOneLevelCountTwice) {
     Boot();
     MainManager::Instance->eventManager->InvokeEvent(EventTypes::LevelSuccess);
