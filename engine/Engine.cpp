@@ -139,6 +139,25 @@ Engine::Engine(EngineOptions options) : _state(std::make_unique<detail::WorldSta
 Engine::~Engine() {
     auto& s = *_state;
     s.tearingDown = true;
+    // Task coroutines still waiting on this world's frames end with a
+    // cancellation while the objects they may touch are still alive; what
+    // that resumes gets a few more rounds (their continuations sit in the
+    // main queue). Whatever still waits after that stays suspended.
+    for (int round = 0; round < 16; ++round) {
+        bool any = false;
+        const std::size_t n = s.entries.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            detail::ScheduledEntry& e = s.entries[i];
+            if (e.gone || e.isTimer || e.wait.run) continue;
+            e.gone = true;
+            e.wait.result->canceled = true;
+            any = true;
+            e.wait.handle.resume();
+        }
+        std::erase_if(s.entries, [](const detail::ScheduledEntry& e) { return e.gone; });
+        any |= s.queue->Drain() > 0;
+        if (!any) break;
+    }
     // Objects first (their OnDestroy may still use services), then services.
     auto destroyScene = [&](detail::SceneData& sd) {
         auto roots = sd.roots;

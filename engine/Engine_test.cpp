@@ -400,6 +400,19 @@ TEST(EngineAsync, FrameAwaitersWorkInTasksAndCancelThroughTheToken) {
     EXPECT_TRUE(task.IsCanceled());
 }
 
+TEST(EngineAsync, TasksStillWaitingWhenTheWorldEndsAreCanceled) {
+    base::Task<void> task;
+    std::vector<int> frames;
+    {
+        Engine engine;
+        task = FrameWaitsInATask(&frames, {});
+        engine.Step();
+    }
+    ASSERT_TRUE(task.IsCompleted());
+    EXPECT_TRUE(task.IsCanceled());
+    EXPECT_TRUE(frames.empty());
+}
+
 TEST(EngineWorld, ServicesAreMadeOncePerWorldAndTheLastWorldIsCurrent) {
     struct Counter {
         explicit Counter(Engine& e) : engine(&e) {}

@@ -12,6 +12,7 @@
 // The frame awaiters also work inside base::Task coroutines on the main thread;
 // there they are not owned by any component, and a cancellation token may be
 // passed so that the awaiting task fails with base::TaskCanceledException.
+// When the world ends, task coroutines still waiting on it fail the same way.
 //
 // Ordering: a wait never completes in the frame it was made in; within a
 // frame, due waits and timers run in the order they were created.
@@ -213,7 +214,9 @@ public:
         r.result = &_result;
         detail::RegisterWait(std::move(r));
     }
-    void await_resume() const noexcept {}
+    void await_resume() const {
+        if (_result.canceled) throw base::TaskCanceledException();
+    }
 
 private:
     detail::WaitResult _result;
