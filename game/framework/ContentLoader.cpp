@@ -47,6 +47,10 @@ namespace {
 
 template <typename T>
 void Load(std::shared_ptr<T>& slot, const std::filesystem::path& dir, const char* name) {
+    if (dir.empty()) {
+        slot = T::FromJson(nlohmann::ordered_json::object());
+        return;
+    }
     const auto file = dir / name;
     if (!std::filesystem::exists(file)) {
         base::LogError("[ContentLoader] Missing content file: " + file.string());
@@ -64,6 +68,8 @@ void Load(std::shared_ptr<T>& slot, const std::filesystem::path& dir, const char
 }
 
 }  // namespace
+
+void FillEmpty(DataManager& data) { LoadInto(data, {}); }
 
 void LoadInto(DataManager& d, const std::filesystem::path& dir) {
     Load(d.characterCardDataContainer, dir, "character_cards.json");

@@ -14,6 +14,9 @@ namespace content {
 // base::FormatException naming the file.
 void LoadInto(DataManager& data, const std::filesystem::path& dir);
 
+// Gives every container of `data` an empty table (the defaults a new asset has).
+void FillEmpty(DataManager& data);
+
 // The shipped content folder: the setting "contentDir" when given, else
 // "content" beside the working folder or the source tree.
 std::filesystem::path DefaultContentDir();

@@ -14,7 +14,8 @@ GameAssets::GameAssets(engine::Engine&)
     : levelManager(std::make_shared<LevelManager>()),
       audio(ScriptableAudio::Default()),
       objectPools(std::make_shared<ScriptableGameObjectPooling>()),
-      particlePools(std::make_shared<ScriptableParticlePooling>()) {}
+      particlePools(std::make_shared<ScriptableParticlePooling>()),
+      fillData([](DataManager& data) { content::FillEmpty(data); }) {}
 
 GameAssets& GameAssets::Current() { return engine::World().Service<GameAssets>(); }
 

@@ -26,7 +26,8 @@ public:
     std::shared_ptr<ScriptableAudio> audio;
     std::shared_ptr<ScriptableGameObjectPooling> objectPools;
     std::shared_ptr<ScriptableParticlePooling> particlePools;
-    // Fills the data manager's tables when the manager scene is built.
+    // Fills the data manager's tables when the manager scene is built (empty
+    // tables unless content or a fixture is given).
     std::function<void(DataManager&)> fillData;
     // Object templates by name, for the pooling tables; the parts that own a
     // pooled object register its template here.
