@@ -2,6 +2,7 @@
 
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/ParticleBurst.h"
 #include "engine/ui/Widgets.h"
 #include "game/battle/Attacks.h"
@@ -74,6 +75,7 @@ engine::Prefab FighterPrefab(GameObjectPoolID id, bool blue, bool boss) {
         auto* skeleton = skeletonObject->AddComponent<engine::SkeletonAnimation>(FighterSkeleton());
         character->characterAnimationController = root.AddComponent<CharacterAnimationController>();
         character->characterAnimationController->skeletonGraphic = skeleton;
+        character->characterAnimationController->characterMeshRenderer = skeletonObject->AddComponent<engine::MeshRenderer>();
 
         character->characterAttackSystem = root.AddComponent<CharacterAttackSystem>();
         character->characterAttackSystem->AttackBase_ = root.AddComponent<Attack>();

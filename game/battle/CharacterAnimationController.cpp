@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "engine/anim/SkeletonAnimation.h"
+#include "engine/render/Renderer.h"
 #include "game/battle/BattleServices.h"
 #include "game/battle/CharacterBase.h"
 #include "game/battle/ThemeDataContainer.h"
@@ -30,6 +31,7 @@ void CharacterAnimationController::PlayAnimation(const std::string& name, bool l
 
 void CharacterAnimationController::SetFillPhase(float value) {
     fillPhase = value;
+    if (characterMeshRenderer) characterMeshRenderer->material().SetFloat("_FillPhase", value);
 }
 
 void CharacterAnimationController::PlayHitAnimation() {

@@ -3,7 +3,9 @@
 
 #include "engine/Preferences.h"
 #include "engine/Random.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Widgets.h"
+#include "game/battle/CharacterAnimationController.h"
 #include "game/battle/testing/BattleTestWorld.h"
 #include "game/framework/PrefKeys.h"
 
@@ -94,6 +96,15 @@ TEST(HealthTest, DamageNumbersTruncateAndOverkillStopsAtZero) {
     auto* blue = Joined(w, CharacterType::BlueMelee);
     blue->health->TakeDamage(7.9f, 0);
     EXPECT_EQ(LastDamageText(w), "7");
+    // The body flashes: "_FillPhase" rises to the row's peak and falls back within the hit time.
+    auto& material = blue->characterAnimationController->characterMeshRenderer->material();
+    float peak = 0;
+    for (int i = 0; i < 8; ++i) {
+        w.engine.Step();
+        peak = std::max(peak, material.GetFloat("_FillPhase"));
+    }
+    EXPECT_GT(peak, 0.3f);
+    EXPECT_FLOAT_EQ(material.GetFloat("_FillPhase"), 0);
     blue->health->TakeDamage(0.6f, 0);
     EXPECT_EQ(LastDamageText(w), "MISS");
     EXPECT_NEAR(blue->health->currentHealth, 91.5f, 1e-4);
