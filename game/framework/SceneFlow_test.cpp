@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Errors.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
@@ -33,6 +34,10 @@ using engine::SceneManager;
 struct StartedComponent : engine::Component, IInitializable {
     int starts = 0;
     void Initialize() override { ++starts; }
+};
+
+struct FailingComponent : engine::Component, IInitializable {
+    void Initialize() override { throw base::InvalidOperationException("no data"); }
 };
 
 struct Raise {
@@ -83,6 +88,7 @@ protected:
             return;
         }
         GameScenes::BuildLevelScene(scene);
+        if (name == failingScene) scene.GetRootGameObjects().front()->AddComponent<FailingComponent>();
         levelStarted[name] = AddStarted(scene);
     }
 
@@ -130,6 +136,7 @@ protected:
     std::map<std::string, StartedComponent*> levelStarted;
     StartedComponent* menuStarted = nullptr;
     std::string missingCheckScene;
+    std::string failingScene;
 };
 
 constexpr float kFrame = 1.0f / 60.0f;
@@ -223,6 +230,13 @@ TEST_F(SceneFlowTest, ALevelLoadedWithoutItsArgumentsStillStartsTheScene) {
     MainManager::Instance->eventManager->InvokeEvent(EventTypes::LevelLoaded);
     MainManager::Instance->eventManager->InvokeEvent(EventTypes::LevelLoaded, std::make_shared<IntArgs>(1));
     EXPECT_EQ(levelStarted["Level1"]->starts, 3);
+}
+
+TEST_F(SceneFlowTest, AComponentFailingToStartLeavesTheOthersStarted) {
+    failingScene = "Level1";
+    Boot();
+    EXPECT_EQ(levelStarted["Level1"]->starts, 1);
+    EXPECT_TRUE(world->Logs().Contains(base::LogLevel::Error, "no data"));
 }
 
 TEST_F(SceneFlowTest, TwoWinsInOneLevelCountTwice) {
