@@ -36,7 +36,7 @@ public:
     float progress() const { return _done ? 1.0f : (_started ? 0.9f * _progressPart : 0.0f); }
     // Runs when the operation is done (at once if it already is).
     void OnCompleted(std::function<void()> callback);
-    // Completes when done; awaiting it from main-thread code resumes at the next drain.
+    // Completes when done (on the main thread, in the scene phase).
     base::Task<void> AsTask();
     // `co_await op` in a routine or a task: waits (once per frame) until done.
     WaitUntilAwaiter operator co_await() const;

@@ -202,3 +202,28 @@ TEST(Scenes, InstantiateDefersAwakeUntilThePrefabIsComplete) {
     EXPECT_EQ(unit->transform().parent(), &parent->transform());
     EXPECT_EQ(unit->transform().position(), Vector3(1, 2, 3));
 }
+
+TEST(Scenes, OperationsCanBeAwaitedFromRoutinesTasksAndCallbacks) {
+    std::vector<std::string> log;
+    Engine engine;
+    SceneManager::RegisterScene("Slow", [](Scene) {});
+    SceneManager::SetExtraLoadTime("Slow", 0.05f);
+    auto op = SceneManager::LoadSceneAsync("Slow", LoadSceneMode::Additive);
+    op->OnCompleted([&] { log.push_back("callback@" + std::to_string(Time::frameCount())); });
+    struct Loader : Component {};
+    auto* loader = GameObject::Create("loader")->AddComponent<Loader>();
+    auto waitIn = [](AsyncOperationPtr op, std::vector<std::string>* log) -> Routine {
+        co_await *op;
+        log->push_back("routine@" + std::to_string(Time::frameCount()));
+    };
+    loader->StartCoroutine(waitIn(op, &log));
+    auto task = [](AsyncOperationPtr op, std::vector<std::string>* log) -> base::Task<void> {
+        co_await op->AsTask();
+        log->push_back("task@" + std::to_string(Time::frameCount()));
+    }(op, &log);
+    engine.StepFrames(6);
+    // Done in the scene phase of frame 3: callbacks and the task's awaiter at
+    // once, the routine in that frame's routine phase.
+    EXPECT_THAT(log, ElementsAre("callback@3", "task@3", "routine@3"));
+    EXPECT_TRUE(task.IsCompleted());
+}
