@@ -68,6 +68,61 @@ bool BoxOutOfBox(const Bounds& a, const Bounds& b, Vector3& push) {
 
 }  // namespace
 
+namespace physics_detail {
+
+// A collider's world shape, taken once per use so pair tests need no transform walks.
+struct Shape {
+    bool sphere = false;
+    Vector3 c;
+    float r = 0.0f;
+    Bounds b;
+    void Move(Vector3 d) {
+        c += d;
+        b.min += d;
+        b.max += d;
+    }
+};
+
+Shape ShapeOf(const Collider& collider) {
+    Shape s;
+    if (auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
+        s.sphere = true;
+        s.c = sphere->WorldCenter();
+        s.r = sphere->WorldRadius();
+        s.b = {s.c - Vector3(s.r, s.r, s.r), s.c + Vector3(s.r, s.r, s.r)};
+    } else {
+        s.b = collider.bounds();
+        s.c = s.b.center();
+    }
+    return s;
+}
+
+// The move of `mover` that ends its overlap with `obstacle`; false when apart.
+bool Separate(const Shape& mover, const Shape& obstacle, Vector3& push) {
+    if (mover.sphere && obstacle.sphere) {
+        const Vector3 d = mover.c - obstacle.c;
+        const float sum = mover.r + obstacle.r;
+        const float dist = d.magnitude();
+        if (dist >= sum) return false;
+        push = dist > 1e-6f ? d * ((sum - dist) / dist) : Vector3::up() * sum;
+        return true;
+    }
+    if (mover.sphere) return SphereOutOfBox(mover.c, mover.r, obstacle.b, push);
+    if (obstacle.sphere) {
+        Vector3 out;
+        if (!SphereOutOfBox(obstacle.c, obstacle.r, mover.b, out)) return false;
+        push = -out;
+        return true;
+    }
+    return BoxOutOfBox(mover.b, obstacle.b, push);
+}
+
+}  // namespace physics_detail
+
+using physics_detail::Separate;
+using physics_detail::Shape;
+using physics_detail::ShapeOf;
+
 // ---- Layers ----
 
 int LayerMask::NameToLayer(const std::string& layerName) {
@@ -128,15 +183,7 @@ bool SphereCollider::OverlapsSphere(Vector3 c, float r) const {
 }
 
 bool SphereCollider::Separation(const Collider& obstacle, Vector3& push) const {
-    if (auto* s = dynamic_cast<const SphereCollider*>(&obstacle)) {
-        const Vector3 d = WorldCenter() - s->WorldCenter();
-        const float sum = WorldRadius() + s->WorldRadius();
-        const float dist = d.magnitude();
-        if (dist >= sum) return false;
-        push = dist > 1e-6f ? d * ((sum - dist) / dist) : Vector3::up() * sum;
-        return true;
-    }
-    return SphereOutOfBox(WorldCenter(), WorldRadius(), obstacle.bounds(), push);
+    return Separate(ShapeOf(*this), ShapeOf(obstacle), push);
 }
 
 Bounds BoxCollider::bounds() const { return BoxBounds(transform(), center, size); }
@@ -146,13 +193,7 @@ bool BoxCollider::OverlapsSphere(Vector3 c, float r) const {
 }
 
 bool BoxCollider::Separation(const Collider& obstacle, Vector3& push) const {
-    if (auto* s = dynamic_cast<const SphereCollider*>(&obstacle)) {
-        Vector3 out;
-        if (!SphereOutOfBox(s->WorldCenter(), s->WorldRadius(), bounds(), out)) return false;
-        push = -out;
-        return true;
-    }
-    return BoxOutOfBox(bounds(), obstacle.bounds(), push);
+    return Separate(ShapeOf(*this), ShapeOf(obstacle), push);
 }
 
 // ---- Rigidbody ----
@@ -227,20 +268,33 @@ void PhysicsWorld::Remove(Rigidbody* b) { std::erase(_bodies, b); }
 
 void PhysicsWorld::Step(float dt) {
     if (!(dt > 0.0f)) return;
-    // Colliders without a body are the scenery bodies are kept out of.
+    // One pass over the colliders: who is live, which body owns each, and the
+    // scenery (colliders without a body) that bodies are kept out of. Nothing
+    // in the body step runs game code, so the pass holds until the triggers.
+    _live.clear();
     _statics.clear();
-    for (Collider* c : _colliders)
-        if (!c->isTrigger && c->Live() && c->attachedRigidbody() == nullptr) _statics.push_back(c);
-    const auto bodies = _bodies;
-    for (Rigidbody* body : bodies) {
-        if (std::find(_bodies.begin(), _bodies.end(), body) == _bodies.end()) continue;
+    for (Rigidbody* body : _bodies) body->_colliders.clear();
+    for (Collider* c : _colliders) {
+        if (!c->Live()) continue;
+        Rigidbody* body = c->attachedRigidbody();
+        _live.push_back({c, body});
+        if (c->isTrigger) continue;
+        if (body)
+            body->_colliders.push_back(c);
+        else
+            _statics.push_back(c);
+    }
+    std::vector<Shape> statics;
+    statics.reserve(_statics.size());
+    for (Collider* c : _statics) statics.push_back(ShapeOf(*c));
+    for (Rigidbody* body : _bodies) {
         if (!body->isActiveAndEnabled()) continue;
-        Integrate(*body, dt);
+        Integrate(*body, dt, statics);
     }
     Triggers();
 }
 
-void PhysicsWorld::Integrate(Rigidbody& body, float dt) {
+void PhysicsWorld::Integrate(Rigidbody& body, float dt, const std::vector<Shape>& statics) {
     Transform& t = body.transform();
     if (body._hasTurn) {
         t.rotation(body._turn);
@@ -261,17 +315,21 @@ void PhysicsWorld::Integrate(Rigidbody& body, float dt) {
     if (body.drag > 0.0f) v *= 1.0f / (1.0f + body.drag * dt);
     if (v.sqrMagnitude() > 0.0f) t.position(t.position() + v * dt);
 
-    // Keep out of colliders without a body (ground, walls).
-    for (Collider* own : body.GetComponentsInChildren<Collider>(false)) {
-        if (own->isTrigger || !own->Live() || own->attachedRigidbody() != &body) continue;
-        for (Collider* obstacle : _statics) {
-            if (!obstacle->Live()) continue;
-            if (!LayersTouch(own->gameObject()->layer, obstacle->gameObject()->layer)) continue;
-            Vector3 push;
-            if (!own->Separation(*obstacle, push)) continue;
-            t.position(t.position() + push);
-            const float len = push.magnitude();
-            if (len > 0.0f) {
+    // Keep out of the scenery (ground, walls), sliding on it with friction.
+    if (!statics.empty()) {
+        Vector3 moved;
+        for (Collider* own : body._colliders) {
+            Shape mine = ShapeOf(*own);
+            mine.Move(moved);
+            for (size_t i = 0; i < statics.size(); ++i) {
+                Collider* obstacle = _statics[i];
+                if (!LayersTouch(own->gameObject()->layer, obstacle->gameObject()->layer)) continue;
+                Vector3 push;
+                if (!Separate(mine, statics[i], push)) continue;
+                mine.Move(push);
+                moved += push;
+                const float len = push.magnitude();
+                if (len <= 0.0f) continue;
                 const Vector3 n = push / len;
                 const float into = Vector3::Dot(v, n);
                 if (into < 0.0f) v -= n * into;
@@ -286,40 +344,38 @@ void PhysicsWorld::Integrate(Rigidbody& body, float dt) {
                 }
             }
         }
+        if (moved.sqrMagnitude() > 0.0f) t.position(t.position() + moved);
     }
     body._velocity = v;
 }
 
 void PhysicsWorld::Triggers() {
-    struct Live {
-        Collider* collider;
-        Rigidbody* body;
-    };
-    std::vector<Live> live;
+    std::vector<Shape> shapes;
+    shapes.reserve(_live.size());
     std::vector<size_t> triggers;
-    for (Collider* c : _colliders) {
-        if (!c->Live()) continue;
-        if (c->isTrigger) triggers.push_back(live.size());
-        live.push_back({c, c->attachedRigidbody()});
+    for (size_t i = 0; i < _live.size(); ++i) {
+        shapes.push_back(ShapeOf(*_live[i].collider));
+        if (_live[i].collider->isTrigger) triggers.push_back(i);
     }
     std::vector<std::pair<Collider*, Collider*>> now;
     for (size_t ti : triggers) {
-        for (size_t j = 0; j < live.size(); ++j) {
+        for (size_t j = 0; j < _live.size(); ++j) {
             if (j == ti) continue;
             // Pairs are kept in creation order (first made, first); two triggers meet once.
+            if (_live[j].collider->isTrigger && j < ti) continue;
             const size_t i = std::min(ti, j), k = std::max(ti, j);
-            if (live[j].collider->isTrigger && j < ti) continue;
-            Collider* a = live[i].collider;
-            Collider* b = live[k].collider;
-            Rigidbody* ra = live[i].body;
-            Rigidbody* rb = live[k].body;
+            Collider* a = _live[i].collider;
+            Collider* b = _live[k].collider;
+            Rigidbody* ra = _live[i].body;
+            Rigidbody* rb = _live[k].body;
             if (!ra && !rb) continue;  // two static volumes never report each other
             if (ra && ra == rb) continue;
             if (!LayersTouch(a->gameObject()->layer, b->gameObject()->layer)) continue;
             Vector3 push;
-            if (a->Separation(*b, push)) now.emplace_back(a, b);
+            if (Separate(shapes[i], shapes[k], push)) now.emplace_back(a, b);
         }
     }
+    _live.clear();  // game code runs from here on
     const auto before = _touching;
     _touching = now;
     for (auto& pair : before) {

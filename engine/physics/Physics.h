@@ -21,6 +21,9 @@ namespace engine {
 class Engine;
 class Collider;
 class Rigidbody;
+namespace physics_detail {
+struct Shape;
+}
 
 struct LayerMask {
     int value = 0;
@@ -136,6 +139,7 @@ public:
 private:
     friend class PhysicsWorld;
     class PhysicsWorld* _world;
+    std::vector<Collider*> _colliders;  // its live solid colliders, gathered each step
     Vector3 _velocity;
     Vector3 _pendingForce;
     Vector3 _move;
@@ -164,12 +168,17 @@ public:
     void Remove(Rigidbody* b);
 
 private:
-    void Integrate(Rigidbody& body, float dt);
+    struct LiveCollider {
+        Collider* collider;
+        Rigidbody* body;
+    };
+    void Integrate(Rigidbody& body, float dt, const std::vector<physics_detail::Shape>& statics);
     void Triggers();
     void Deliver(Collider* self, Collider* other, bool enter);
 
     std::vector<Collider*> _colliders;
     std::vector<Collider*> _statics;
+    std::vector<LiveCollider> _live;
     std::vector<Rigidbody*> _bodies;
     std::vector<std::pair<Collider*, Collider*>> _touching;  // in discovery order, so events come in a fixed order
 };
