@@ -166,3 +166,21 @@ TEST(CharacterSpawnTest, HitPointsAreHandedOutInTurnAndStatesSurviveReuse) {
     EXPECT_EQ(red->activeState, CharacterStates::Idle);
     EXPECT_FALSE(red->lockState);
 }
+
+TEST(CharacterSpawnTest, ARisingFighterJoinsWhenItsRiseEnds) {
+    BattleTestWorld w;
+    auto& row = w.data->characterInformationDataContainer->characters.at(static_cast<int>(CharacterType::BlueMelee));
+    row.spawnAnimationActive = true;
+    row.spawnAnimation = "spawn";
+    auto* blue = w.manager().PlayerCharacterSpawn(CharacterType::BlueMelee);
+    auto point = w.manager().playerSpawnPoints[0]->position();
+    EXPECT_FLOAT_EQ(blue->transform().position().y, point.y - 2);
+    EXPECT_FALSE(blue->active);
+    EXPECT_TRUE(w.manager().activePlayerCharacters.empty());
+    w.engine.StepSeconds(0.3);
+    EXPECT_FALSE(blue->active);
+    w.engine.StepSeconds(0.3);
+    EXPECT_TRUE(blue->active);
+    EXPECT_EQ(w.manager().activePlayerCharacters.size(), 1u);
+    EXPECT_EQ(w.Events(EventTypes::CharacterSpawn).size(), 1u);
+}

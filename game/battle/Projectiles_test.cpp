@@ -146,3 +146,37 @@ TEST(MultiDamageTest, UnknownKindOnlyWarns) {
     EXPECT_FLOAT_EQ(red->health->currentHealth, before);
     EXPECT_TRUE(w.engine.Logs().Contains(base::LogLevel::Warning, "Unhandled MultiDamageType: 42"));
 }
+
+TEST(MeleeAttackTest, AreaMeleeHurtsEveryOpponentAroundItEvenAfterItsTargetDied) {
+    BattleTestWorld w;
+    w.boosters().redTeamBoosterData.healthMultiplier = 1;
+    auto& row = w.data->characterInformationDataContainer->characters.at(static_cast<int>(CharacterType::BlueMelee));
+    row.multiDamage = true;
+    row.multiDamageType = MultiDamageType::NoParticle;
+    row.radiusDamage = 2;
+    auto* target = Placed(w, CharacterType::RedMelee, {0.3f, 0, 0});
+    auto* bystander = Placed(w, CharacterType::RedMelee, {-1.0f, 0, 0});
+    target->moveToTargetActive = bystander->moveToTargetActive = false;
+    auto* blue = Placed(w, CharacterType::BlueMelee, {0, 0, 0});
+    blue->SetTarget(target);
+    ASSERT_TRUE(w.StepUntil([&] { return bystander->health->currentHealth < 100; }, 1));
+    target->health->TakeDamage(1000, 0);
+    float before = bystander->health->currentHealth;
+    ASSERT_TRUE(w.StepUntil([&] { return bystander->health->currentHealth < before; }, 1.5f));
+}
+
+TEST(BossAttackTest, HitsWithItsOwnCriticalChanceAndNeverShakesTheCamera) {
+    BattleTestWorld w;
+    w.boosters().redTeamBoosterData.damageMultiplier = 1;
+    auto* blue = Placed(w, CharacterType::BlueMelee, {0, 0, 0});
+    blue->moveToTargetActive = false;
+    auto* boss = Placed(w, CharacterType::RedBoss1, {0.5f, 0, 0});
+    boss->SetTarget(blue);
+    // Critical add value 20: a roll of 19 doubles the blow, 20 does not.
+    engine::Random::Script({0.19, 0.20});
+    ASSERT_TRUE(w.StepUntil([&] { return blue->health->currentHealth < 100; }, 3));
+    EXPECT_FLOAT_EQ(blue->health->currentHealth, 80);
+    ASSERT_TRUE(w.StepUntil([&] { return blue->health->currentHealth < 80; }, 3));
+    EXPECT_FLOAT_EQ(blue->health->currentHealth, 70);
+    EXPECT_TRUE(w.Events(EventTypes::PunchCamera).empty());
+}
