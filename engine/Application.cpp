@@ -59,6 +59,14 @@ void Application::OpenURL(const std::string& url) {
 }
 void Application::Quit() { Info().quitRequested = true; }
 
+ScreenInfo& Screen::Info() { return Application::Info().screen; }
+int Screen::width() { return Info().width; }
+int Screen::height() { return Info().height; }
+float Screen::dpi() { return Info().dpi; }
+Rect Screen::safeArea() { return Info().safeArea; }
+ScreenOrientation Screen::orientation() { return Info().orientation; }
+void Screen::orientation(ScreenOrientation value) { Info().orientation = value; }
+
 int QualitySettings::vSyncCount() { return Application::Info().vSyncCount; }
 void QualitySettings::vSyncCount(int value) { Application::Info().vSyncCount = value; }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Screen.h"
+
 namespace engine {
 
 enum class RuntimePlatform { Android, IPhonePlayer, LinuxPlayer, WindowsPlayer, OSXPlayer, LinuxEditor, WindowsEditor, OSXEditor };
@@ -28,6 +30,7 @@ struct ApplicationInfo {
     bool isPaused = false;
     bool quitRequested = false;
     std::vector<std::string> openedUrls;  // OpenURL records, newest last
+    ScreenInfo screen;
 };
 
 // Facade over the current world's application state.
