@@ -118,6 +118,22 @@ TEST(EngineFrame, PhasesRunInTheDocumentedOrder) {
                                  "hook3", "hook4", "c.LateUpdate", "hook5", "hook6"));
 }
 
+TEST(EngineFrame, HooksMayRemoveThemselvesAndAFailingHookIsLogged) {
+    Engine engine;
+    int once = 0, always = 0;
+    PhaseHookId self = 0;
+    self = engine.AddPhaseHook(FramePhase::Update, [&](float) {
+        ++once;
+        engine.RemovePhaseHook(self);
+    });
+    engine.AddPhaseHook(FramePhase::Update, [&](float) { ++always; });
+    engine.AddPhaseHook(FramePhase::Tweens, [](float) { throw std::runtime_error("hook broke"); });
+    EXPECT_TRUE(engine.StepUntil([&] { return always == 3; }, 10));
+    EXPECT_EQ(once, 1);
+    EXPECT_EQ(engine.frameCount(), 3);
+    EXPECT_TRUE(engine.Logs().Contains(base::LogLevel::Error, "hook broke"));
+}
+
 TEST(EngineLifecycle, CallbacksFollowEnableDisableAndDestroy) {
     std::vector<std::string> log;  // outlives the engine, whose teardown still calls back
     Engine engine;
