@@ -156,12 +156,12 @@ int Run(const Options& options) {
     // The folder keeps the player's store and, later, the backend tokens.
     fs::permissions(dataDir, fs::perms::owner_all, fs::perm_options::replace, ec);
 
+    // The world carries the settings so every layer (the backend client too) reads the same values.
+    settings.dataDir = fs::absolute(dataDir).string();
     engine::EngineOptions engineOptions;
     engineOptions.echoLogs = true;
-    engineOptions.application.persistentDataPath = fs::absolute(dataDir).string();
-    engineOptions.application.productName = settings.productName;
-    engineOptions.application.identifier = settings.applicationId;
-    engineOptions.application.version = settings.version;
+    settings.ApplyTo(engineOptions.application);
+    engineOptions.settings = settings;
     engineOptions.preferences = std::make_unique<engine::SqlitePreferences>(dataDir);
     engine::Engine world(std::move(engineOptions));
 
