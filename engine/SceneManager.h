@@ -150,6 +150,9 @@ public:
     static std::vector<Scene> GetLoadedScenes();
     static Scene GetSceneByName(const std::string& name);
     static Scene GetSceneByPath(const std::string& path);
+    // Moves a root object (with its children) to the end of another loaded
+    // scene's roots; false when either is not eligible.
+    static bool MoveGameObjectToScene(GameObject* object, Scene scene);
     static Scene GetActiveScene();
     static bool SetActiveScene(Scene scene);
     // Queued or running operations.

@@ -111,6 +111,17 @@ TEST(Scenes, SingleLoadReplacesEverythingButTheSurvivingScene) {
     EXPECT_FALSE(menuRoot);
     EXPECT_TRUE(Ref<GameObject>(keeper));
     EXPECT_EQ(FindObjectsOfType<Transform>().size(), 2u);  // level + keeper
+
+    GameObject* mover = GameObject::Create("mover");  // into the active scene, Level
+    GameObject::Create("child", &mover->transform());
+    SceneManager::LoadSceneAsync("Menu", LoadSceneMode::Additive);
+    engine.Step();
+    Scene menu = SceneManager::GetSceneByName("Menu");
+    EXPECT_TRUE(SceneManager::MoveGameObjectToScene(mover, menu));
+    EXPECT_EQ(mover->transform().GetChild(0)->gameObject()->scene(), menu);
+    SceneManager::UnloadSceneAsync("Level");
+    engine.Step();
+    EXPECT_TRUE(Ref<GameObject>(mover));  // moved out before its old scene went
 }
 
 TEST(Scenes, UnknownOrUnloadedScenesCompleteWithALogLine) {
