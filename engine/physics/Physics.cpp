@@ -305,7 +305,10 @@ void PhysicsWorld::Integrate(Rigidbody& body, float dt, const std::vector<Shape>
         body._hasMove = false;
     }
     if (body.isKinematic) {
+        // A kinematic body has no speed of its own; one made dynamic again starts at rest
+        // instead of flying off with what it had before (a pooled fighter that died mid-air).
         body._pendingForce = Vector3::zero();
+        body._velocity = Vector3::zero();
         return;
     }
     Vector3 v = body._velocity;

@@ -122,6 +122,7 @@ public:
     float mass = 1.0f;
     float drag = 0.0f;
 
+    // Kept only while the body is dynamic: a body kinematic at a step loses its speed.
     Vector3 velocity() const { return _velocity; }
     // Non-finite components are refused (they would poison the position).
     void velocity(Vector3 v);

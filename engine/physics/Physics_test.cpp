@@ -53,6 +53,12 @@ TEST_F(PhysicsTest, BodiesMoveByVelocityGravityAndMovePositionInFixedSteps) {
     engine.Step(0.02);
     EXPECT_EQ(walker->transform().position(), Vector3(3, 0, 0));
 
+    // Made dynamic again, it starts at rest rather than with its old speed.
+    rb->isKinematic = false;
+    engine.Step(0.02);
+    EXPECT_EQ(walker->transform().position(), Vector3(3, 0, 0));
+
+    rb->velocity(Vector3(1, 0, 0));
     rb->velocity(Vector3(NAN, 0, 0));  // refused
     EXPECT_EQ(rb->velocity(), Vector3(1, 0, 0));
 }
