@@ -67,8 +67,9 @@ void GameAssets::LoadContent(const std::filesystem::path& dir) {
                 if (found != prefabs.end()) {
                     found->second(root);
                 } else {
+                    // A played effect deactivates when done and so goes back to its pool.
                     root.name = prefab;
-                    root.AddComponent<engine::ParticleSystem>();
+                    root.AddComponent<engine::ParticleSystem>()->stopAction = engine::ParticleSystem::StopAction::Disable;
                 }
             };
             particlePools->ParticleObjectPools.push_back(std::move(info));

@@ -44,6 +44,11 @@ protected:
         particles->scriptableParticlePooling = std::make_shared<ScriptableParticlePooling>();
         particles->scriptableParticlePooling->ParticleObjectPools.push_back(
             {"EnemyDieFx", [](engine::GameObject& root) { root.AddComponent<engine::ParticleSystem>(); }, 1});
+        particles->scriptableParticlePooling->ParticleObjectPools.push_back({"GoldParticle", [](engine::GameObject& root) {
+            auto* fx = root.AddComponent<engine::ParticleSystem>();
+            fx->duration = 0.5f;
+            fx->stopAction = engine::ParticleSystem::StopAction::Disable;
+        }, 0});
         particles->Initialize();
         t.registry->particlePoolingManager = particles;
     }
@@ -160,6 +165,14 @@ TEST_F(PoolTest, ASceneSwitchPullsEverythingBackExactlyOnce) {
     EXPECT_EQ(fx.objects.size(), 2u);
     EXPECT_FALSE(fx1->gameObject()->activeSelf());
     EXPECT_FALSE(fx2->gameObject()->activeSelf());
+}
+
+TEST_F(PoolTest, AnEffectThatDisablesItselfWhenDoneGoesBack) {
+    auto* fx = particles->GetParticle(ParticlePoolID::GoldParticle);
+    fx->Play();
+    t.world->StepSeconds(0.7);
+    EXPECT_FALSE(fx->gameObject()->activeSelf());
+    EXPECT_TRUE(particles->GetParticleObjectPool(ParticlePoolID::GoldParticle).activeObjects.empty());
 }
 
 TEST_F(PoolTest, ParticlesReturnWhenDeactivated) {
