@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/GameObject.h"
 #include "game/framework/EventArgs.h"
 #include "game/framework/EventTypes.h"
 
@@ -24,7 +25,9 @@ struct MemberClass<R (C::*)(A...)> {
 
 // A handler with an identity: the object it calls and the method. Two handlers
 // built from the same object and method are equal, so a handler built anew for
-// Unregister matches the one that was registered.
+// Unregister matches the one that was registered. A handler on a scene object
+// or component goes quiet once that object is destroyed, so a subscription that
+// outlives its owner is a dropped call rather than a call into freed memory.
 class EventHandler {
 public:
     using Signature = void(const EventArgsPtr&);
@@ -44,6 +47,7 @@ public:
         else
             h._identity = target;
         h._thunk = &Invoke<Method>;
+        if constexpr (std::is_base_of_v<engine::Object, M>) h._life = target->LifeToken();
         return h;
     }
 
@@ -59,7 +63,11 @@ public:
     }
 
     explicit operator bool() const { return _thunk != nullptr; }
-    void operator()(const EventArgsPtr& args) const { _thunk(_target, args); }
+    // False once the owning scene object or component has been destroyed.
+    bool IsAlive() const { return !_life || _life->alive; }
+    void operator()(const EventArgsPtr& args) const {
+        if (IsAlive()) _thunk(_target, args);
+    }
 
     friend bool operator==(const EventHandler& a, const EventHandler& b) {
         return a._identity == b._identity && a._thunk == b._thunk;
@@ -81,6 +89,7 @@ private:
     const void* _identity = nullptr;
     Thunk _thunk = nullptr;
     std::shared_ptr<std::function<Signature>> _function;
+    std::shared_ptr<engine::detail::ObjectLife> _life;
 };
 
 // A registration made with auto-unregister, dropped at the next scene switch.

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "base/Errors.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
 
 namespace {
 
@@ -191,6 +193,26 @@ TEST_F(BusTest, TheSweepRunsBeforeEveryOtherLevelLoadCallHandler) {
     bus.InvokeEvent(EventTypes::LevelLoadCall);
     bus.InvokeEvent(EventTypes::LevelStart);
     EXPECT_TRUE(calls.empty());
+}
+
+struct ListeningComponent : engine::Component {
+    int calls = 0;
+    void OnEvent(const EventArgsPtr&) { ++calls; }
+};
+
+TEST_F(BusTest, AHandlerOfADestroyedComponentIsNotCalled) {
+    engine::Engine world;
+    auto* object = engine::GameObject::Create("Listener");
+    auto* listener = object->AddComponent<ListeningComponent>();
+    bus.Register(EventTypes::PunchCamera, EventHandler::Of<&ListeningComponent::OnEvent>(listener), false);
+    bus.Register(EventTypes::PunchCamera, A(x), false);
+    bus.InvokeEvent(EventTypes::PunchCamera);
+    EXPECT_EQ(listener->calls, 1);
+
+    engine::Destroy(object);
+    world.Step();
+    bus.InvokeEvent(EventTypes::PunchCamera);  // must not touch the freed component
+    EXPECT_EQ(calls, (Calls{"x.A", "x.A"}));
 }
 
 TEST_F(BusTest, ObserverSeesEveryRaiseIncludingUnhandledOnes) {
