@@ -23,7 +23,8 @@ public:
     std::vector<ParticlePoolObjectInfo> ParticleObjectPools;
 };
 
-class ParticlePoolElement : public engine::Component {
+// Also a stop listener, so a template whose effect stops with a callback goes back too.
+class ParticlePoolElement : public engine::Component, public engine::ParticleStopListener {
 public:
     engine::ParticleSystem* particle = nullptr;
     ::ParticlePoolID ParticlePoolID = ::ParticlePoolID::PlayerDieFx;
@@ -36,6 +37,7 @@ public:
 
     void OnDisable() override;
     void OnApplicationQuit() override { isApplicationQuitting = true; }
+    void OnParticleSystemStopped() override { Deactivator(); }
 };
 
 class ParticleObjectPool {
