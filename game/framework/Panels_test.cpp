@@ -5,6 +5,7 @@
 #include "game/framework/LoadingPanel.h"
 #include "game/framework/PanelManager.h"
 #include "game/framework/PunchAnim.h"
+#include "game/framework/SafeArea.h"
 #include "game/framework/testing/TestRegistry.h"
 
 namespace {
@@ -129,6 +130,19 @@ TEST_F(PanelTest, APunchDuringAPunchEndsTheFirstAndStartsAgain) {
     t.world->StepSeconds(0.4);
     EXPECT_FALSE(punch->punchTween.IsActive());
     EXPECT_FLOAT_EQ(punch->transform().localScale().x, 1.0f);
+}
+
+TEST_F(PanelTest, SafeAreaAnchorsFollowTheScreensSafeArea) {
+    auto& screen = t.world->App().screen;
+    screen.width = 1000;
+    screen.height = 2000;
+    screen.safeArea = engine::Rect(0.0f, 100.0f, 1000.0f, 1800.0f);  // a notch on top, a bar below
+    auto* fit = t.Make<SafeArea>("Frame");
+    t.world->Step();
+    EXPECT_FLOAT_EQ(fit->minAnchor.x, 0.0f);
+    EXPECT_FLOAT_EQ(fit->minAnchor.y, 0.05f);
+    EXPECT_FLOAT_EQ(fit->maxAnchor.x, 1.0f);
+    EXPECT_FLOAT_EQ(fit->maxAnchor.y, 0.95f);
 }
 
 }  // namespace
