@@ -180,6 +180,16 @@ TEST_F(SceneFlowTest, TheWholeChainFromAFreshInstallThroughAWinAndBackIntoALevel
     EXPECT_EQ(Count(EventTypes::LevelLoaded), 1);
     EXPECT_TRUE(MusicPlaying(AudioID::MusicInGame2));  // the start-up played the first level theme
     EXPECT_FALSE(MusicPlaying(AudioID::MusicMainMenu));
+
+    // Frozen play: the panel still fades in, the game-clock bar waits.
+    raises.clear();
+    engine::Time::timeScale(0.0f);
+    auto& loading = *MainManager::Instance->menuManager->loadingPanel;
+    loading.Appear();
+    world->StepSeconds(0.35);
+    EXPECT_FLOAT_EQ(loading.canvasGroup->alpha(), 1.0f);
+    EXPECT_FLOAT_EQ(loading.ProgressSlider->fillAmount(), 0.0f);
+    EXPECT_EQ(Count(EventTypes::LevelLoadCall), 0);
 }
 
 TEST_F(SceneFlowTest, ALoadSlowerThanTheLoaderStillReportsOnceAndStartsTheScene) {
