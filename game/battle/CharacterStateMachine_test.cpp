@@ -3,7 +3,13 @@
 
 #include "engine/physics/Physics.h"
 #include "game/battle/CharacterStateManager.h"
+#include "engine/Preferences.h"
+#include "engine/anim/SkeletonAnimation.h"
+#include "game/battle/CharacterAnimationController.h"
 #include "game/battle/testing/BattleTestWorld.h"
+#include "game/framework/PrefKeys.h"
+#include "game/framework/data/CharacterCardDataContainer.h"
+#include "game/framework/data/EnemyThemeSkinDataContainer.h"
 
 using namespace battletest;
 using FS::CharacterStates;
@@ -183,4 +189,29 @@ TEST(CharacterSpawnTest, ARisingFighterJoinsWhenItsRiseEnds) {
     EXPECT_TRUE(blue->active);
     EXPECT_EQ(w.manager().activePlayerCharacters.size(), 1u);
     EXPECT_EQ(w.Events(EventTypes::CharacterSpawn).size(), 1u);
+}
+
+TEST(CharacterSpawnTest, SkinsFollowTheEvolveStageForBlueAndTheThemeForRed) {
+    BattleTestWorld w;
+    auto cards = std::make_shared<CharacterCardDataContainer>();
+    CharacterCardData card;
+    card.characterType = CharacterType::BlueMelee;
+    card.characterSkinName = "footman";
+    card.characterSkins = {"footman_1", "footman_2", "footman_3"};
+    cards->characterCardData.push_back(card);
+    cards->Initialize();
+    w.data->characterCardDataContainer = cards;
+    auto skins = std::make_shared<EnemyThemeSkinDataContainer>();
+    skins->enemyThemeSkinData.push_back({CharacterType::RedMelee, {"goblin_a", "goblin_b"}});
+    skins->Initialize();
+    w.data->enemyThemeSkinDataContainer = skins;
+
+    for (auto [level, skin] : {std::pair{10, "footman_2"}, std::pair{45, "footman_3"}}) {
+        engine::PlayerPrefs::SetInt(PrefKeys::UpgradeLevel(CharacterType::BlueMelee), level);
+        auto* blue = w.manager().PlayerCharacterSpawn(CharacterType::BlueMelee);
+        EXPECT_EQ(blue->characterAnimationController->skeletonGraphic->skinName(), skin) << "level " << level;
+    }
+    engine::PlayerPrefs::SetInt(PrefKeys::kThemeLevelCounter, 5);  // second theme
+    auto* red = w.manager().EnemyCharacterSpawn(CharacterType::RedMelee);
+    EXPECT_EQ(red->characterAnimationController->skeletonGraphic->skinName(), "goblin_b");
 }
