@@ -65,6 +65,9 @@ engine::Prefab FighterPrefab(GameObjectPoolID id, bool blue, bool boss) {
 
         auto* character = root.AddComponent<Character>();
         character->boss = boss;
+        // The template's own type, kept when a spawner passes None.
+        CharacterType own{};
+        if (TryParseEnum(EnumName(id), own)) character->characterType = own;
         character->gameObjectPoolElement = element;
         character->Rb = body;
         character->Collider = collider;

@@ -215,3 +215,12 @@ TEST(CharacterSpawnTest, SkinsFollowTheEvolveStageForBlueAndTheThemeForRed) {
     auto* red = w.manager().EnemyCharacterSpawn(CharacterType::RedMelee);
     EXPECT_EQ(red->characterAnimationController->skeletonGraphic->skinName(), "goblin_b");
 }
+
+TEST(CharacterSpawnTest, NoneKeepsTheTemplatesOwnType) {
+    BattleTestWorld w;
+    auto* go = w.pools->GetGameObject(GameObjectPoolID::RedArcher);
+    auto* c = go->GetComponent<FS::CharacterBase>();
+    c->Initialize(CharacterType::None);
+    EXPECT_EQ(c->characterType, CharacterType::RedArcher);
+    EXPECT_FALSE(c->characterInformation->meleeCharacter);
+}

@@ -129,3 +129,19 @@ TEST(HealthTest, ShieldAtSpawnFollowsTheRunningBooster) {
     auto* plain = Joined(w, CharacterType::BlueMelee);
     EXPECT_FALSE(plain->health->shieldActive);
 }
+
+TEST(HealthBarTest, ShowsOnAHitAndHidesOneAndAHalfSecondsAfterTheLast) {
+    BattleTestWorld w;
+    auto* blue = Joined(w, CharacterType::BlueMelee);
+    auto& bar = *blue->health->healthBar;
+    EXPECT_EQ(bar.transform().localScale(), engine::Vector3::zero());
+    blue->health->TakeDamage(25, 0);
+    w.engine.StepSeconds(0.4);
+    EXPECT_TRUE(bar.isShowed);
+    EXPECT_NEAR(bar.transform().localScale().x, 1, 1e-4);
+    EXPECT_NEAR(bar.progressBarRedTransform->localScale().x, 0.75f, 1e-4);
+    EXPECT_NEAR(bar.progressBarWhiteTransform->localScale().x, 0.75f, 1e-4);
+    w.engine.StepSeconds(1.5);
+    EXPECT_FALSE(bar.isShowed);
+    EXPECT_NEAR(bar.transform().localScale().x, 0, 1e-4);
+}

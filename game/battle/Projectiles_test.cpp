@@ -180,3 +180,27 @@ TEST(BossAttackTest, HitsWithItsOwnCriticalChanceAndNeverShakesTheCamera) {
     EXPECT_FLOAT_EQ(blue->health->currentHealth, 70);
     EXPECT_TRUE(w.Events(EventTypes::PunchCamera).empty());
 }
+
+TEST(ProjectileAttackNoPlayerTest, TurretShotLandsAsAreaDamageAtItsPoint) {
+    BattleTestWorld w;
+    w.boosters().redTeamBoosterData.healthMultiplier = 1;
+    auto* red = Placed(w, CharacterType::RedMelee, {2, 0, 0});
+    red->moveToTargetActive = false;
+    auto* shooterObject = engine::GameObject::Create("Turret");
+    auto* shooter = shooterObject->AddComponent<FS::ProjectileAttackNoPlayer>();
+    shooter->projectileType = GameObjectPoolID::TurretProjectile;
+    shooter->criticalPercent = 0;
+    shooter->Shot({-2, 1, 0}, {2, 0, 0}, MultiDamageType::NoParticle, 25, 1, Teams::Blue);
+    w.engine.StepSeconds(0.5);
+    EXPECT_FLOAT_EQ(red->health->currentHealth, 100);
+    w.engine.StepSeconds(0.4);
+    EXPECT_FLOAT_EQ(red->health->currentHealth, 75);
+}
+
+TEST(ProjectileAttackNoPlayerTest, ShotWithoutAPoolIsSkippedWithAWarning) {
+    BattleTestWorld w;
+    auto* shooter = engine::GameObject::Create("Pet")->AddComponent<FS::ProjectileAttackNoPlayer>();
+    shooter->projectileType = GameObjectPoolID::MeteorSkill;  // no such pool in this world
+    shooter->ShotDirect({0, 0, 0}, {1, 0, 0}, MultiDamageType::PetExplosion1, 10, 1, Teams::Blue);
+    EXPECT_TRUE(w.engine.Logs().Contains(base::LogLevel::Warning, "[ProjectileAttackNoPlayer] No projectile of MeteorSkill"));
+}
