@@ -1,6 +1,9 @@
 #include "game/framework/Installers.h"
 
 #include "game/battle/CharacterInformationDataContainer.h"
+#include "game/battle/CharacterManager.h"
+#include "game/battle/MultiDamageManager.h"
+#include "game/battle/TeamBoosterManager.h"
 
 engine::SceneRegistry* GlobalContainer::Container = nullptr;
 
@@ -23,7 +26,11 @@ void GlobalInstaller::OnDestroy() {
 // InGameChestOfferPanel, RedEffectUIController, SpecialOffer3SkipItInGame,
 // InGameOfferPanelController. A type is bound here once its component exists.
 void InGameSceneInstaller::InstallBindings(engine::SceneRegistry& registry) {
+    namespace fight = Game::Scripts::QuarryRaiders::FightSystem;
     registry.Bind<CharacterInformationDataContainer>(characterInformationDataContainer.get());
+    registry.BindFromHierarchy<fight::TeamBoosterManager>();
+    registry.BindFromHierarchy<fight::CharacterManager>();
+    registry.BindFromHierarchy<Game::Scripts::QuarryRaiders::MultiDamageManager>();
 }
 
 // Binding order of the main menu: MainMenuMainPanel, MainMenuStatsPanel,

@@ -15,6 +15,7 @@
 #include "game/framework/DataManager.h"
 #include "game/framework/GameAssets.h"
 #include "game/battle/CharacterInformationDataContainer.h"
+#include "game/battle/CharacterManager.h"
 #include "game/framework/IInitializable.h"
 #include "game/framework/Installers.h"
 #include "game/framework/LevelInitializableCheck.h"
@@ -312,6 +313,10 @@ TEST_F(SceneFlowTest, TheLevelSceneBindsTheRegistrysCharacterTable) {
     ASSERT_NE(user, nullptr);
     EXPECT_EQ(user->table, MainManager::Instance->dataManager->characterInformationDataContainer.get());
     EXPECT_NE(user->table, nullptr);
+    auto installed = SceneManager::GetSceneByName("Installed");
+    auto* characters = installed.Registry().TryResolve<Game::Scripts::QuarryRaiders::FightSystem::CharacterManager>();
+    ASSERT_NE(characters, nullptr);
+    EXPECT_EQ(characters->gameObject()->scene(), installed);
     EXPECT_NE(GlobalContainer::Container, nullptr);  // the manager scene's global installer
 }
 
