@@ -5,7 +5,7 @@ Format, one statement per line, '#' starts a comment, indentation shows nesting:
     service <Namespace>                  e.g. BLevelApi -> Tavro::BLevelApi
     reader parameterless|full            which model constructor the JSON reader goes through
 
-    model <Name> [name=<json object name>]
+    model <Name>
       enum <Name> WIRE_A WIRE_B=5 ...    nested enumeration, numbered from 0 (or from an explicit =N);
                                          '@regions' takes the wire values from regions.enum
       <wireName> <type> req|opt [<PropertyName>]
@@ -58,8 +58,8 @@ class Member:
 
 
 class Model:
-    def __init__(self, name, json_name):
-        self.name, self.json_name = name, json_name
+    def __init__(self, name):
+        self.name = name
         self.enums = []
         self.members = []  # schema order
 
@@ -179,8 +179,9 @@ def parse(path):
                     raise DescriptionError(f"{where}: reader is parameterless or full")
                 service.reader = words[1]
             elif head == "model":
-                plain, options = _split_options(words[1:])
-                model = Model(plain[0], options.get("name", plain[0]))
+                if len(words) != 2:
+                    raise DescriptionError(f"{where}: model is 'model <Name>'")
+                model = Model(words[1])
                 service.models.append(model)
             elif head == "api":
                 plain, options = _split_options(words[1:])

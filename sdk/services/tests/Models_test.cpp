@@ -8,6 +8,8 @@
 #include "sdk/services/BAuthServer/Model/TokenResponse.h"
 #include "sdk/services/BAuthServer/Model/UserRegistrationRequest.h"
 #include "sdk/services/BConfigApi/Model/ProfilerLog.h"
+#include "sdk/services/BLeaderboardApi/Model/AbstractApiSchema.h"
+#include "sdk/services/BLeaderboardApi/Model/EnumEntriesRegion.h"
 #include "sdk/services/BLevelApi/Model/ProgressLog.h"
 #include "sdk/services/BProfileApi/Model/Profile.h"
 #include "sdk/services/BPurchaseVerificationApi/Model/PurchaseVerificationRequest.h"
@@ -154,4 +156,11 @@ TEST(ServiceModels, ParameterlessReaderKeepsNullRequiredTextsAsNone) {
     EXPECT_EQ(log->LevelType, LevelModel::ProgressLog::LevelTypeEnum::TYPE2);
     EXPECT_THROW(DeserializeJson<std::shared_ptr<LevelModel::ProgressLog>>(R"({"levelType":"TYPE_2","network":"n"})"),
                  Tavro::Runtime::JsonException);
+}
+
+TEST(ServiceModels, ModelWithoutMembersIsAnEmptyObject) {
+    Tavro::BLeaderboardApi::Model::EnumEntriesRegion empty;
+    EXPECT_EQ(SerializeJson(empty), "{}");
+    EXPECT_EQ(empty.ToString(), "class EnumEntriesRegion {\n}\n");
+    EXPECT_TRUE(DeserializeJson<std::shared_ptr<Tavro::BLeaderboardApi::Model::EnumEntriesRegion>>("{}"));
 }

@@ -468,3 +468,22 @@ TEST(ServiceClassFrame, ConfigurationConstructorMergesOverTheGlobalBasePath) {
     EXPECT_EQ(api.GetBasePath(), Profiles::Client::GlobalConfiguration::Instance()->BasePath());
     EXPECT_TRUE(api.GetBasePath().has_value());
 }
+
+TEST(ServiceClassFrame, HookReceivesTheBareOperationNameFromEveryFormAndItsErrorIsRaised) {
+    auto server = LoopbackServer::StartHttp();
+    for (int i = 0; i < 5; ++i) server->Enqueue(ScriptedResponse::Json(200, "[]"));
+    Profiles::Api::ProfileRestControllerApi api(ConfigFor<Profiles::Client::Configuration>(*server));
+    std::vector<std::string> names;
+    api.ExceptionFactory([&](const std::string& name, const Tavro::Runtime::IApiResponse& response) -> std::exception_ptr {
+        names.push_back(name);
+        if (names.size() == 5) return std::make_exception_ptr(base::InvalidOperationException("refused " + *response.RawContent()));
+        return nullptr;
+    });
+    const std::vector<base::Guid> ids{base::Guid()};
+    api.PublicProfilesOf(ids);
+    api.PublicProfilesOfWithHttpInfo(ids);
+    api.PublicProfilesOfAsync(ids).Get();
+    api.PublicProfilesOfWithHttpInfoAsync(ids).Get();
+    EXPECT_THROW(api.PublicProfilesOfAsync(ids).Get(), base::InvalidOperationException);
+    EXPECT_EQ(names, std::vector<std::string>(5, "PublicProfilesOf"));
+}

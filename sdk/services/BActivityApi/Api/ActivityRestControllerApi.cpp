@@ -67,13 +67,15 @@ Client::ApiResponse<std::string> ActivityRestControllerApi::CreateWithHttpInfo(s
 }
 
 base::Task<std::string> ActivityRestControllerApi::CreateAsync(std::optional<std::string> name, std::optional<std::string> data, base::CancellationToken cancellationToken) {
-    auto response = co_await CreateWithHttpInfoAsync(name, data, cancellationToken).ResumeInline();
+    auto pending = CreateWithHttpInfoAsync(name, data, cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::string>> ActivityRestControllerApi::CreateWithHttpInfoAsync(std::optional<std::string> name, std::optional<std::string> data, base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::string>(CreateCall(name, data), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::string>(CreateCall(name, data), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 std::string ActivityRestControllerApi::Create1(std::optional<std::string> name, std::optional<std::string> data) {
@@ -85,13 +87,15 @@ Client::ApiResponse<std::string> ActivityRestControllerApi::Create1WithHttpInfo(
 }
 
 base::Task<std::string> ActivityRestControllerApi::Create1Async(std::optional<std::string> name, std::optional<std::string> data, base::CancellationToken cancellationToken) {
-    auto response = co_await Create1WithHttpInfoAsync(name, data, cancellationToken).ResumeInline();
+    auto pending = Create1WithHttpInfoAsync(name, data, cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::string>> ActivityRestControllerApi::Create1WithHttpInfoAsync(std::optional<std::string> name, std::optional<std::string> data, base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::string>(Create1Call(name, data), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::string>(Create1Call(name, data), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 std::string ActivityRestControllerApi::Save(std::optional<std::string> deviceId, std::optional<std::string> name, std::optional<std::string> data) {
@@ -103,13 +107,15 @@ Client::ApiResponse<std::string> ActivityRestControllerApi::SaveWithHttpInfo(std
 }
 
 base::Task<std::string> ActivityRestControllerApi::SaveAsync(std::optional<std::string> deviceId, std::optional<std::string> name, std::optional<std::string> data, base::CancellationToken cancellationToken) {
-    auto response = co_await SaveWithHttpInfoAsync(deviceId, name, data, cancellationToken).ResumeInline();
+    auto pending = SaveWithHttpInfoAsync(deviceId, name, data, cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::string>> ActivityRestControllerApi::SaveWithHttpInfoAsync(std::optional<std::string> deviceId, std::optional<std::string> name, std::optional<std::string> data, base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::string>(SaveCall(deviceId, name, data), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::string>(SaveCall(deviceId, name, data), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 std::string ActivityRestControllerApi::Save1(std::optional<std::string> deviceId, std::optional<std::string> name, std::optional<std::string> data) {
@@ -121,13 +127,15 @@ Client::ApiResponse<std::string> ActivityRestControllerApi::Save1WithHttpInfo(st
 }
 
 base::Task<std::string> ActivityRestControllerApi::Save1Async(std::optional<std::string> deviceId, std::optional<std::string> name, std::optional<std::string> data, base::CancellationToken cancellationToken) {
-    auto response = co_await Save1WithHttpInfoAsync(deviceId, name, data, cancellationToken).ResumeInline();
+    auto pending = Save1WithHttpInfoAsync(deviceId, name, data, cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::string>> ActivityRestControllerApi::Save1WithHttpInfoAsync(std::optional<std::string> deviceId, std::optional<std::string> name, std::optional<std::string> data, base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::string>(Save1Call(deviceId, name, data), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::string>(Save1Call(deviceId, name, data), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 }  // namespace Tavro::BActivityApi::Api

@@ -28,13 +28,15 @@ Client::ApiResponse<std::string> AdEventRestControllerApi::SaveWithHttpInfo(std:
 }
 
 base::Task<std::string> AdEventRestControllerApi::SaveAsync(std::shared_ptr<Model::AdEvent> adEvent, base::CancellationToken cancellationToken) {
-    auto response = co_await SaveWithHttpInfoAsync(adEvent, cancellationToken).ResumeInline();
+    auto pending = SaveWithHttpInfoAsync(adEvent, cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::string>> AdEventRestControllerApi::SaveWithHttpInfoAsync(std::shared_ptr<Model::AdEvent> adEvent, base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::string>(SaveCall(adEvent), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::string>(SaveCall(adEvent), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 }  // namespace Tavro::BAdEventService::Api

@@ -40,13 +40,15 @@ Client::ApiResponse<std::string> CertControllerApi::CertificatesWithHttpInfo() {
 }
 
 base::Task<std::string> CertControllerApi::CertificatesAsync(base::CancellationToken cancellationToken) {
-    auto response = co_await CertificatesWithHttpInfoAsync(cancellationToken).ResumeInline();
+    auto pending = CertificatesWithHttpInfoAsync(cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::string>> CertControllerApi::CertificatesWithHttpInfoAsync(base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::string>(CertificatesCall(), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::string>(CertificatesCall(), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 std::string CertControllerApi::Certificates1() {
@@ -58,13 +60,15 @@ Client::ApiResponse<std::string> CertControllerApi::Certificates1WithHttpInfo() 
 }
 
 base::Task<std::string> CertControllerApi::Certificates1Async(base::CancellationToken cancellationToken) {
-    auto response = co_await Certificates1WithHttpInfoAsync(cancellationToken).ResumeInline();
+    auto pending = Certificates1WithHttpInfoAsync(cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::string>> CertControllerApi::Certificates1WithHttpInfoAsync(base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::string>(Certificates1Call(), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::string>(Certificates1Call(), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 std::string CertControllerApi::Issuer() {
@@ -76,13 +80,15 @@ Client::ApiResponse<std::string> CertControllerApi::IssuerWithHttpInfo() {
 }
 
 base::Task<std::string> CertControllerApi::IssuerAsync(base::CancellationToken cancellationToken) {
-    auto response = co_await IssuerWithHttpInfoAsync(cancellationToken).ResumeInline();
+    auto pending = IssuerWithHttpInfoAsync(cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::string>> CertControllerApi::IssuerWithHttpInfoAsync(base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::string>(IssuerCall(), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::string>(IssuerCall(), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 }  // namespace Tavro::BAuthServer::Api

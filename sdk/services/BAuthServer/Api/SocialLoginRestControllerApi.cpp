@@ -37,13 +37,15 @@ Client::ApiResponse<std::shared_ptr<Model::UserResponse>> SocialLoginRestControl
 }
 
 base::Task<std::shared_ptr<Model::UserResponse>> SocialLoginRestControllerApi::LinkUserAsync(std::shared_ptr<Model::SocialLoginRequest> socialLoginRequest, base::CancellationToken cancellationToken) {
-    auto response = co_await LinkUserWithHttpInfoAsync(socialLoginRequest, cancellationToken).ResumeInline();
+    auto pending = LinkUserWithHttpInfoAsync(socialLoginRequest, cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::shared_ptr<Model::UserResponse>>> SocialLoginRestControllerApi::LinkUserWithHttpInfoAsync(std::shared_ptr<Model::SocialLoginRequest> socialLoginRequest, base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::shared_ptr<Model::UserResponse>>(LinkUserCall(socialLoginRequest), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::shared_ptr<Model::UserResponse>>(LinkUserCall(socialLoginRequest), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 bool SocialLoginRestControllerApi::SocialUserLinked(std::shared_ptr<Model::SocialLoginRequest> socialLoginRequest) {
@@ -55,13 +57,15 @@ Client::ApiResponse<bool> SocialLoginRestControllerApi::SocialUserLinkedWithHttp
 }
 
 base::Task<bool> SocialLoginRestControllerApi::SocialUserLinkedAsync(std::shared_ptr<Model::SocialLoginRequest> socialLoginRequest, base::CancellationToken cancellationToken) {
-    auto response = co_await SocialUserLinkedWithHttpInfoAsync(socialLoginRequest, cancellationToken).ResumeInline();
+    auto pending = SocialUserLinkedWithHttpInfoAsync(socialLoginRequest, cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<bool>> SocialLoginRestControllerApi::SocialUserLinkedWithHttpInfoAsync(std::shared_ptr<Model::SocialLoginRequest> socialLoginRequest, base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<bool>(SocialUserLinkedCall(socialLoginRequest), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<bool>(SocialUserLinkedCall(socialLoginRequest), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 }  // namespace Tavro::BAuthServer::Api

@@ -53,13 +53,15 @@ Client::ApiResponse<std::shared_ptr<Model::TokenResponse>> TokenControllerApi::G
 }
 
 base::Task<std::shared_ptr<Model::TokenResponse>> TokenControllerApi::GrantTokenAsync(std::optional<std::string> clientId, std::optional<std::string> deviceId, base::CancellationToken cancellationToken) {
-    auto response = co_await GrantTokenWithHttpInfoAsync(clientId, deviceId, cancellationToken).ResumeInline();
+    auto pending = GrantTokenWithHttpInfoAsync(clientId, deviceId, cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::shared_ptr<Model::TokenResponse>>> TokenControllerApi::GrantTokenWithHttpInfoAsync(std::optional<std::string> clientId, std::optional<std::string> deviceId, base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::shared_ptr<Model::TokenResponse>>(GrantTokenCall(clientId, deviceId), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::shared_ptr<Model::TokenResponse>>(GrantTokenCall(clientId, deviceId), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 std::shared_ptr<Model::TokenResponse> TokenControllerApi::GrantToken1(std::optional<std::string> grantType, std::optional<std::string> clientId, std::optional<std::string> username, std::optional<std::string> password, std::optional<std::string> refreshToken) {
@@ -71,13 +73,15 @@ Client::ApiResponse<std::shared_ptr<Model::TokenResponse>> TokenControllerApi::G
 }
 
 base::Task<std::shared_ptr<Model::TokenResponse>> TokenControllerApi::GrantToken1Async(std::optional<std::string> grantType, std::optional<std::string> clientId, std::optional<std::string> username, std::optional<std::string> password, std::optional<std::string> refreshToken, base::CancellationToken cancellationToken) {
-    auto response = co_await GrantToken1WithHttpInfoAsync(grantType, clientId, username, password, refreshToken, cancellationToken).ResumeInline();
+    auto pending = GrantToken1WithHttpInfoAsync(grantType, clientId, username, password, refreshToken, cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::shared_ptr<Model::TokenResponse>>> TokenControllerApi::GrantToken1WithHttpInfoAsync(std::optional<std::string> grantType, std::optional<std::string> clientId, std::optional<std::string> username, std::optional<std::string> password, std::optional<std::string> refreshToken, base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::shared_ptr<Model::TokenResponse>>(GrantToken1Call(grantType, clientId, username, password, refreshToken), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::shared_ptr<Model::TokenResponse>>(GrantToken1Call(grantType, clientId, username, password, refreshToken), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 std::shared_ptr<Model::TokenResponse> TokenControllerApi::GrantTokenByRefreshToken(std::optional<std::string> refreshToken, std::optional<std::string> refreshToken2) {
@@ -89,13 +93,15 @@ Client::ApiResponse<std::shared_ptr<Model::TokenResponse>> TokenControllerApi::G
 }
 
 base::Task<std::shared_ptr<Model::TokenResponse>> TokenControllerApi::GrantTokenByRefreshTokenAsync(std::optional<std::string> refreshToken, std::optional<std::string> refreshToken2, base::CancellationToken cancellationToken) {
-    auto response = co_await GrantTokenByRefreshTokenWithHttpInfoAsync(refreshToken, refreshToken2, cancellationToken).ResumeInline();
+    auto pending = GrantTokenByRefreshTokenWithHttpInfoAsync(refreshToken, refreshToken2, cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::shared_ptr<Model::TokenResponse>>> TokenControllerApi::GrantTokenByRefreshTokenWithHttpInfoAsync(std::optional<std::string> refreshToken, std::optional<std::string> refreshToken2, base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::shared_ptr<Model::TokenResponse>>(GrantTokenByRefreshTokenCall(refreshToken, refreshToken2), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::shared_ptr<Model::TokenResponse>>(GrantTokenByRefreshTokenCall(refreshToken, refreshToken2), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 }  // namespace Tavro::BAuthServer::Api

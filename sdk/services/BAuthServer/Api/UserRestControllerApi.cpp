@@ -37,13 +37,15 @@ Client::ApiResponse<std::shared_ptr<Model::UserResponse>> UserRestControllerApi:
 }
 
 base::Task<std::shared_ptr<Model::UserResponse>> UserRestControllerApi::CreateAsync(std::shared_ptr<Model::UserRegistrationRequest> userRegistrationRequest, base::CancellationToken cancellationToken) {
-    auto response = co_await CreateWithHttpInfoAsync(userRegistrationRequest, cancellationToken).ResumeInline();
+    auto pending = CreateWithHttpInfoAsync(userRegistrationRequest, cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::shared_ptr<Model::UserResponse>>> UserRestControllerApi::CreateWithHttpInfoAsync(std::shared_ptr<Model::UserRegistrationRequest> userRegistrationRequest, base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::shared_ptr<Model::UserResponse>>(CreateCall(userRegistrationRequest), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::shared_ptr<Model::UserResponse>>(CreateCall(userRegistrationRequest), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 std::shared_ptr<Model::UserResponse> UserRestControllerApi::CreateByDeviceId(std::shared_ptr<Model::UserRegistrationRequest> userRegistrationRequest) {
@@ -55,13 +57,15 @@ Client::ApiResponse<std::shared_ptr<Model::UserResponse>> UserRestControllerApi:
 }
 
 base::Task<std::shared_ptr<Model::UserResponse>> UserRestControllerApi::CreateByDeviceIdAsync(std::shared_ptr<Model::UserRegistrationRequest> userRegistrationRequest, base::CancellationToken cancellationToken) {
-    auto response = co_await CreateByDeviceIdWithHttpInfoAsync(userRegistrationRequest, cancellationToken).ResumeInline();
+    auto pending = CreateByDeviceIdWithHttpInfoAsync(userRegistrationRequest, cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::shared_ptr<Model::UserResponse>>> UserRestControllerApi::CreateByDeviceIdWithHttpInfoAsync(std::shared_ptr<Model::UserRegistrationRequest> userRegistrationRequest, base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::shared_ptr<Model::UserResponse>>(CreateByDeviceIdCall(userRegistrationRequest), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::shared_ptr<Model::UserResponse>>(CreateByDeviceIdCall(userRegistrationRequest), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 }  // namespace Tavro::BAuthServer::Api

@@ -48,13 +48,15 @@ Client::ApiResponse<std::shared_ptr<Model::BuildInfo>> BuildInfoRestControllerAp
 }
 
 base::Task<std::shared_ptr<Model::BuildInfo>> BuildInfoRestControllerApi::GetAsync(std::shared_ptr<Model::BuildInfo> info, base::CancellationToken cancellationToken) {
-    auto response = co_await GetWithHttpInfoAsync(info, cancellationToken).ResumeInline();
+    auto pending = GetWithHttpInfoAsync(info, cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::shared_ptr<Model::BuildInfo>>> BuildInfoRestControllerApi::GetWithHttpInfoAsync(std::shared_ptr<Model::BuildInfo> info, base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::shared_ptr<Model::BuildInfo>>(GetCall(info), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::shared_ptr<Model::BuildInfo>>(GetCall(info), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 std::shared_ptr<Model::BuildInfo> BuildInfoRestControllerApi::Save2(std::shared_ptr<Model::BuildInfo> buildInfo) {
@@ -66,13 +68,15 @@ Client::ApiResponse<std::shared_ptr<Model::BuildInfo>> BuildInfoRestControllerAp
 }
 
 base::Task<std::shared_ptr<Model::BuildInfo>> BuildInfoRestControllerApi::Save2Async(std::shared_ptr<Model::BuildInfo> buildInfo, base::CancellationToken cancellationToken) {
-    auto response = co_await Save2WithHttpInfoAsync(buildInfo, cancellationToken).ResumeInline();
+    auto pending = Save2WithHttpInfoAsync(buildInfo, cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::shared_ptr<Model::BuildInfo>>> BuildInfoRestControllerApi::Save2WithHttpInfoAsync(std::shared_ptr<Model::BuildInfo> buildInfo, base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::shared_ptr<Model::BuildInfo>>(Save2Call(buildInfo), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::shared_ptr<Model::BuildInfo>>(Save2Call(buildInfo), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 std::shared_ptr<Model::BuildInfo> BuildInfoRestControllerApi::Update(std::shared_ptr<Model::BuildInfo> info, std::shared_ptr<Model::BuildInfo> buildInfo) {
@@ -84,13 +88,15 @@ Client::ApiResponse<std::shared_ptr<Model::BuildInfo>> BuildInfoRestControllerAp
 }
 
 base::Task<std::shared_ptr<Model::BuildInfo>> BuildInfoRestControllerApi::UpdateAsync(std::shared_ptr<Model::BuildInfo> info, std::shared_ptr<Model::BuildInfo> buildInfo, base::CancellationToken cancellationToken) {
-    auto response = co_await UpdateWithHttpInfoAsync(info, buildInfo, cancellationToken).ResumeInline();
+    auto pending = UpdateWithHttpInfoAsync(info, buildInfo, cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::shared_ptr<Model::BuildInfo>>> BuildInfoRestControllerApi::UpdateWithHttpInfoAsync(std::shared_ptr<Model::BuildInfo> info, std::shared_ptr<Model::BuildInfo> buildInfo, base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::shared_ptr<Model::BuildInfo>>(UpdateCall(info, buildInfo), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::shared_ptr<Model::BuildInfo>>(UpdateCall(info, buildInfo), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 }  // namespace Tavro::BConfigApi::Api

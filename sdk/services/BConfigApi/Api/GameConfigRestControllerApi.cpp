@@ -42,13 +42,15 @@ Client::ApiResponse<std::shared_ptr<Model::GameConfig>> GameConfigRestController
 }
 
 base::Task<std::shared_ptr<Model::GameConfig>> GameConfigRestControllerApi::GameConfigAsync(std::optional<std::string> tag, base::CancellationToken cancellationToken) {
-    auto response = co_await GameConfigWithHttpInfoAsync(tag, cancellationToken).ResumeInline();
+    auto pending = GameConfigWithHttpInfoAsync(tag, cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::shared_ptr<Model::GameConfig>>> GameConfigRestControllerApi::GameConfigWithHttpInfoAsync(std::optional<std::string> tag, base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::shared_ptr<Model::GameConfig>>(GameConfigCall(tag), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::shared_ptr<Model::GameConfig>>(GameConfigCall(tag), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 std::optional<Tavro::Services::JsonMap<Tavro::Services::JsonMap<Tavro::Services::JsonValue>>> GameConfigRestControllerApi::GetAllConfigs() {
@@ -60,13 +62,15 @@ Client::ApiResponse<std::optional<Tavro::Services::JsonMap<Tavro::Services::Json
 }
 
 base::Task<std::optional<Tavro::Services::JsonMap<Tavro::Services::JsonMap<Tavro::Services::JsonValue>>>> GameConfigRestControllerApi::GetAllConfigsAsync(base::CancellationToken cancellationToken) {
-    auto response = co_await GetAllConfigsWithHttpInfoAsync(cancellationToken).ResumeInline();
+    auto pending = GetAllConfigsWithHttpInfoAsync(cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::optional<Tavro::Services::JsonMap<Tavro::Services::JsonMap<Tavro::Services::JsonValue>>>>> GameConfigRestControllerApi::GetAllConfigsWithHttpInfoAsync(base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::optional<Tavro::Services::JsonMap<Tavro::Services::JsonMap<Tavro::Services::JsonValue>>>>(GetAllConfigsCall(), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::optional<Tavro::Services::JsonMap<Tavro::Services::JsonMap<Tavro::Services::JsonValue>>>>(GetAllConfigsCall(), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 std::optional<std::vector<std::shared_ptr<::Tavro::BConfigApi::Model::GameConfig>>> GameConfigRestControllerApi::ListConfigs() {
@@ -78,13 +82,15 @@ Client::ApiResponse<std::optional<std::vector<std::shared_ptr<::Tavro::BConfigAp
 }
 
 base::Task<std::optional<std::vector<std::shared_ptr<::Tavro::BConfigApi::Model::GameConfig>>>> GameConfigRestControllerApi::ListConfigsAsync(base::CancellationToken cancellationToken) {
-    auto response = co_await ListConfigsWithHttpInfoAsync(cancellationToken).ResumeInline();
+    auto pending = ListConfigsWithHttpInfoAsync(cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::optional<std::vector<std::shared_ptr<::Tavro::BConfigApi::Model::GameConfig>>>>> GameConfigRestControllerApi::ListConfigsWithHttpInfoAsync(base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::optional<std::vector<std::shared_ptr<::Tavro::BConfigApi::Model::GameConfig>>>>(ListConfigsCall(), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::optional<std::vector<std::shared_ptr<::Tavro::BConfigApi::Model::GameConfig>>>>(ListConfigsCall(), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 }  // namespace Tavro::BConfigApi::Api

@@ -33,13 +33,15 @@ Client::ApiResponse<std::shared_ptr<Model::LocalizationData>> LocalizationDataRe
 }
 
 base::Task<std::shared_ptr<Model::LocalizationData>> LocalizationDataRestControllerApi::Save1Async(std::optional<std::string> name, std::optional<std::string> category, std::int32_t level, std::shared_ptr<Client::FileParameter> file, base::CancellationToken cancellationToken) {
-    auto response = co_await Save1WithHttpInfoAsync(name, category, level, file, cancellationToken).ResumeInline();
+    auto pending = Save1WithHttpInfoAsync(name, category, level, file, cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::shared_ptr<Model::LocalizationData>>> LocalizationDataRestControllerApi::Save1WithHttpInfoAsync(std::optional<std::string> name, std::optional<std::string> category, std::int32_t level, std::shared_ptr<Client::FileParameter> file, base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::shared_ptr<Model::LocalizationData>>(Save1Call(name, category, level, file), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::shared_ptr<Model::LocalizationData>>(Save1Call(name, category, level, file), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 }  // namespace Tavro::BConfigApi::Api

@@ -28,13 +28,15 @@ Client::ApiResponse<std::string> ProfilerLogRestControllerApi::SaveWithHttpInfo(
 }
 
 base::Task<std::string> ProfilerLogRestControllerApi::SaveAsync(std::shared_ptr<Model::ProfilerLog> profilerLog, base::CancellationToken cancellationToken) {
-    auto response = co_await SaveWithHttpInfoAsync(profilerLog, cancellationToken).ResumeInline();
+    auto pending = SaveWithHttpInfoAsync(profilerLog, cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::string>> ProfilerLogRestControllerApi::SaveWithHttpInfoAsync(std::shared_ptr<Model::ProfilerLog> profilerLog, base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::string>(SaveCall(profilerLog), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::string>(SaveCall(profilerLog), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 }  // namespace Tavro::BConfigApi::Api

@@ -80,13 +80,15 @@ Client::ApiResponse<std::shared_ptr<Model::CrossPromotion>> CrossPromotionRestCo
 }
 
 base::Task<std::shared_ptr<Model::CrossPromotion>> CrossPromotionRestControllerV2Api::AwardAsync(base::Guid game, base::CancellationToken cancellationToken) {
-    auto response = co_await AwardWithHttpInfoAsync(game, cancellationToken).ResumeInline();
+    auto pending = AwardWithHttpInfoAsync(game, cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::shared_ptr<Model::CrossPromotion>>> CrossPromotionRestControllerV2Api::AwardWithHttpInfoAsync(base::Guid game, base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::shared_ptr<Model::CrossPromotion>>(AwardCall(game), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::shared_ptr<Model::CrossPromotion>>(AwardCall(game), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 std::shared_ptr<Model::CrossPromotion> CrossPromotionRestControllerV2Api::AwardTargetGame() {
@@ -98,13 +100,15 @@ Client::ApiResponse<std::shared_ptr<Model::CrossPromotion>> CrossPromotionRestCo
 }
 
 base::Task<std::shared_ptr<Model::CrossPromotion>> CrossPromotionRestControllerV2Api::AwardTargetGameAsync(base::CancellationToken cancellationToken) {
-    auto response = co_await AwardTargetGameWithHttpInfoAsync(cancellationToken).ResumeInline();
+    auto pending = AwardTargetGameWithHttpInfoAsync(cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::shared_ptr<Model::CrossPromotion>>> CrossPromotionRestControllerV2Api::AwardTargetGameWithHttpInfoAsync(base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::shared_ptr<Model::CrossPromotion>>(AwardTargetGameCall(), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::shared_ptr<Model::CrossPromotion>>(AwardTargetGameCall(), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 std::shared_ptr<Model::CrossPromotion> CrossPromotionRestControllerV2Api::Create(base::Guid game) {
@@ -116,13 +120,15 @@ Client::ApiResponse<std::shared_ptr<Model::CrossPromotion>> CrossPromotionRestCo
 }
 
 base::Task<std::shared_ptr<Model::CrossPromotion>> CrossPromotionRestControllerV2Api::CreateAsync(base::Guid game, base::CancellationToken cancellationToken) {
-    auto response = co_await CreateWithHttpInfoAsync(game, cancellationToken).ResumeInline();
+    auto pending = CreateWithHttpInfoAsync(game, cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::shared_ptr<Model::CrossPromotion>>> CrossPromotionRestControllerV2Api::CreateWithHttpInfoAsync(base::Guid game, base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::shared_ptr<Model::CrossPromotion>>(CreateCall(game), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::shared_ptr<Model::CrossPromotion>>(CreateCall(game), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 void CrossPromotionRestControllerV2Api::Delete(base::Guid game) {
@@ -134,12 +140,14 @@ Client::ApiResponse<Tavro::Services::JsonValue> CrossPromotionRestControllerV2Ap
 }
 
 base::Task<void> CrossPromotionRestControllerV2Api::DeleteAsync(base::Guid game, base::CancellationToken cancellationToken) {
-    co_await DeleteWithHttpInfoAsync(game, cancellationToken).ResumeInline();
+    auto pending = DeleteWithHttpInfoAsync(game, cancellationToken);
+    co_await pending.ResumeInline();
 }
 
 base::Task<Client::ApiResponse<Tavro::Services::JsonValue>> CrossPromotionRestControllerV2Api::DeleteWithHttpInfoAsync(base::Guid game, base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<Tavro::Services::JsonValue>(DeleteCall(game), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<Tavro::Services::JsonValue>(DeleteCall(game), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 std::optional<std::vector<std::shared_ptr<::Tavro::BCrossPromotionApi::Model::CrossPromotion>>> CrossPromotionRestControllerV2Api::FindAll() {
@@ -151,13 +159,15 @@ Client::ApiResponse<std::optional<std::vector<std::shared_ptr<::Tavro::BCrossPro
 }
 
 base::Task<std::optional<std::vector<std::shared_ptr<::Tavro::BCrossPromotionApi::Model::CrossPromotion>>>> CrossPromotionRestControllerV2Api::FindAllAsync(base::CancellationToken cancellationToken) {
-    auto response = co_await FindAllWithHttpInfoAsync(cancellationToken).ResumeInline();
+    auto pending = FindAllWithHttpInfoAsync(cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::optional<std::vector<std::shared_ptr<::Tavro::BCrossPromotionApi::Model::CrossPromotion>>>>> CrossPromotionRestControllerV2Api::FindAllWithHttpInfoAsync(base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::optional<std::vector<std::shared_ptr<::Tavro::BCrossPromotionApi::Model::CrossPromotion>>>>(FindAllCall(), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::optional<std::vector<std::shared_ptr<::Tavro::BCrossPromotionApi::Model::CrossPromotion>>>>(FindAllCall(), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 void CrossPromotionRestControllerV2Api::Launch() {
@@ -169,12 +179,14 @@ Client::ApiResponse<Tavro::Services::JsonValue> CrossPromotionRestControllerV2Ap
 }
 
 base::Task<void> CrossPromotionRestControllerV2Api::LaunchAsync(base::CancellationToken cancellationToken) {
-    co_await LaunchWithHttpInfoAsync(cancellationToken).ResumeInline();
+    auto pending = LaunchWithHttpInfoAsync(cancellationToken);
+    co_await pending.ResumeInline();
 }
 
 base::Task<Client::ApiResponse<Tavro::Services::JsonValue>> CrossPromotionRestControllerV2Api::LaunchWithHttpInfoAsync(base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<Tavro::Services::JsonValue>(LaunchCall(), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<Tavro::Services::JsonValue>(LaunchCall(), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 std::optional<std::vector<std::shared_ptr<::Tavro::BCrossPromotionApi::Model::CrossPromotionInfo>>> CrossPromotionRestControllerV2Api::ListCrossPromotionInfos() {
@@ -186,13 +198,15 @@ Client::ApiResponse<std::optional<std::vector<std::shared_ptr<::Tavro::BCrossPro
 }
 
 base::Task<std::optional<std::vector<std::shared_ptr<::Tavro::BCrossPromotionApi::Model::CrossPromotionInfo>>>> CrossPromotionRestControllerV2Api::ListCrossPromotionInfosAsync(base::CancellationToken cancellationToken) {
-    auto response = co_await ListCrossPromotionInfosWithHttpInfoAsync(cancellationToken).ResumeInline();
+    auto pending = ListCrossPromotionInfosWithHttpInfoAsync(cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::optional<std::vector<std::shared_ptr<::Tavro::BCrossPromotionApi::Model::CrossPromotionInfo>>>>> CrossPromotionRestControllerV2Api::ListCrossPromotionInfosWithHttpInfoAsync(base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::optional<std::vector<std::shared_ptr<::Tavro::BCrossPromotionApi::Model::CrossPromotionInfo>>>>(ListCrossPromotionInfosCall(), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::optional<std::vector<std::shared_ptr<::Tavro::BCrossPromotionApi::Model::CrossPromotionInfo>>>>(ListCrossPromotionInfosCall(), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 std::shared_ptr<Model::SseEmitter> CrossPromotionRestControllerV2Api::ListenEvents(std::optional<std::string> deviceId) {
@@ -204,13 +218,15 @@ Client::ApiResponse<std::shared_ptr<Model::SseEmitter>> CrossPromotionRestContro
 }
 
 base::Task<std::shared_ptr<Model::SseEmitter>> CrossPromotionRestControllerV2Api::ListenEventsAsync(std::optional<std::string> deviceId, base::CancellationToken cancellationToken) {
-    auto response = co_await ListenEventsWithHttpInfoAsync(deviceId, cancellationToken).ResumeInline();
+    auto pending = ListenEventsWithHttpInfoAsync(deviceId, cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::shared_ptr<Model::SseEmitter>>> CrossPromotionRestControllerV2Api::ListenEventsWithHttpInfoAsync(std::optional<std::string> deviceId, base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::shared_ptr<Model::SseEmitter>>(ListenEventsCall(deviceId), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::shared_ptr<Model::SseEmitter>>(ListenEventsCall(deviceId), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 }  // namespace Tavro::BCrossPromotionApi::Api

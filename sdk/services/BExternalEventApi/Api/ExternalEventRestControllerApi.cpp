@@ -39,13 +39,15 @@ Client::ApiResponse<std::optional<std::vector<std::shared_ptr<::Tavro::BExternal
 }
 
 base::Task<std::optional<std::vector<std::shared_ptr<::Tavro::BExternalEventApi::Model::ExternalEventResponse>>>> ExternalEventRestControllerApi::FindExternalEventsAsync(std::optional<std::string> externalPlatformName, base::CancellationToken cancellationToken) {
-    auto response = co_await FindExternalEventsWithHttpInfoAsync(externalPlatformName, cancellationToken).ResumeInline();
+    auto pending = FindExternalEventsWithHttpInfoAsync(externalPlatformName, cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::optional<std::vector<std::shared_ptr<::Tavro::BExternalEventApi::Model::ExternalEventResponse>>>>> ExternalEventRestControllerApi::FindExternalEventsWithHttpInfoAsync(std::optional<std::string> externalPlatformName, base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::optional<std::vector<std::shared_ptr<::Tavro::BExternalEventApi::Model::ExternalEventResponse>>>>(FindExternalEventsCall(externalPlatformName), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::optional<std::vector<std::shared_ptr<::Tavro::BExternalEventApi::Model::ExternalEventResponse>>>>(FindExternalEventsCall(externalPlatformName), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 std::shared_ptr<Model::StatusResponse> ExternalEventRestControllerApi::Save(std::optional<std::string> externalPlatformName, std::shared_ptr<Model::ExternalEventRequest> externalEventRequest) {
@@ -57,13 +59,15 @@ Client::ApiResponse<std::shared_ptr<Model::StatusResponse>> ExternalEventRestCon
 }
 
 base::Task<std::shared_ptr<Model::StatusResponse>> ExternalEventRestControllerApi::SaveAsync(std::optional<std::string> externalPlatformName, std::shared_ptr<Model::ExternalEventRequest> externalEventRequest, base::CancellationToken cancellationToken) {
-    auto response = co_await SaveWithHttpInfoAsync(externalPlatformName, externalEventRequest, cancellationToken).ResumeInline();
+    auto pending = SaveWithHttpInfoAsync(externalPlatformName, externalEventRequest, cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::shared_ptr<Model::StatusResponse>>> ExternalEventRestControllerApi::SaveWithHttpInfoAsync(std::optional<std::string> externalPlatformName, std::shared_ptr<Model::ExternalEventRequest> externalEventRequest, base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::shared_ptr<Model::StatusResponse>>(SaveCall(externalPlatformName, externalEventRequest), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::shared_ptr<Model::StatusResponse>>(SaveCall(externalPlatformName, externalEventRequest), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 }  // namespace Tavro::BExternalEventApi::Api

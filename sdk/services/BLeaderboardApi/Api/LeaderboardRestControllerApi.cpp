@@ -62,13 +62,15 @@ Client::ApiResponse<std::optional<std::vector<std::shared_ptr<::Tavro::BLeaderbo
 }
 
 base::Task<std::optional<std::vector<std::shared_ptr<::Tavro::BLeaderboardApi::Model::Leaderboard>>>> LeaderboardRestControllerApi::AllLeaderboardsAsync(base::CancellationToken cancellationToken) {
-    auto response = co_await AllLeaderboardsWithHttpInfoAsync(cancellationToken).ResumeInline();
+    auto pending = AllLeaderboardsWithHttpInfoAsync(cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::optional<std::vector<std::shared_ptr<::Tavro::BLeaderboardApi::Model::Leaderboard>>>>> LeaderboardRestControllerApi::AllLeaderboardsWithHttpInfoAsync(base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::optional<std::vector<std::shared_ptr<::Tavro::BLeaderboardApi::Model::Leaderboard>>>>(AllLeaderboardsCall(), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::optional<std::vector<std::shared_ptr<::Tavro::BLeaderboardApi::Model::Leaderboard>>>>(AllLeaderboardsCall(), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 std::optional<std::vector<std::shared_ptr<::Tavro::BLeaderboardApi::Model::Leaderboard>>> LeaderboardRestControllerApi::LeaderboardByPeriodAndRegion(std::optional<std::string> period, std::optional<std::string> region) {
@@ -80,13 +82,15 @@ Client::ApiResponse<std::optional<std::vector<std::shared_ptr<::Tavro::BLeaderbo
 }
 
 base::Task<std::optional<std::vector<std::shared_ptr<::Tavro::BLeaderboardApi::Model::Leaderboard>>>> LeaderboardRestControllerApi::LeaderboardByPeriodAndRegionAsync(std::optional<std::string> period, std::optional<std::string> region, base::CancellationToken cancellationToken) {
-    auto response = co_await LeaderboardByPeriodAndRegionWithHttpInfoAsync(period, region, cancellationToken).ResumeInline();
+    auto pending = LeaderboardByPeriodAndRegionWithHttpInfoAsync(period, region, cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::optional<std::vector<std::shared_ptr<::Tavro::BLeaderboardApi::Model::Leaderboard>>>>> LeaderboardRestControllerApi::LeaderboardByPeriodAndRegionWithHttpInfoAsync(std::optional<std::string> period, std::optional<std::string> region, base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::optional<std::vector<std::shared_ptr<::Tavro::BLeaderboardApi::Model::Leaderboard>>>>(LeaderboardByPeriodAndRegionCall(period, region), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::optional<std::vector<std::shared_ptr<::Tavro::BLeaderboardApi::Model::Leaderboard>>>>(LeaderboardByPeriodAndRegionCall(period, region), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 std::optional<std::vector<std::shared_ptr<::Tavro::BLeaderboardApi::Model::Leaderboard>>> LeaderboardRestControllerApi::LeaderboardsByPeriod(std::optional<std::string> period) {
@@ -98,13 +102,15 @@ Client::ApiResponse<std::optional<std::vector<std::shared_ptr<::Tavro::BLeaderbo
 }
 
 base::Task<std::optional<std::vector<std::shared_ptr<::Tavro::BLeaderboardApi::Model::Leaderboard>>>> LeaderboardRestControllerApi::LeaderboardsByPeriodAsync(std::optional<std::string> period, base::CancellationToken cancellationToken) {
-    auto response = co_await LeaderboardsByPeriodWithHttpInfoAsync(period, cancellationToken).ResumeInline();
+    auto pending = LeaderboardsByPeriodWithHttpInfoAsync(period, cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::optional<std::vector<std::shared_ptr<::Tavro::BLeaderboardApi::Model::Leaderboard>>>>> LeaderboardRestControllerApi::LeaderboardsByPeriodWithHttpInfoAsync(std::optional<std::string> period, base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::optional<std::vector<std::shared_ptr<::Tavro::BLeaderboardApi::Model::Leaderboard>>>>(LeaderboardsByPeriodCall(period), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::optional<std::vector<std::shared_ptr<::Tavro::BLeaderboardApi::Model::Leaderboard>>>>(LeaderboardsByPeriodCall(period), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 std::optional<std::vector<std::shared_ptr<::Tavro::BLeaderboardApi::Model::Leaderboard>>> LeaderboardRestControllerApi::LeaderboardsByRegion(std::optional<std::string> region) {
@@ -116,13 +122,15 @@ Client::ApiResponse<std::optional<std::vector<std::shared_ptr<::Tavro::BLeaderbo
 }
 
 base::Task<std::optional<std::vector<std::shared_ptr<::Tavro::BLeaderboardApi::Model::Leaderboard>>>> LeaderboardRestControllerApi::LeaderboardsByRegionAsync(std::optional<std::string> region, base::CancellationToken cancellationToken) {
-    auto response = co_await LeaderboardsByRegionWithHttpInfoAsync(region, cancellationToken).ResumeInline();
+    auto pending = LeaderboardsByRegionWithHttpInfoAsync(region, cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::optional<std::vector<std::shared_ptr<::Tavro::BLeaderboardApi::Model::Leaderboard>>>>> LeaderboardRestControllerApi::LeaderboardsByRegionWithHttpInfoAsync(std::optional<std::string> region, base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::optional<std::vector<std::shared_ptr<::Tavro::BLeaderboardApi::Model::Leaderboard>>>>(LeaderboardsByRegionCall(region), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::optional<std::vector<std::shared_ptr<::Tavro::BLeaderboardApi::Model::Leaderboard>>>>(LeaderboardsByRegionCall(region), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 std::optional<std::vector<std::string>> LeaderboardRestControllerApi::Regions() {
@@ -134,13 +142,15 @@ Client::ApiResponse<std::optional<std::vector<std::string>>> LeaderboardRestCont
 }
 
 base::Task<std::optional<std::vector<std::string>>> LeaderboardRestControllerApi::RegionsAsync(base::CancellationToken cancellationToken) {
-    auto response = co_await RegionsWithHttpInfoAsync(cancellationToken).ResumeInline();
+    auto pending = RegionsWithHttpInfoAsync(cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::optional<std::vector<std::string>>>> LeaderboardRestControllerApi::RegionsWithHttpInfoAsync(base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::optional<std::vector<std::string>>>(RegionsCall(), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::optional<std::vector<std::string>>>(RegionsCall(), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 }  // namespace Tavro::BLeaderboardApi::Api

@@ -46,13 +46,15 @@ Client::ApiResponse<std::optional<std::vector<std::shared_ptr<::Tavro::BLeaderbo
 }
 
 base::Task<std::optional<std::vector<std::shared_ptr<::Tavro::BLeaderboardApi::Model::Ranking>>>> RankingRestControllerApi::NeighborRankingsAsync(std::shared_ptr<Model::RankingRequest> rankingRequest, base::CancellationToken cancellationToken) {
-    auto response = co_await NeighborRankingsWithHttpInfoAsync(rankingRequest, cancellationToken).ResumeInline();
+    auto pending = NeighborRankingsWithHttpInfoAsync(rankingRequest, cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::optional<std::vector<std::shared_ptr<::Tavro::BLeaderboardApi::Model::Ranking>>>>> RankingRestControllerApi::NeighborRankingsWithHttpInfoAsync(std::shared_ptr<Model::RankingRequest> rankingRequest, base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::optional<std::vector<std::shared_ptr<::Tavro::BLeaderboardApi::Model::Ranking>>>>(NeighborRankingsCall(rankingRequest), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::optional<std::vector<std::shared_ptr<::Tavro::BLeaderboardApi::Model::Ranking>>>>(NeighborRankingsCall(rankingRequest), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 std::optional<std::vector<std::shared_ptr<::Tavro::BLeaderboardApi::Model::Ranking>>> RankingRestControllerApi::TopRankings(std::shared_ptr<Model::RankingRequest> rankingRequest) {
@@ -64,13 +66,15 @@ Client::ApiResponse<std::optional<std::vector<std::shared_ptr<::Tavro::BLeaderbo
 }
 
 base::Task<std::optional<std::vector<std::shared_ptr<::Tavro::BLeaderboardApi::Model::Ranking>>>> RankingRestControllerApi::TopRankingsAsync(std::shared_ptr<Model::RankingRequest> rankingRequest, base::CancellationToken cancellationToken) {
-    auto response = co_await TopRankingsWithHttpInfoAsync(rankingRequest, cancellationToken).ResumeInline();
+    auto pending = TopRankingsWithHttpInfoAsync(rankingRequest, cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::optional<std::vector<std::shared_ptr<::Tavro::BLeaderboardApi::Model::Ranking>>>>> RankingRestControllerApi::TopRankingsWithHttpInfoAsync(std::shared_ptr<Model::RankingRequest> rankingRequest, base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::optional<std::vector<std::shared_ptr<::Tavro::BLeaderboardApi::Model::Ranking>>>>(TopRankingsCall(rankingRequest), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::optional<std::vector<std::shared_ptr<::Tavro::BLeaderboardApi::Model::Ranking>>>>(TopRankingsCall(rankingRequest), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 std::optional<std::vector<std::shared_ptr<::Tavro::BLeaderboardApi::Model::Ranking>>> RankingRestControllerApi::UserNeighborRankings(std::shared_ptr<Model::RankingRequest> rankingRequest) {
@@ -82,13 +86,15 @@ Client::ApiResponse<std::optional<std::vector<std::shared_ptr<::Tavro::BLeaderbo
 }
 
 base::Task<std::optional<std::vector<std::shared_ptr<::Tavro::BLeaderboardApi::Model::Ranking>>>> RankingRestControllerApi::UserNeighborRankingsAsync(std::shared_ptr<Model::RankingRequest> rankingRequest, base::CancellationToken cancellationToken) {
-    auto response = co_await UserNeighborRankingsWithHttpInfoAsync(rankingRequest, cancellationToken).ResumeInline();
+    auto pending = UserNeighborRankingsWithHttpInfoAsync(rankingRequest, cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::optional<std::vector<std::shared_ptr<::Tavro::BLeaderboardApi::Model::Ranking>>>>> RankingRestControllerApi::UserNeighborRankingsWithHttpInfoAsync(std::shared_ptr<Model::RankingRequest> rankingRequest, base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::optional<std::vector<std::shared_ptr<::Tavro::BLeaderboardApi::Model::Ranking>>>>(UserNeighborRankingsCall(rankingRequest), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::optional<std::vector<std::shared_ptr<::Tavro::BLeaderboardApi::Model::Ranking>>>>(UserNeighborRankingsCall(rankingRequest), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 }  // namespace Tavro::BLeaderboardApi::Api

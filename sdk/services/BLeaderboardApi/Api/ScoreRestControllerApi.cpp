@@ -29,12 +29,14 @@ Client::ApiResponse<Tavro::Services::JsonValue> ScoreRestControllerApi::SubmitSc
 }
 
 base::Task<void> ScoreRestControllerApi::SubmitScoreAsync(std::optional<std::string> region, std::int64_t value, base::CancellationToken cancellationToken) {
-    co_await SubmitScoreWithHttpInfoAsync(region, value, cancellationToken).ResumeInline();
+    auto pending = SubmitScoreWithHttpInfoAsync(region, value, cancellationToken);
+    co_await pending.ResumeInline();
 }
 
 base::Task<Client::ApiResponse<Tavro::Services::JsonValue>> ScoreRestControllerApi::SubmitScoreWithHttpInfoAsync(std::optional<std::string> region, std::int64_t value, base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<Tavro::Services::JsonValue>(SubmitScoreCall(region, value), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<Tavro::Services::JsonValue>(SubmitScoreCall(region, value), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 }  // namespace Tavro::BLeaderboardApi::Api

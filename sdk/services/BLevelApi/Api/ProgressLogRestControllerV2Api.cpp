@@ -28,13 +28,15 @@ Client::ApiResponse<std::string> ProgressLogRestControllerV2Api::SubmitProgressW
 }
 
 base::Task<std::string> ProgressLogRestControllerV2Api::SubmitProgressAsync(std::shared_ptr<Model::ProgressLog> progressLog, base::CancellationToken cancellationToken) {
-    auto response = co_await SubmitProgressWithHttpInfoAsync(progressLog, cancellationToken).ResumeInline();
+    auto pending = SubmitProgressWithHttpInfoAsync(progressLog, cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::string>> ProgressLogRestControllerV2Api::SubmitProgressWithHttpInfoAsync(std::shared_ptr<Model::ProgressLog> progressLog, base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::string>(SubmitProgressCall(progressLog), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::string>(SubmitProgressCall(progressLog), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 }  // namespace Tavro::BLevelApi::Api

@@ -44,13 +44,15 @@ Client::ApiResponse<std::shared_ptr<Model::Profile>> ProfileRestControllerApi::G
 }
 
 base::Task<std::shared_ptr<Model::Profile>> ProfileRestControllerApi::GetAsync(base::CancellationToken cancellationToken) {
-    auto response = co_await GetWithHttpInfoAsync(cancellationToken).ResumeInline();
+    auto pending = GetWithHttpInfoAsync(cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::shared_ptr<Model::Profile>>> ProfileRestControllerApi::GetWithHttpInfoAsync(base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::shared_ptr<Model::Profile>>(GetCall(), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::shared_ptr<Model::Profile>>(GetCall(), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 std::optional<std::vector<std::shared_ptr<::Tavro::BProfileApi::Model::PublicProfile>>> ProfileRestControllerApi::PublicProfilesOf(std::optional<std::vector<base::Guid>> userIds) {
@@ -62,13 +64,15 @@ Client::ApiResponse<std::optional<std::vector<std::shared_ptr<::Tavro::BProfileA
 }
 
 base::Task<std::optional<std::vector<std::shared_ptr<::Tavro::BProfileApi::Model::PublicProfile>>>> ProfileRestControllerApi::PublicProfilesOfAsync(std::optional<std::vector<base::Guid>> userIds, base::CancellationToken cancellationToken) {
-    auto response = co_await PublicProfilesOfWithHttpInfoAsync(userIds, cancellationToken).ResumeInline();
+    auto pending = PublicProfilesOfWithHttpInfoAsync(userIds, cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::optional<std::vector<std::shared_ptr<::Tavro::BProfileApi::Model::PublicProfile>>>>> ProfileRestControllerApi::PublicProfilesOfWithHttpInfoAsync(std::optional<std::vector<base::Guid>> userIds, base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::optional<std::vector<std::shared_ptr<::Tavro::BProfileApi::Model::PublicProfile>>>>(PublicProfilesOfCall(userIds), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::optional<std::vector<std::shared_ptr<::Tavro::BProfileApi::Model::PublicProfile>>>>(PublicProfilesOfCall(userIds), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 std::shared_ptr<Model::Profile> ProfileRestControllerApi::Update(std::shared_ptr<Model::Profile> profile) {
@@ -80,13 +84,15 @@ Client::ApiResponse<std::shared_ptr<Model::Profile>> ProfileRestControllerApi::U
 }
 
 base::Task<std::shared_ptr<Model::Profile>> ProfileRestControllerApi::UpdateAsync(std::shared_ptr<Model::Profile> profile, base::CancellationToken cancellationToken) {
-    auto response = co_await UpdateWithHttpInfoAsync(profile, cancellationToken).ResumeInline();
+    auto pending = UpdateWithHttpInfoAsync(profile, cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::shared_ptr<Model::Profile>>> ProfileRestControllerApi::UpdateWithHttpInfoAsync(std::shared_ptr<Model::Profile> profile, base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::shared_ptr<Model::Profile>>(UpdateCall(profile), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::shared_ptr<Model::Profile>>(UpdateCall(profile), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 }  // namespace Tavro::BProfileApi::Api

@@ -37,12 +37,14 @@ Client::ApiResponse<Tavro::Services::JsonValue> PurchaseVerificationRestControll
 }
 
 base::Task<void> PurchaseVerificationRestControllerApi::VerifyAppStorePurchaseAsync(std::shared_ptr<Model::PurchaseVerificationRequest> purchaseVerificationRequest, base::CancellationToken cancellationToken) {
-    co_await VerifyAppStorePurchaseWithHttpInfoAsync(purchaseVerificationRequest, cancellationToken).ResumeInline();
+    auto pending = VerifyAppStorePurchaseWithHttpInfoAsync(purchaseVerificationRequest, cancellationToken);
+    co_await pending.ResumeInline();
 }
 
 base::Task<Client::ApiResponse<Tavro::Services::JsonValue>> PurchaseVerificationRestControllerApi::VerifyAppStorePurchaseWithHttpInfoAsync(std::shared_ptr<Model::PurchaseVerificationRequest> purchaseVerificationRequest, base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<Tavro::Services::JsonValue>(VerifyAppStorePurchaseCall(purchaseVerificationRequest), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<Tavro::Services::JsonValue>(VerifyAppStorePurchaseCall(purchaseVerificationRequest), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 void PurchaseVerificationRestControllerApi::VerifyGooglePurchase(std::shared_ptr<Model::PurchaseVerificationRequest> purchaseVerificationRequest) {
@@ -54,12 +56,14 @@ Client::ApiResponse<Tavro::Services::JsonValue> PurchaseVerificationRestControll
 }
 
 base::Task<void> PurchaseVerificationRestControllerApi::VerifyGooglePurchaseAsync(std::shared_ptr<Model::PurchaseVerificationRequest> purchaseVerificationRequest, base::CancellationToken cancellationToken) {
-    co_await VerifyGooglePurchaseWithHttpInfoAsync(purchaseVerificationRequest, cancellationToken).ResumeInline();
+    auto pending = VerifyGooglePurchaseWithHttpInfoAsync(purchaseVerificationRequest, cancellationToken);
+    co_await pending.ResumeInline();
 }
 
 base::Task<Client::ApiResponse<Tavro::Services::JsonValue>> PurchaseVerificationRestControllerApi::VerifyGooglePurchaseWithHttpInfoAsync(std::shared_ptr<Model::PurchaseVerificationRequest> purchaseVerificationRequest, base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<Tavro::Services::JsonValue>(VerifyGooglePurchaseCall(purchaseVerificationRequest), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<Tavro::Services::JsonValue>(VerifyGooglePurchaseCall(purchaseVerificationRequest), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 }  // namespace Tavro::BPurchaseVerificationApi::Api

@@ -26,13 +26,15 @@ Client::ApiResponse<std::optional<std::vector<std::string>>> RegionRestControlle
 }
 
 base::Task<std::optional<std::vector<std::string>>> RegionRestControllerApi::RegionsAsync(base::CancellationToken cancellationToken) {
-    auto response = co_await RegionsWithHttpInfoAsync(cancellationToken).ResumeInline();
+    auto pending = RegionsWithHttpInfoAsync(cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::optional<std::vector<std::string>>>> RegionRestControllerApi::RegionsWithHttpInfoAsync(base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::optional<std::vector<std::string>>>(RegionsCall(), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::optional<std::vector<std::string>>>(RegionsCall(), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 }  // namespace Tavro::BTournamentApi::Api

@@ -130,13 +130,15 @@ Client::ApiResponse<std::shared_ptr<Model::Event>> TournamentRestControllerApi::
 }
 
 base::Task<std::shared_ptr<Model::Event>> TournamentRestControllerApi::ActiveEventAsync(base::Guid tournament, base::CancellationToken cancellationToken) {
-    auto response = co_await ActiveEventWithHttpInfoAsync(tournament, cancellationToken).ResumeInline();
+    auto pending = ActiveEventWithHttpInfoAsync(tournament, cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::shared_ptr<Model::Event>>> TournamentRestControllerApi::ActiveEventWithHttpInfoAsync(base::Guid tournament, base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::shared_ptr<Model::Event>>(ActiveEventCall(tournament), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::shared_ptr<Model::Event>>(ActiveEventCall(tournament), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 std::shared_ptr<Model::Player> TournamentRestControllerApi::ActivePlayer(base::Guid tournament) {
@@ -148,13 +150,15 @@ Client::ApiResponse<std::shared_ptr<Model::Player>> TournamentRestControllerApi:
 }
 
 base::Task<std::shared_ptr<Model::Player>> TournamentRestControllerApi::ActivePlayerAsync(base::Guid tournament, base::CancellationToken cancellationToken) {
-    auto response = co_await ActivePlayerWithHttpInfoAsync(tournament, cancellationToken).ResumeInline();
+    auto pending = ActivePlayerWithHttpInfoAsync(tournament, cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::shared_ptr<Model::Player>>> TournamentRestControllerApi::ActivePlayerWithHttpInfoAsync(base::Guid tournament, base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::shared_ptr<Model::Player>>(ActivePlayerCall(tournament), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::shared_ptr<Model::Player>>(ActivePlayerCall(tournament), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 std::shared_ptr<Model::EventInfo> TournamentRestControllerApi::EventInfo(base::Guid tournament) {
@@ -166,13 +170,15 @@ Client::ApiResponse<std::shared_ptr<Model::EventInfo>> TournamentRestControllerA
 }
 
 base::Task<std::shared_ptr<Model::EventInfo>> TournamentRestControllerApi::EventInfoAsync(base::Guid tournament, base::CancellationToken cancellationToken) {
-    auto response = co_await EventInfoWithHttpInfoAsync(tournament, cancellationToken).ResumeInline();
+    auto pending = EventInfoWithHttpInfoAsync(tournament, cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::shared_ptr<Model::EventInfo>>> TournamentRestControllerApi::EventInfoWithHttpInfoAsync(base::Guid tournament, base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::shared_ptr<Model::EventInfo>>(EventInfoCall(tournament), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::shared_ptr<Model::EventInfo>>(EventInfoCall(tournament), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 std::shared_ptr<Model::Player> TournamentRestControllerApi::JoinTournament(base::Guid tournament) {
@@ -184,13 +190,15 @@ Client::ApiResponse<std::shared_ptr<Model::Player>> TournamentRestControllerApi:
 }
 
 base::Task<std::shared_ptr<Model::Player>> TournamentRestControllerApi::JoinTournamentAsync(base::Guid tournament, base::CancellationToken cancellationToken) {
-    auto response = co_await JoinTournamentWithHttpInfoAsync(tournament, cancellationToken).ResumeInline();
+    auto pending = JoinTournamentWithHttpInfoAsync(tournament, cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::shared_ptr<Model::Player>>> TournamentRestControllerApi::JoinTournamentWithHttpInfoAsync(base::Guid tournament, base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::shared_ptr<Model::Player>>(JoinTournamentCall(tournament), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::shared_ptr<Model::Player>>(JoinTournamentCall(tournament), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 std::shared_ptr<Model::Match> TournamentRestControllerApi::LastMatch(base::Guid tournament) {
@@ -202,13 +210,15 @@ Client::ApiResponse<std::shared_ptr<Model::Match>> TournamentRestControllerApi::
 }
 
 base::Task<std::shared_ptr<Model::Match>> TournamentRestControllerApi::LastMatchAsync(base::Guid tournament, base::CancellationToken cancellationToken) {
-    auto response = co_await LastMatchWithHttpInfoAsync(tournament, cancellationToken).ResumeInline();
+    auto pending = LastMatchWithHttpInfoAsync(tournament, cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::shared_ptr<Model::Match>>> TournamentRestControllerApi::LastMatchWithHttpInfoAsync(base::Guid tournament, base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::shared_ptr<Model::Match>>(LastMatchCall(tournament), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::shared_ptr<Model::Match>>(LastMatchCall(tournament), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 void TournamentRestControllerApi::LeaveTournament(base::Guid tournament) {
@@ -220,12 +230,14 @@ Client::ApiResponse<Tavro::Services::JsonValue> TournamentRestControllerApi::Lea
 }
 
 base::Task<void> TournamentRestControllerApi::LeaveTournamentAsync(base::Guid tournament, base::CancellationToken cancellationToken) {
-    co_await LeaveTournamentWithHttpInfoAsync(tournament, cancellationToken).ResumeInline();
+    auto pending = LeaveTournamentWithHttpInfoAsync(tournament, cancellationToken);
+    co_await pending.ResumeInline();
 }
 
 base::Task<Client::ApiResponse<Tavro::Services::JsonValue>> TournamentRestControllerApi::LeaveTournamentWithHttpInfoAsync(base::Guid tournament, base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<Tavro::Services::JsonValue>(LeaveTournamentCall(tournament), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<Tavro::Services::JsonValue>(LeaveTournamentCall(tournament), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 std::shared_ptr<Model::Match> TournamentRestControllerApi::Match(base::Guid match) {
@@ -237,13 +249,15 @@ Client::ApiResponse<std::shared_ptr<Model::Match>> TournamentRestControllerApi::
 }
 
 base::Task<std::shared_ptr<Model::Match>> TournamentRestControllerApi::MatchAsync(base::Guid match, base::CancellationToken cancellationToken) {
-    auto response = co_await MatchWithHttpInfoAsync(match, cancellationToken).ResumeInline();
+    auto pending = MatchWithHttpInfoAsync(match, cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::shared_ptr<Model::Match>>> TournamentRestControllerApi::MatchWithHttpInfoAsync(base::Guid match, base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::shared_ptr<Model::Match>>(MatchCall(match), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::shared_ptr<Model::Match>>(MatchCall(match), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 std::optional<std::vector<std::shared_ptr<::Tavro::BTournamentApi::Model::Match>>> TournamentRestControllerApi::Matches(base::Guid tournament) {
@@ -255,13 +269,15 @@ Client::ApiResponse<std::optional<std::vector<std::shared_ptr<::Tavro::BTourname
 }
 
 base::Task<std::optional<std::vector<std::shared_ptr<::Tavro::BTournamentApi::Model::Match>>>> TournamentRestControllerApi::MatchesAsync(base::Guid tournament, base::CancellationToken cancellationToken) {
-    auto response = co_await MatchesWithHttpInfoAsync(tournament, cancellationToken).ResumeInline();
+    auto pending = MatchesWithHttpInfoAsync(tournament, cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::optional<std::vector<std::shared_ptr<::Tavro::BTournamentApi::Model::Match>>>>> TournamentRestControllerApi::MatchesWithHttpInfoAsync(base::Guid tournament, base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::optional<std::vector<std::shared_ptr<::Tavro::BTournamentApi::Model::Match>>>>(MatchesCall(tournament), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::optional<std::vector<std::shared_ptr<::Tavro::BTournamentApi::Model::Match>>>>(MatchesCall(tournament), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 std::shared_ptr<Model::Event> TournamentRestControllerApi::NextEvent(base::Guid tournament) {
@@ -273,13 +289,15 @@ Client::ApiResponse<std::shared_ptr<Model::Event>> TournamentRestControllerApi::
 }
 
 base::Task<std::shared_ptr<Model::Event>> TournamentRestControllerApi::NextEventAsync(base::Guid tournament, base::CancellationToken cancellationToken) {
-    auto response = co_await NextEventWithHttpInfoAsync(tournament, cancellationToken).ResumeInline();
+    auto pending = NextEventWithHttpInfoAsync(tournament, cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::shared_ptr<Model::Event>>> TournamentRestControllerApi::NextEventWithHttpInfoAsync(base::Guid tournament, base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::shared_ptr<Model::Event>>(NextEventCall(tournament), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::shared_ptr<Model::Event>>(NextEventCall(tournament), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 std::shared_ptr<Model::Event> TournamentRestControllerApi::PreviousEvent(base::Guid tournament) {
@@ -291,13 +309,15 @@ Client::ApiResponse<std::shared_ptr<Model::Event>> TournamentRestControllerApi::
 }
 
 base::Task<std::shared_ptr<Model::Event>> TournamentRestControllerApi::PreviousEventAsync(base::Guid tournament, base::CancellationToken cancellationToken) {
-    auto response = co_await PreviousEventWithHttpInfoAsync(tournament, cancellationToken).ResumeInline();
+    auto pending = PreviousEventWithHttpInfoAsync(tournament, cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::shared_ptr<Model::Event>>> TournamentRestControllerApi::PreviousEventWithHttpInfoAsync(base::Guid tournament, base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::shared_ptr<Model::Event>>(PreviousEventCall(tournament), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::shared_ptr<Model::Event>>(PreviousEventCall(tournament), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 std::optional<std::vector<std::shared_ptr<::Tavro::BTournamentApi::Model::Rank>>> TournamentRestControllerApi::RanksOfMatch(base::Guid match) {
@@ -309,13 +329,15 @@ Client::ApiResponse<std::optional<std::vector<std::shared_ptr<::Tavro::BTourname
 }
 
 base::Task<std::optional<std::vector<std::shared_ptr<::Tavro::BTournamentApi::Model::Rank>>>> TournamentRestControllerApi::RanksOfMatchAsync(base::Guid match, base::CancellationToken cancellationToken) {
-    auto response = co_await RanksOfMatchWithHttpInfoAsync(match, cancellationToken).ResumeInline();
+    auto pending = RanksOfMatchWithHttpInfoAsync(match, cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::optional<std::vector<std::shared_ptr<::Tavro::BTournamentApi::Model::Rank>>>>> TournamentRestControllerApi::RanksOfMatchWithHttpInfoAsync(base::Guid match, base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::optional<std::vector<std::shared_ptr<::Tavro::BTournamentApi::Model::Rank>>>>(RanksOfMatchCall(match), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::optional<std::vector<std::shared_ptr<::Tavro::BTournamentApi::Model::Rank>>>>(RanksOfMatchCall(match), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 std::shared_ptr<Model::Player> TournamentRestControllerApi::SubmitScore(base::Guid player, std::int64_t score) {
@@ -327,13 +349,15 @@ Client::ApiResponse<std::shared_ptr<Model::Player>> TournamentRestControllerApi:
 }
 
 base::Task<std::shared_ptr<Model::Player>> TournamentRestControllerApi::SubmitScoreAsync(base::Guid player, std::int64_t score, base::CancellationToken cancellationToken) {
-    auto response = co_await SubmitScoreWithHttpInfoAsync(player, score, cancellationToken).ResumeInline();
+    auto pending = SubmitScoreWithHttpInfoAsync(player, score, cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::shared_ptr<Model::Player>>> TournamentRestControllerApi::SubmitScoreWithHttpInfoAsync(base::Guid player, std::int64_t score, base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::shared_ptr<Model::Player>>(SubmitScoreCall(player, score), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::shared_ptr<Model::Player>>(SubmitScoreCall(player, score), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 std::optional<std::vector<std::shared_ptr<::Tavro::BTournamentApi::Model::Tournament>>> TournamentRestControllerApi::Tournaments() {
@@ -345,13 +369,15 @@ Client::ApiResponse<std::optional<std::vector<std::shared_ptr<::Tavro::BTourname
 }
 
 base::Task<std::optional<std::vector<std::shared_ptr<::Tavro::BTournamentApi::Model::Tournament>>>> TournamentRestControllerApi::TournamentsAsync(base::CancellationToken cancellationToken) {
-    auto response = co_await TournamentsWithHttpInfoAsync(cancellationToken).ResumeInline();
+    auto pending = TournamentsWithHttpInfoAsync(cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::optional<std::vector<std::shared_ptr<::Tavro::BTournamentApi::Model::Tournament>>>>> TournamentRestControllerApi::TournamentsWithHttpInfoAsync(base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::optional<std::vector<std::shared_ptr<::Tavro::BTournamentApi::Model::Tournament>>>>(TournamentsCall(), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::optional<std::vector<std::shared_ptr<::Tavro::BTournamentApi::Model::Tournament>>>>(TournamentsCall(), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 std::optional<std::vector<std::shared_ptr<::Tavro::BTournamentApi::Model::Tournament>>> TournamentRestControllerApi::TournamentsOfMine() {
@@ -363,13 +389,15 @@ Client::ApiResponse<std::optional<std::vector<std::shared_ptr<::Tavro::BTourname
 }
 
 base::Task<std::optional<std::vector<std::shared_ptr<::Tavro::BTournamentApi::Model::Tournament>>>> TournamentRestControllerApi::TournamentsOfMineAsync(base::CancellationToken cancellationToken) {
-    auto response = co_await TournamentsOfMineWithHttpInfoAsync(cancellationToken).ResumeInline();
+    auto pending = TournamentsOfMineWithHttpInfoAsync(cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::optional<std::vector<std::shared_ptr<::Tavro::BTournamentApi::Model::Tournament>>>>> TournamentRestControllerApi::TournamentsOfMineWithHttpInfoAsync(base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::optional<std::vector<std::shared_ptr<::Tavro::BTournamentApi::Model::Tournament>>>>(TournamentsOfMineCall(), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::optional<std::vector<std::shared_ptr<::Tavro::BTournamentApi::Model::Tournament>>>>(TournamentsOfMineCall(), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 }  // namespace Tavro::BTournamentApi::Api

@@ -46,13 +46,15 @@ Client::ApiResponse<std::shared_ptr<Model::User>> UserRestControllerApi::CreateW
 }
 
 base::Task<std::shared_ptr<Model::User>> UserRestControllerApi::CreateAsync(std::optional<std::string> deviceId, std::optional<std::string> vendorAdId, base::CancellationToken cancellationToken) {
-    auto response = co_await CreateWithHttpInfoAsync(deviceId, vendorAdId, cancellationToken).ResumeInline();
+    auto pending = CreateWithHttpInfoAsync(deviceId, vendorAdId, cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::shared_ptr<Model::User>>> UserRestControllerApi::CreateWithHttpInfoAsync(std::optional<std::string> deviceId, std::optional<std::string> vendorAdId, base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::shared_ptr<Model::User>>(CreateCall(deviceId, vendorAdId), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::shared_ptr<Model::User>>(CreateCall(deviceId, vendorAdId), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 std::shared_ptr<Model::User> UserRestControllerApi::Get() {
@@ -64,13 +66,15 @@ Client::ApiResponse<std::shared_ptr<Model::User>> UserRestControllerApi::GetWith
 }
 
 base::Task<std::shared_ptr<Model::User>> UserRestControllerApi::GetAsync(base::CancellationToken cancellationToken) {
-    auto response = co_await GetWithHttpInfoAsync(cancellationToken).ResumeInline();
+    auto pending = GetWithHttpInfoAsync(cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::shared_ptr<Model::User>>> UserRestControllerApi::GetWithHttpInfoAsync(base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::shared_ptr<Model::User>>(GetCall(), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::shared_ptr<Model::User>>(GetCall(), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 std::string UserRestControllerApi::UpdateDeviceId(std::optional<std::string> deviceId) {
@@ -82,13 +86,15 @@ Client::ApiResponse<std::string> UserRestControllerApi::UpdateDeviceIdWithHttpIn
 }
 
 base::Task<std::string> UserRestControllerApi::UpdateDeviceIdAsync(std::optional<std::string> deviceId, base::CancellationToken cancellationToken) {
-    auto response = co_await UpdateDeviceIdWithHttpInfoAsync(deviceId, cancellationToken).ResumeInline();
+    auto pending = UpdateDeviceIdWithHttpInfoAsync(deviceId, cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::string>> UserRestControllerApi::UpdateDeviceIdWithHttpInfoAsync(std::optional<std::string> deviceId, base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::string>(UpdateDeviceIdCall(deviceId), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::string>(UpdateDeviceIdCall(deviceId), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 }  // namespace Tavro::BUserApi::Api

@@ -35,13 +35,15 @@ Client::ApiResponse<std::shared_ptr<Model::UserTag>> UserTagRestControllerApi::G
 }
 
 base::Task<std::shared_ptr<Model::UserTag>> UserTagRestControllerApi::Get1Async(base::CancellationToken cancellationToken) {
-    auto response = co_await Get1WithHttpInfoAsync(cancellationToken).ResumeInline();
+    auto pending = Get1WithHttpInfoAsync(cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::shared_ptr<Model::UserTag>>> UserTagRestControllerApi::Get1WithHttpInfoAsync(base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::shared_ptr<Model::UserTag>>(Get1Call(), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::shared_ptr<Model::UserTag>>(Get1Call(), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 std::string UserTagRestControllerApi::Save(std::optional<std::string> tag, std::optional<std::string> company) {
@@ -53,13 +55,15 @@ Client::ApiResponse<std::string> UserTagRestControllerApi::SaveWithHttpInfo(std:
 }
 
 base::Task<std::string> UserTagRestControllerApi::SaveAsync(std::optional<std::string> tag, std::optional<std::string> company, base::CancellationToken cancellationToken) {
-    auto response = co_await SaveWithHttpInfoAsync(tag, company, cancellationToken).ResumeInline();
+    auto pending = SaveWithHttpInfoAsync(tag, company, cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::string>> UserTagRestControllerApi::SaveWithHttpInfoAsync(std::optional<std::string> tag, std::optional<std::string> company, base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::string>(SaveCall(tag, company), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::string>(SaveCall(tag, company), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 }  // namespace Tavro::BUserApi::Api

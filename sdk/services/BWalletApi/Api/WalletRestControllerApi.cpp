@@ -53,13 +53,15 @@ Client::ApiResponse<std::shared_ptr<Model::Wallet>> WalletRestControllerApi::Del
 }
 
 base::Task<std::shared_ptr<Model::Wallet>> WalletRestControllerApi::DeleteValueAsync(std::optional<std::string> key, base::CancellationToken cancellationToken) {
-    auto response = co_await DeleteValueWithHttpInfoAsync(key, cancellationToken).ResumeInline();
+    auto pending = DeleteValueWithHttpInfoAsync(key, cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::shared_ptr<Model::Wallet>>> WalletRestControllerApi::DeleteValueWithHttpInfoAsync(std::optional<std::string> key, base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::shared_ptr<Model::Wallet>>(DeleteValueCall(key), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::shared_ptr<Model::Wallet>>(DeleteValueCall(key), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 std::optional<Tavro::Services::JsonMap<Tavro::Services::JsonValue>> WalletRestControllerApi::GetData() {
@@ -71,13 +73,15 @@ Client::ApiResponse<std::optional<Tavro::Services::JsonMap<Tavro::Services::Json
 }
 
 base::Task<std::optional<Tavro::Services::JsonMap<Tavro::Services::JsonValue>>> WalletRestControllerApi::GetDataAsync(base::CancellationToken cancellationToken) {
-    auto response = co_await GetDataWithHttpInfoAsync(cancellationToken).ResumeInline();
+    auto pending = GetDataWithHttpInfoAsync(cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::optional<Tavro::Services::JsonMap<Tavro::Services::JsonValue>>>> WalletRestControllerApi::GetDataWithHttpInfoAsync(base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::optional<Tavro::Services::JsonMap<Tavro::Services::JsonValue>>>(GetDataCall(), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::optional<Tavro::Services::JsonMap<Tavro::Services::JsonValue>>>(GetDataCall(), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 Tavro::Services::JsonValue WalletRestControllerApi::GetValue(std::optional<std::string> key) {
@@ -89,13 +93,15 @@ Client::ApiResponse<Tavro::Services::JsonValue> WalletRestControllerApi::GetValu
 }
 
 base::Task<Tavro::Services::JsonValue> WalletRestControllerApi::GetValueAsync(std::optional<std::string> key, base::CancellationToken cancellationToken) {
-    auto response = co_await GetValueWithHttpInfoAsync(key, cancellationToken).ResumeInline();
+    auto pending = GetValueWithHttpInfoAsync(key, cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<Tavro::Services::JsonValue>> WalletRestControllerApi::GetValueWithHttpInfoAsync(std::optional<std::string> key, base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<Tavro::Services::JsonValue>(GetValueCall(key), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<Tavro::Services::JsonValue>(GetValueCall(key), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 std::shared_ptr<Model::Wallet> WalletRestControllerApi::UpdateData(std::optional<Tavro::Services::JsonMap<Tavro::Services::JsonValue>> requestBody) {
@@ -107,13 +113,15 @@ Client::ApiResponse<std::shared_ptr<Model::Wallet>> WalletRestControllerApi::Upd
 }
 
 base::Task<std::shared_ptr<Model::Wallet>> WalletRestControllerApi::UpdateDataAsync(std::optional<Tavro::Services::JsonMap<Tavro::Services::JsonValue>> requestBody, base::CancellationToken cancellationToken) {
-    auto response = co_await UpdateDataWithHttpInfoAsync(requestBody, cancellationToken).ResumeInline();
+    auto pending = UpdateDataWithHttpInfoAsync(requestBody, cancellationToken);
+    auto response = co_await pending.ResumeInline();
     co_return response.Data();
 }
 
 base::Task<Client::ApiResponse<std::shared_ptr<Model::Wallet>>> WalletRestControllerApi::UpdateDataWithHttpInfoAsync(std::optional<Tavro::Services::JsonMap<Tavro::Services::JsonValue>> requestBody, base::CancellationToken cancellationToken) {
-    co_return co_await RunAsync<std::shared_ptr<Model::Wallet>>(UpdateDataCall(requestBody), std::move(cancellationToken))
-        .ResumeInline();
+    auto pending = RunAsync<std::shared_ptr<Model::Wallet>>(UpdateDataCall(requestBody), std::move(cancellationToken));
+    auto response = co_await pending.ResumeInline();
+    co_return response;
 }
 
 }  // namespace Tavro::BWalletApi::Api
