@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "base/Format.h"
 #include "base/Log.h"
 #include "engine/Preferences.h"
 #include "game/framework/EventManager.h"
@@ -68,7 +67,10 @@ void LevelManager::LoadLevel() {
 
         registry.LastLoadedScene(next.scenePath);
         auto completion = [nextType, sceneCount, useLighting] { RaiseLevelLoaded(nextType, sceneCount, useLighting); };
-        LoadHost(loader)->StartCoroutine(LevelLoader::LoadRoutine(next, engine::LoadSceneMode::Additive, completion));
+        if (engine::Component* host = LoadHost(loader))
+            host->StartCoroutine(LevelLoader::LoadRoutine(next, engine::LoadSceneMode::Additive, completion));
+        else
+            base::LogError("[LevelManager] Neither a game manager nor a loader is there to wait for " + next.scenePath);
     }
     if (loader) loader->StartCoroutine(loader->UnloadRoutine());
 }
