@@ -3,7 +3,9 @@
 
 #include "engine/Engine.h"
 #include "engine/Preferences.h"
+#include "game/battle/BattlePrefabs.h"
 #include "game/battle/CharacterInformationDataContainer.h"
+#include "game/battle/TeamBoosterManager.h"
 #include "game/battle/CharacterUpgradeDataContainer.h"
 #include "game/battle/ThemeDataContainer.h"
 #include "game/framework/ContentLoader.h"
@@ -161,4 +163,12 @@ TEST(BattleContentTest, ShippedTablesReadAndCoverEverySpawnableType) {
     EXPECT_FALSE(upgrades->GetCharacterUpgradeData(CharacterType::BlueWizard).purchaseValues.empty());
     auto themes = ThemeDataContainer::FromJson(content::ReadJsonFile(dir / "themes.json"));
     EXPECT_EQ(themes->themes.size(), 4u);
+}
+
+TEST(BattleContentTest, ShippedLaneStartsTheCardsAtTheirFullRecharge) {
+    engine::Engine engine;
+    auto field = FS::BuildBattlefield(nullptr, FS::ShippedLaneLayout());
+    EXPECT_FLOAT_EQ(field.teamBoosterManager->blueTeamBoosterData.spawnSpeedMultiplier, 0);
+    EXPECT_FLOAT_EQ(field.teamBoosterManager->blueTeamBoosterData.damageMultiplier, 1);
+    EXPECT_FALSE(engine.Logs().Contains(base::LogLevel::Error, "[Battlefield]"));
 }

@@ -15,6 +15,8 @@
 #include "game/battle/MultiDamageManager.h"
 #include "game/battle/Projectiles.h"
 #include "game/battle/TeamBoosterManager.h"
+#include "base/Log.h"
+#include "game/framework/ContentLoader.h"
 #include "game/framework/GameAssets.h"
 #include "game/framework/GameObjectPoolingManager.h"
 
@@ -191,6 +193,12 @@ void AddBattlePools(ScriptableGameObjectPooling& pooling, int size) {
     }
 }
 
+LaneLayout ShippedLaneLayout() {
+    LaneLayout layout;
+    layout.teamBoostersFile = content::DefaultContentDir() / "team_boosters.json";
+    return layout;
+}
+
 Battlefield BuildBattlefield(engine::Transform* parent, const LaneLayout& layout) {
     SetUpBattleLayers();
     Battlefield field;
@@ -218,6 +226,17 @@ Battlefield BuildBattlefield(engine::Transform* parent, const LaneLayout& layout
     field.characterManager = cm;
 
     field.teamBoosterManager = managers->AddComponent<TeamBoosterManager>();
+    if (!layout.teamBoostersFile.empty()) {
+        try {
+            auto doc = content::ReadJsonFile(layout.teamBoostersFile);
+            if (auto it = doc.find("blueTeamBoosterData"); it != doc.end())
+                field.teamBoosterManager->blueTeamBoosterData = TeamBoosterData::FromJson(*it);
+            if (auto it = doc.find("redTeamBoosterData"); it != doc.end())
+                field.teamBoosterManager->redTeamBoosterData = TeamBoosterData::FromJson(*it);
+        } catch (const std::exception& e) {
+            base::LogError(std::string("[Battlefield] Team booster values not read, defaults used: ") + e.what());
+        }
+    }
     field.teamBoosterManager->InitTest();
     field.projectileManager = managers->AddComponent<ProjectileManager>();
     field.projectileManager->InitTest();

@@ -2,6 +2,7 @@
 // Object templates of the battle's pooled objects (fighters, projectiles, the
 // damage number), the fighters' skeleton, and the lane of a level scene with
 // its managers, spawn points, walk-off points, ground and join trigger.
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,7 +58,13 @@ struct LaneLayout {
     float redOutSideX = -10;     // red walk-off point (the tower)
     float joinTriggerX = 6;      // red fighters join the fight when they cross it
     int spawnPointsPerSide = 3;  // spread along z
+    // Starting values of both TeamBoosterData records ("blueTeamBoosterData",
+    // "redTeamBoosterData"); empty: the record defaults.
+    std::filesystem::path teamBoostersFile;
 };
+
+// The shipped lane: the layout above with content/team_boosters.json.
+LaneLayout ShippedLaneLayout();
 
 // Builds the lane under `parent` (a root of the scene being built when null).
 // The managers are injected (their static instances set) but not started: the

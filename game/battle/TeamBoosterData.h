@@ -1,5 +1,7 @@
 #pragma once
 // Every number that makes one side of a level stronger than its base data.
+#include <nlohmann/json.hpp>
+
 namespace Game::Scripts::QuarryRaiders::FightSystem {
 
 struct TeamBoosterData {
@@ -20,6 +22,9 @@ struct TeamBoosterData {
     int armorAddValue = 0;
     bool buffActive = false;
     bool minerBuffActive = false;
+
+    // The level's starting values; members absent from `row` keep the defaults above.
+    static TeamBoosterData FromJson(const nlohmann::ordered_json& row);
 };
 
 }  // namespace Game::Scripts::QuarryRaiders::FightSystem

@@ -6,6 +6,7 @@
 #include "base/Log.h"
 #include "engine/Preferences.h"
 #include "engine/Random.h"
+#include "game/battle/BattleJson.h"
 #include "game/battle/BattleServices.h"
 #include "game/battle/CharacterBase.h"
 #include "game/battle/CharacterManager.h"
@@ -27,6 +28,29 @@
 namespace Game::Scripts::QuarryRaiders::FightSystem {
 
 TeamBoosterManager* TeamBoosterManager::Instance = nullptr;
+
+TeamBoosterData TeamBoosterData::FromJson(const nlohmann::ordered_json& row) {
+    using battlejson::Read;
+    TeamBoosterData d;
+    Read(row, "turretBoosterActive", d.turretBoosterActive);
+    Read(row, "shieldBoosterActive", d.shieldBoosterActive);
+    Read(row, "goldBoosterActive", d.goldBoosterActive);
+    Read(row, "goldIncomeMultiplier", d.goldIncomeMultiplier);
+    Read(row, "spawnSpeedMultiplier", d.spawnSpeedMultiplier);
+    Read(row, "healthMultiplier", d.healthMultiplier);
+    Read(row, "bossDamageMultiplier", d.bossDamageMultiplier);
+    Read(row, "damageMultiplier", d.damageMultiplier);
+    Read(row, "criticalPercent", d.criticalPercent);
+    Read(row, "waveStartExtraGold", d.waveStartExtraGold);
+    Read(row, "healthAddValue", d.healthAddValue);
+    Read(row, "damageAddValue", d.damageAddValue);
+    Read(row, "criticalAddValue", d.criticalAddValue);
+    Read(row, "minerAddValue", d.minerAddValue);
+    Read(row, "armorAddValue", d.armorAddValue);
+    Read(row, "buffActive", d.buffActive);
+    Read(row, "minerBuffActive", d.minerBuffActive);
+    return d;
+}
 
 namespace {
 constexpr float kDefaultBaseMultiplier = 1.2f;

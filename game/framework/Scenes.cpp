@@ -151,7 +151,8 @@ void BuildLevelScene(engine::Scene) {
     if (MainManager::Instance && MainManager::Instance->dataManager)
         installer->characterInformationDataContainer = MainManager::Instance->dataManager->characterInformationDataContainer;
     // Battle, head-up display and level panels go below root.
-    Game::Scripts::QuarryRaiders::FightSystem::BuildBattlefield(&root.transform());
+    Game::Scripts::QuarryRaiders::FightSystem::BuildBattlefield(&root.transform(),
+                                                                Game::Scripts::QuarryRaiders::FightSystem::ShippedLaneLayout());
 }
 
 void BuildEmptyScene(engine::Scene) { GameObject::Create("SceneUnloader")->AddComponent<SceneUnloader>(); }
