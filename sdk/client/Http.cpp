@@ -500,6 +500,7 @@ public:
         curl_multi_wakeup(_multi);
     }
     std::uint64_t NextId() { return ++_nextId; }
+    CURL* Acquire();
 
 private:
     Transport() {
@@ -517,10 +518,22 @@ private:
             Cleanup(*t);
         }
         curl_multi_cleanup(_multi);
+        for (CURL* e : _pool) curl_easy_cleanup(e);
     }
 
-    static void Cleanup(Transfer& t) {
-        if (t.Easy) curl_easy_cleanup(t.Easy);
+    // Easy handles are reset and reused; their set-up costs more than the reset.
+    void Release(CURL* e) {
+        curl_easy_reset(e);
+        std::lock_guard lock(_poolMutex);
+        if (_pool.size() < 32) {
+            _pool.push_back(e);
+            return;
+        }
+        curl_easy_cleanup(e);
+    }
+
+    void Cleanup(Transfer& t) {
+        if (t.Easy) Release(t.Easy);
         if (t.Slist) curl_slist_free_all(t.Slist);
         t.Easy = nullptr;
         t.Slist = nullptr;
@@ -619,7 +632,21 @@ private:
     std::deque<std::shared_ptr<Transfer>> _toAdd;
     std::vector<std::uint64_t> _toCancel;
     std::unordered_map<std::uint64_t, std::shared_ptr<Transfer>> _active;
+    std::mutex _poolMutex;
+    std::vector<CURL*> _pool;
 };
+
+CURL* Transport::Acquire() {
+    {
+        std::lock_guard lock(_poolMutex);
+        if (!_pool.empty()) {
+            CURL* e = _pool.back();
+            _pool.pop_back();
+            return e;
+        }
+    }
+    return curl_easy_init();
+}
 
 void Configure(Transfer& t) {
     CURL* e = t.Easy;
@@ -755,7 +782,7 @@ base::Task<std::shared_ptr<HttpResponseMessage>> HttpClient::SendAsync(std::shar
     t->Id = transport.NextId();
     t->Request = std::move(request);
     t->Handler = _handler;
-    t->Easy = curl_easy_init();
+    t->Easy = transport.Acquire();
     if (!t->Easy) return Result::FromException(std::make_exception_ptr(base::IOException("Could not start a transfer.")));
     Configure(*t);
     auto task = t->Completion.Task();
