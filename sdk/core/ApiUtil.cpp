@@ -3,6 +3,8 @@
 #include <mutex>
 
 #include "base/Errors.h"
+#include "sdk/client/Json.h"
+#include "sdk/core/GeneratedBackend.h"
 #include "sdk/core/IDefaults.h"
 
 namespace TavroApiClient {
@@ -24,6 +26,9 @@ void ApiUtil::Init(const std::string& gameId, const std::string& dataDirectory, 
         if (!g_logger) g_logger = std::make_shared<ConsoleLogger>();
         use = g_logger;
     }
+    // From here on, JSON written through the default path leaves out absent members.
+    Tavro::Runtime::JsonDefaults::IgnoreNullValues(true);
+    Tavro::CoreModels::InstallGeneratedBackendIfNone();
     Authentication::Init(gameId, dataDirectory, use);
 }
 

@@ -121,7 +121,10 @@ std::string PurchaseVerificationRequest::ToString() const {
            "\n  ProductType: " + names[static_cast<int>(ProductType)] + "\n  Idfv: " + Idfv + "\n}\n";
 }
 
-std::string Profile::ToString() const { return "class Profile " + Value.dump(2) + "\n"; }
+std::string Profile::ToString() const {
+    if (!Text.empty()) return Text;
+    return "class Profile " + Value.dump(2) + "\n";
+}
 
 std::string UserTag::ToString() const {
     return "class UserTag {\n  Id: " + OrEmpty(Id) + "\n  Tag: " + Tag + "\n  Company: " + Company + "\n}\n";

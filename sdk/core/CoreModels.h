@@ -87,6 +87,7 @@ struct PurchaseVerificationRequest {
 // what the log shows.
 struct Profile {
     nlohmann::ordered_json Value = nlohmann::ordered_json::object();
+    std::string Text;  // the service model's text form, when it came from the service
     std::string ToString() const;
 };
 

@@ -24,6 +24,11 @@ void ClientBackend::Set(std::shared_ptr<IClientBackend> backend) {
     g_backend = std::move(backend);
 }
 
+void ClientBackend::InstallIfNone(std::shared_ptr<IClientBackend> backend) {
+    std::lock_guard lock(g_mutex);
+    if (!g_backend) g_backend = std::move(backend);
+}
+
 void ClientBackend::SetErrorReaders(StatusReader status, ContentReader content) {
     std::lock_guard lock(g_mutex);
     g_status = std::move(status);

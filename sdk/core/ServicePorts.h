@@ -107,6 +107,7 @@ public:
     // The backend in use; throws InvalidOperationException when none is installed.
     static std::shared_ptr<IClientBackend> Current();
     static void Set(std::shared_ptr<IClientBackend> backend);
+    static void InstallIfNone(std::shared_ptr<IClientBackend> backend);
 
     // How the installed clients report a backend's error answer (status, body),
     // so the core can tell a rejection from a transport failure.

@@ -2,6 +2,7 @@
 
 #include "base/Errors.h"
 #include "base/Log.h"
+#include "sdk/client/Configuration.h"
 #include "sdk/core/ApiUtil.h"
 #include "sdk/core/Host.h"
 #include "sdk/core/CoreSettings.h"
@@ -15,6 +16,17 @@ namespace Tavro::Api::Core {
 namespace {
 // Written and read on the main thread only.
 std::shared_ptr<TavroApi> Instance;
+
+// Run-settings key of each backend service -> the service client's name.
+constexpr std::pair<const char*, const char*> kServiceNames[] = {
+    {"auth", "BAuthServer"},          {"user", "BUserApi"},
+    {"profile", "BProfileApi"},       {"config", "BConfigApi"},
+    {"level", "BLevelApi"},           {"purchaseVerification", "BPurchaseVerificationApi"},
+    {"tournament", "BTournamentApi"}, {"leaderboard", "BLeaderboardApi"},
+    {"crossPromotion", "BCrossPromotionApi"}, {"activity", "BActivityApi"},
+    {"adEvent", "BAdEventService"},   {"externalEvent", "BExternalEventApi"},
+    {"wallet", "BWalletApi"},
+};
 }  // namespace
 
 void TavroApi::Init(const std::string& gameId, IDeviceIdFetcher* deviceIdFetcher) {
@@ -26,6 +38,10 @@ void TavroApi::Init(const std::string& gameId, IDeviceIdFetcher* deviceIdFetcher
         const auto& settings = engine::Settings::Current();
         TavroApiClient::CoreSettings::NotificationHost(settings.notificationHost);
         if (settings.serviceUrls.count("user")) TavroApiClient::CoreSettings::UserServiceBaseUrl(settings.ServiceUrl("user"));
+        for (const auto& [key, service] : kServiceNames) {
+            auto found = settings.serviceUrls.find(key);
+            if (found != settings.serviceUrls.end()) Tavro::Runtime::ServiceBaseUrls::SetBaseUrl(service, found->second);
+        }
         Tavro::Utilities::ThreadDispatcher::Init();
     }
     // Nobody observes the start-up's outcome: what failed has logged itself.

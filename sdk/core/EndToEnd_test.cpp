@@ -1,0 +1,181 @@
+// The whole login against a fake backend on 127.0.0.1, through the generated
+// service clients and the REST runtime.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "sdk/client/Configuration.h"
+#include "sdk/core/ServicePorts.h"
+#include "sdk/core/TavroApi.h"
+#include "sdk/core/TokenData.h"
+#include "sdk/core/test/CoreTestSupport.h"
+#include "sdk/core/test/FakeHost.h"
+#include "sdk/testing/LoopbackServer.h"
+
+using namespace coretest;
+using Tavro::Api::Core::TavroApi;
+using Tavro::Testing::CapturedRequest;
+using Tavro::Testing::LoopbackServer;
+using Tavro::Testing::ScriptedResponse;
+
+namespace {
+
+const char* kServices[] = {"BAuthServer", "BUserApi", "BProfileApi", "BConfigApi", "BLevelApi", "BPurchaseVerificationApi"};
+
+struct EndToEndFixture : ::testing::Test {
+    MainThread main;
+    TempDir dir;
+    LogCapture log;
+    FakeDelays delays;
+    GameScope game{dir.Path()};
+    // One server for the whole program: the runtime keeps each service's
+    // default configuration, base URL included, from its first use on.
+    static LoopbackServer* Server() {
+        static std::unique_ptr<LoopbackServer> server = LoopbackServer::StartHttp();
+        return server.get();
+    }
+    LoopbackServer* server = Server();
+    std::size_t firstRequest = server->Requests().size();
+    int refreshStatus = 200;
+    const std::string access = ValidJwt("player");
+    const std::string refresh = ValidJwt("refresh");
+    int progressStatus = 200;
+
+    void SetUp() override {
+        Tavro::CoreModels::ClientBackend::Set(nullptr);  // the generated clients, installed by the start-up
+        for (const char* s : kServices) Tavro::Runtime::ServiceBaseUrls::SetBaseUrl(s, server->BaseUrl());
+        server->SetHandler([this](const CapturedRequest& r) { return Answer(r); });
+    }
+    void TearDown() override {
+        server->SetHandler([](const CapturedRequest&) { return ScriptedResponse::Text(404, "gone"); });
+        Tavro::Runtime::ServiceBaseUrls::ClearOverrides();
+        Tavro::CoreModels::ClientBackend::Set(nullptr);
+    }
+
+    ScriptedResponse Answer(const CapturedRequest& r) {
+        if (r.Method == "POST" && r.Target == "/v1/users") {
+            return ScriptedResponse::Json(
+                200, R"({"user":{"id":"3f2504e0-4f89-11d3-9a0c-0305e82c3301","username":"player-1","deviceId":"device-123",)"
+                     R"("vendorAdId":"gaid-456"},"token":{"access_token":")" +
+                         access + R"(","refresh_token":")" + refresh + R"("}})");
+        }
+        if (r.Method == "POST" && r.Target.rfind("/token/refresh", 0) == 0) {
+            if (refreshStatus != 200) return ScriptedResponse::Text(refreshStatus, "unavailable");
+            return ScriptedResponse::Json(200, R"({"access_token":")" + access + R"(","refresh_token":")" + refresh + R"("})");
+        }
+        if (r.Method == "GET" && r.Target == "/v1/profiles") {
+            return ScriptedResponse::Json(200, R"({"gender":"MALE","region":"US","platform":"ANDROID","displayName":"Rider",)"
+                                               R"("avatarIconUrl":"","age":0,"avatarIconIndex":1,"data":{}})");
+        }
+        if (r.Method == "POST" && r.Target == "/v2/progress") {
+            return progressStatus == 200 ? ScriptedResponse::Text(200, "saved")
+                                         : ScriptedResponse::Json(progressStatus, R"({"error":"unauthorized"})");
+        }
+        return ScriptedResponse::Text(404, "not here");
+    }
+
+    // Frames until `done` holds; the network answers on the runtime's own thread.
+    bool FramesUntil(const std::function<bool()>& done) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            main.Frame();
+            std::this_thread::yield();
+        }
+        return true;
+    }
+    std::vector<CapturedRequest> RequestsTo(const std::string& method, const std::string& targetPrefix) {
+        std::vector<CapturedRequest> out;
+        auto all = server->Requests();
+        for (std::size_t i = firstRequest; i < all.size(); ++i) {
+            const auto& r = all[i];
+            if (r.Method == method && r.Target.rfind(targetPrefix, 0) == 0) out.push_back(r);
+        }
+        return out;
+    }
+    bool Ready() { return TavroApi::ProfileService() != nullptr; }
+};
+
+}  // namespace
+
+TEST_F(EndToEndFixture, FreshInstallRegistersThenReportsProgress) {
+    TavroApi::Init("qr1", &game.attribution);
+    ASSERT_TRUE(FramesUntil([&] { return Ready(); }));
+
+    auto registration = RequestsTo("POST", "/v1/users");
+    ASSERT_EQ(registration.size(), 1u);
+    EXPECT_EQ(registration[0].Header("X-GAME-ID").value_or("<none>"), "qr1 ");
+    EXPECT_FALSE(registration[0].Header("Authorization"));
+    EXPECT_EQ(registration[0].Body,
+              R"({"platform":"ANDROID","brand":"Pixel 7","model":"Pixel 7","osVersion":"Android OS 13 / API-33",)"
+              R"("deviceId":"device-123","vendorAdId":"gaid-456","idfv":""})");
+    EXPECT_EQ(dir.Read("tokenData.dat"),
+              "{\n  \"access_token\": \"" + access + "\",\n  \"refresh_token\": \"" + refresh + "\"\n}");
+    EXPECT_EQ(dir.Read("user.dat"),
+              R"({"id":"3f2504e0-4f89-11d3-9a0c-0305e82c3301","username":"player-1","deviceId":"device-123","vendorAdId":"gaid-456"})");
+    EXPECT_TRUE(TavroApi::AuthenticationService()->IsAuthenticated());
+    EXPECT_TRUE(TavroApi::PurchaseService() && TavroApi::ProgressService() && TavroApi::LoggerService());
+
+    auto sent = TavroApi::ProgressService()->SendLevelCompleteEventAsync(5);
+    EXPECT_TRUE(sent.IsCompletedSuccessfully());
+    ASSERT_TRUE(FramesUntil([&] { return !RequestsTo("POST", "/v2/progress").empty(); }));
+    auto progress = RequestsTo("POST", "/v2/progress");
+    ASSERT_EQ(progress.size(), 1u);
+    EXPECT_EQ(progress[0].Header("Authorization").value_or(""), "Bearer " + access);
+    EXPECT_EQ(progress[0].Header("X-GAME-ID").value_or(""), "qr1 ");
+    EXPECT_EQ(progress[0].Body,
+              R"({"levelType":"TYPE_1","platform":"ANDROID","level":5,"network":"Organic","campaign":"launch","channel":"tracker-1"})");
+
+    progressStatus = 401;
+    (void)TavroApi::ProgressService()->SendLevelCompleteEventAsync(5);
+    ASSERT_TRUE(FramesUntil([&] { return log.AnyContains("[TavroAPI] ProgressLogException : 401"); }));
+    EXPECT_TRUE(log.AnyContains("[TavroAPI] Exception ProgressLog send failed (type=TYPE1, value=5): "));
+    EXPECT_TRUE(log.Contains(R"([TavroAPI] ProgressLogException : 401 - {"error":"unauthorized"})"));
+    EXPECT_FALSE(log.AnyContains(access));
+    EXPECT_FALSE(log.AnyContains(refresh));
+}
+
+TEST_F(EndToEndFixture, StoredValidTokenSkipsRegistration) {
+    dir.Write("tokenData.dat", TavroApiClient::TokenData{access, refresh}.ToJson());
+    TavroApi::Init("qr1", &game.attribution);
+    ASSERT_TRUE(FramesUntil([&] { return Ready(); }));
+    EXPECT_TRUE(RequestsTo("POST", "/v1/users").empty());
+    EXPECT_TRUE(RequestsTo("POST", "/token/refresh").empty());
+    ASSERT_TRUE(FramesUntil([&] { return !RequestsTo("GET", "/v1/profiles").empty(); }));
+    auto profile = RequestsTo("GET", "/v1/profiles");
+    ASSERT_EQ(profile.size(), 1u);
+    EXPECT_EQ(profile[0].Header("Authorization").value_or(""), "Bearer " + access);
+}
+
+TEST_F(EndToEndFixture, ExpiredTokenIsRefreshedWithoutAuthHeaders) {
+    const std::string oldRefresh = ValidJwt("old-refresh");
+    dir.Write("tokenData.dat", TavroApiClient::TokenData{ExpiredJwt(), oldRefresh}.ToJson());
+    TavroApi::Init("qr1", &game.attribution);
+    ASSERT_TRUE(FramesUntil([&] { return Ready(); })) << [&] {
+        std::string all;
+        for (auto& l : log.Lines()) all += l.level + ": " + l.text + "\n";
+        return all;
+    }();
+    auto refreshCalls = RequestsTo("POST", "/token/refresh");
+    ASSERT_EQ(refreshCalls.size(), 1u);
+    EXPECT_EQ(refreshCalls[0].Target, "/token/refresh?refreshToken=" + oldRefresh);
+    EXPECT_FALSE(refreshCalls[0].Header("X-GAME-ID"));
+    EXPECT_FALSE(refreshCalls[0].Header("Authorization"));
+    EXPECT_TRUE(RequestsTo("POST", "/v1/users").empty());
+    EXPECT_EQ(TavroApiClient::TokenData::FromJson(dir.Read("tokenData.dat")).AccessToken, access);
+}
+
+TEST_F(EndToEndFixture, UnavailableAuthServerRetriesUnderTheFakeClockAndLeavesNoServices) {
+    dir.Write("tokenData.dat", TavroApiClient::TokenData{ExpiredJwt(), ValidJwt("r")}.ToJson());
+    refreshStatus = 503;
+    TavroApi::Init("qr1", &game.attribution);
+    ASSERT_TRUE(FramesUntil([&] { return log.AnyContains("EnsureAuthenticated failed after 5 attempts."); }));
+    EXPECT_EQ(delays.waits, (std::vector<long long>{1000, 2000, 4000, 8000}));
+    main.Frames(3);
+    EXPECT_EQ(RequestsTo("POST", "/token/refresh").size(), 5u);
+    EXPECT_TRUE(RequestsTo("POST", "/v1/users").empty());
+    EXPECT_FALSE(TavroApi::ProgressService());
+    EXPECT_FALSE(TavroApi::PurchaseService());
+    EXPECT_TRUE(dir.Exists("tokenData.dat"));  // a passing outage keeps the login
+}
