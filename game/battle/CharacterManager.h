@@ -8,6 +8,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/SceneManager.h"
 #include "game/framework/EventArgs.h"
 #include "game/framework/GameEnums.h"
 #include "game/framework/IInitializable.h"
@@ -18,7 +19,7 @@ namespace Game::Scripts::QuarryRaiders::FightSystem {
 
 class CharacterBase;
 
-class CharacterManager : public engine::Component, public IInitializable {
+class CharacterManager : public engine::Component, public IInitializable, public engine::IInjectable {
 public:
     static CharacterManager* Instance;
     ~CharacterManager() override;
@@ -40,6 +41,8 @@ public:
     std::shared_ptr<CharacterInformationDataContainer> _characterInformationDataContainer;
 
     void InitTest();
+    // The scene container's injection hook: the same registration as InitTest.
+    void Inject(engine::SceneRegistry&) override { InitTest(); }
     void Initialize() override;
     void LevelEnded(const EventArgsPtr& args);
     void OnCharacterSpawn(const EventArgsPtr& args);

@@ -3,6 +3,7 @@
 
 #include "engine/Preferences.h"
 #include "game/battle/CharacterStateManager.h"
+#include "game/battle/MultiDamageManager.h"
 #include "game/battle/testing/BattleTestWorld.h"
 #include "game/framework/PrefKeys.h"
 #include "game/framework/data/CharacterCardDataContainer.h"
@@ -162,4 +163,20 @@ TEST(CharacterManagerTest, WaveEndRefundStaggersFightersAndPaysHalfTheirPrice) {
         EXPECT_EQ(ArgsAs<CurrencyArgs>(gold[0].args).ChangeValue, 37);
         EXPECT_TRUE(w.Events(EventTypes::CharacterDie).empty());
     }
+}
+
+TEST(CharacterManagerTest, ASecondSceneManagerStandsDown) {
+    BattleTestWorld w;
+    auto* extraObject = engine::GameObject::Create("Second");
+    auto* second = extraObject->AddComponent<FS::CharacterManager>();
+    second->InitTest();
+    EXPECT_EQ(FS::CharacterManager::Instance, &w.manager());
+    engine::Ref<engine::GameObject> extra(extraObject);
+    w.engine.Step();
+    EXPECT_FALSE(extra);
+
+    auto* area = engine::GameObject::Create("Area")->AddComponent<Game::Scripts::QuarryRaiders::MultiDamageManager>();
+    area->InitTest();
+    EXPECT_EQ(Game::Scripts::QuarryRaiders::MultiDamageManager::Instance, w.field.multiDamageManager);
+    EXPECT_TRUE(w.engine.Logs().Contains(base::LogLevel::Error, "MultiDamageManager instance already exists!"));
 }

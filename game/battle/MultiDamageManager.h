@@ -5,11 +5,12 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/SceneManager.h"
 #include "game/framework/GameEnums.h"
 
 namespace Game::Scripts::QuarryRaiders {
 
-class MultiDamageManager : public engine::Component {
+class MultiDamageManager : public engine::Component, public engine::IInjectable {
 public:
     static MultiDamageManager* Instance;
     ~MultiDamageManager() override;
@@ -18,6 +19,8 @@ public:
     int redTeamLayer = 0;
 
     void InitTest();
+    // The scene container's injection hook: the same registration as InitTest.
+    void Inject(engine::SceneRegistry&) override { InitTest(); }
     void MultiDamageAction(FightSystem::MultiDamageType type, engine::Vector3 position, float radius, float damage,
                            FightSystem::Teams team, float criticalChance);
     void TakeMultiDamage(engine::Vector3 position, float radius, float damage, FightSystem::Teams team,

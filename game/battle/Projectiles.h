@@ -4,6 +4,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/SceneManager.h"
 #include "engine/tween/Tween.h"
 #include "game/framework/AudioManager.h"
 #include "game/framework/GameEnums.h"
@@ -62,11 +63,13 @@ private:
 
 }  // namespace Projectile
 
-class ProjectileManager : public engine::Component {
+class ProjectileManager : public engine::Component, public engine::IInjectable {
 public:
     static ProjectileManager* Instance;
     ~ProjectileManager() override;
     void InitTest();
+    // The scene container's injection hook: the same registration as InitTest.
+    void Inject(engine::SceneRegistry&) override { InitTest(); }
     // Null when the pool cannot serve one (no pool manager or no such pool).
     Projectile::ProjectileBase* GetNextProjectile(GameObjectPoolID id) const;
 };

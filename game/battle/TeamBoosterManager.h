@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/SceneManager.h"
 #include "game/battle/TeamBoosterData.h"
 #include "game/framework/EventArgs.h"
 #include "game/framework/GameEnums.h"
@@ -14,7 +15,7 @@ class BoosterCardDataContainer;
 
 namespace Game::Scripts::QuarryRaiders::FightSystem {
 
-class TeamBoosterManager : public engine::Component, public IInitializable {
+class TeamBoosterManager : public engine::Component, public IInitializable, public engine::IInjectable {
 public:
     static TeamBoosterManager* Instance;
     ~TeamBoosterManager() override;
@@ -46,6 +47,8 @@ public:
     static const TeamBoosterData& DataFor(Teams team);
 
     void InitTest();
+    // The scene container's injection hook: the same registration as InitTest.
+    void Inject(engine::SceneRegistry&) override { InitTest(); }
     void Initialize() override;
     void GetBaseMultiplier();
     void EnemyAddValueSet();
