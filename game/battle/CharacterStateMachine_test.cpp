@@ -224,3 +224,18 @@ TEST(CharacterSpawnTest, NoneKeepsTheTemplatesOwnType) {
     EXPECT_EQ(c->characterType, CharacterType::RedArcher);
     EXPECT_FALSE(c->characterInformation->meleeCharacter);
 }
+
+TEST(CharacterAiTest, AStunHoldsTheFighterForItsDurationThenIdles) {
+    BattleTestWorld w;
+    auto* red = Placed(w, CharacterType::RedMelee, {3, 0, 0});
+    auto* blue = Placed(w, CharacterType::BlueMelee, {0, 0, 0});
+    blue->SetTarget(red);
+    blue->StunStartAction(1.0f);
+    EXPECT_TRUE(blue->stun);
+    EXPECT_EQ(blue->activeState, CharacterStates::Stun);
+    EXPECT_EQ(blue->Target.Get(), nullptr);
+    EXPECT_FALSE(blue->SetState(CharacterStates::GoToTarget));  // locked while stunned
+    w.engine.StepSeconds(1.1);
+    EXPECT_FALSE(blue->stun);
+    EXPECT_EQ(blue->activeState, CharacterStates::Idle);
+}
