@@ -77,18 +77,14 @@ CookieListPtr CookiesOf(const std::shared_ptr<HttpClientHandler>& handler, const
 base::Task<std::shared_ptr<IApiResponse>> RunPipeline(PipelineContext ctx) {
     CustomJsonCodec deserializer(ctx.Settings, ctx.Configuration);
     base::CancellationToken finalToken = ctx.Token;
-    std::unique_ptr<base::CancellationTokenSource> timeoutSource;
-    std::unique_ptr<base::CancellationTokenSource> finalSource;
+    // The time-out is a deadline the transport thread watches: it bounds every attempt
+    // together, and costs no timer of its own per request.
+    std::optional<HttpClient::Deadline> deadline;
     std::shared_ptr<IApiResponse> result;
     std::exception_ptr error;
     try {
         auto timeout = ctx.Configuration->Timeout();
-        if (timeout.count() > 0) {
-            timeoutSource = std::make_unique<base::CancellationTokenSource>();
-            timeoutSource->CancelAfter(timeout);
-            finalSource = base::CancellationTokenSource::CreateLinkedTokenSource({ctx.Token, timeoutSource->Token()});
-            finalToken = finalSource->Token();
-        }
+        if (timeout.count() > 0) deadline = std::chrono::steady_clock::now() + timeout;
         if (auto proxy = ctx.Configuration->Proxy()) {
             if (!ctx.Handler)
                 throw base::InvalidOperationException(
@@ -117,8 +113,8 @@ base::Task<std::shared_ptr<IApiResponse>> RunPipeline(PipelineContext ctx) {
             // destructors inside a co_await expression.
             auto client = ctx.Client;
             auto request = ctx.Request;
-            std::function<base::Task<std::shared_ptr<HttpResponseMessage>>()> send = [client, request, &finalToken] {
-                return client->SendAsync(request, finalToken);
+            std::function<base::Task<std::shared_ptr<HttpResponseMessage>>()> send = [client, request, &finalToken, &deadline] {
+                return client->SendAsync(request, finalToken, deadline);
             };
             base::Task<PolicyResult> captured = ctx.Policy->ExecuteAndCaptureAsync(send);
             PolicyResult outcome = co_await captured.ResumeInline();
@@ -129,7 +125,7 @@ base::Task<std::shared_ptr<IApiResponse>> RunPipeline(PipelineContext ctx) {
             }
             response = outcome.Result;
         } else {
-            base::Task<std::shared_ptr<HttpResponseMessage>> sending = ctx.Client->SendAsync(ctx.Request, finalToken);
+            base::Task<std::shared_ptr<HttpResponseMessage>> sending = ctx.Client->SendAsync(ctx.Request, finalToken, deadline);
             response = co_await sending.ResumeInline();
         }
         if (!response->IsSuccessStatusCode()) {
@@ -139,7 +135,7 @@ base::Task<std::shared_ptr<IApiResponse>> RunPipeline(PipelineContext ctx) {
             result = ctx.Handling.Convert(*response, data, CookiesOf(ctx.Handler, ctx.Request->RequestUri));
         }
     } catch (const base::TaskCanceledException& e) {
-        if (timeoutSource && timeoutSource->IsCancellationRequested()) {
+        if (deadline && std::chrono::steady_clock::now() >= *deadline) {
             auto inner = std::make_exception_ptr(base::TimeoutException(e.Message(), std::current_exception()));
             // The query may carry secrets (refresh tokens, passwords): only its keys are quoted.
             error = std::make_exception_ptr(base::TaskCanceledException(
@@ -151,8 +147,6 @@ base::Task<std::shared_ptr<IApiResponse>> RunPipeline(PipelineContext ctx) {
     } catch (...) {
         error = std::current_exception();
     }
-    if (timeoutSource) timeoutSource->Dispose();
-    if (finalSource) finalSource->Dispose();
     if (error) std::rethrow_exception(error);
     co_return result;
 }

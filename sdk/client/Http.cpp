@@ -450,6 +450,7 @@ struct Transfer {
     base::CancellationRegistration Registration;
     std::function<void(std::uint64_t)> Forget;  // drops it from its client's list
     std::atomic<bool> Cancelled{false};
+    std::optional<std::chrono::steady_clock::time_point> Deadline;
 };
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
@@ -565,6 +566,24 @@ private:
                 curl_multi_remove_handle(_multi, t->Easy);
                 Finish(t, std::make_exception_ptr(base::TaskCanceledException("A task was canceled.")));
             }
+            // Requests whose time is up end as cancelled; the pipeline tells a time-out by its deadline.
+            auto now = std::chrono::steady_clock::now();
+            std::vector<std::shared_ptr<Transfer>> expired;
+            long waitMs = 1000;
+            for (auto& [id, t] : _active) {
+                if (!t->Deadline) continue;
+                if (*t->Deadline <= now) {
+                    expired.push_back(t);
+                } else {
+                    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*t->Deadline - now).count() + 1;
+                    if (left < waitMs) waitMs = static_cast<long>(left);
+                }
+            }
+            for (auto& t : expired) {
+                _active.erase(t->Id);
+                curl_multi_remove_handle(_multi, t->Easy);
+                Finish(t, std::make_exception_ptr(base::TaskCanceledException("A task was canceled.")));
+            }
             int running = 0;
             curl_multi_perform(_multi, &running);
             int left = 0;
@@ -586,7 +605,7 @@ private:
                     Finish(t, nullptr);
                 }
             }
-            curl_multi_poll(_multi, nullptr, 0, 1000, nullptr);
+            curl_multi_poll(_multi, nullptr, 0, static_cast<int>(waitMs), nullptr);
         }
     }
 
@@ -766,7 +785,8 @@ void HttpClient::Dispose() {
 }
 
 base::Task<std::shared_ptr<HttpResponseMessage>> HttpClient::SendAsync(std::shared_ptr<HttpRequestMessage> request,
-                                                                       base::CancellationToken token) {
+                                                                       base::CancellationToken token,
+                                                                       std::optional<Deadline> deadline) {
     using Result = base::Task<std::shared_ptr<HttpResponseMessage>>;
     if (IsDisposed())
         return Result::FromException(std::make_exception_ptr(
@@ -782,6 +802,7 @@ base::Task<std::shared_ptr<HttpResponseMessage>> HttpClient::SendAsync(std::shar
     t->Id = transport.NextId();
     t->Request = std::move(request);
     t->Handler = _handler;
+    t->Deadline = deadline;
     t->Easy = transport.Acquire();
     if (!t->Easy) return Result::FromException(std::make_exception_ptr(base::IOException("Could not start a transfer.")));
     Configure(*t);

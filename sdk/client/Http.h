@@ -179,10 +179,13 @@ public:
     HttpClient& operator=(const HttpClient&) = delete;
 
     const std::shared_ptr<HttpClientHandler>& Handler() const { return _handler; }
-    // Completes on the transport thread. Cancellation of `token` fails it with
-    // base::TaskCanceledException; a transport failure with base::IOException.
+    using Deadline = std::chrono::steady_clock::time_point;
+    // Completes on the transport thread. Cancellation of `token`, or reaching
+    // `deadline`, fails it with base::TaskCanceledException; a transport failure
+    // with base::IOException.
     base::Task<std::shared_ptr<HttpResponseMessage>> SendAsync(std::shared_ptr<HttpRequestMessage> request,
-                                                               base::CancellationToken token = {});
+                                                               base::CancellationToken token = {},
+                                                               std::optional<Deadline> deadline = std::nullopt);
     // Cancels the requests in flight; later sends fail. Idempotent.
     void Dispose();
     bool IsDisposed() const;
