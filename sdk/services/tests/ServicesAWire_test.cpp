@@ -487,3 +487,28 @@ TEST(ServiceClassFrame, HookReceivesTheBareOperationNameFromEveryFormAndItsError
     EXPECT_THROW(api.PublicProfilesOfAsync(ids).Get(), base::InvalidOperationException);
     EXPECT_EQ(names, std::vector<std::string>(5, "PublicProfilesOf"));
 }
+
+TEST(ServiceClassFrame, TokenWithLineBreakIsRefusedBeforeAnythingIsSent) {
+    auto server = LoopbackServer::StartHttp();
+    Profiles::Api::ProfileRestControllerApi api(ConfigFor<Profiles::Client::Configuration>(*server, "tok\r\nX-Admin: 1"));
+    EXPECT_THROW(api.Get(), base::ArgumentException);
+    EXPECT_THROW(api.GetAsync().Get(), base::ArgumentException);
+    EXPECT_TRUE(server->Requests().empty());
+}
+
+TEST(AuthServerWire, TimedOutRefreshNamesTheRequestWithoutItsToken) {
+    auto server = LoopbackServer::StartHttp();
+    ScriptedResponse held = ScriptedResponse::Json(200, "{}");
+    held.Hold = true;
+    server->Enqueue(held);
+    auto config = ConfigFor<Auth::Client::Configuration>(*server);
+    config->Timeout(std::chrono::milliseconds(50));
+    Auth::Api::TokenControllerApi api(config);
+    try {
+        api.GrantTokenByRefreshTokenAsync("very-secret-refresh").Get();
+        ADD_FAILURE() << "no time-out";
+    } catch (const base::TaskCanceledException& e) {
+        EXPECT_EQ(e.Message(), "[POST] " + server->BaseUrl() + "/token/refresh?refreshToken= was timeout.");
+    }
+    server->ReleaseHeld();
+}
