@@ -92,8 +92,12 @@ TEST(ApiClientEndToEnd, VerbsAndBodilessRequests) {
     client.Put<std::string>("/p", o, config);
     client.Delete<std::string>("/d", o, config);
     client.Patch<std::string>("/x", o, config);
+    client.Head<std::string>("/h", o, config);
+    client.Options<std::string>("/o", o, config);
     auto reqs = server->Requests();
-    ASSERT_EQ(reqs.size(), 4u);
+    ASSERT_EQ(reqs.size(), 6u);
+    EXPECT_EQ(reqs[4].Method, "HEAD");
+    EXPECT_EQ(reqs[5].Method, "OPTIONS");
     EXPECT_EQ(reqs[0].Method, "GET");
     EXPECT_FALSE(reqs[0].Header("Content-Length"));
     EXPECT_EQ(reqs[1].Method, "PUT");
@@ -346,4 +350,20 @@ TEST(ApiClientEndToEnd, AsyncVerbResumesOffTheCallerAndBlockingWaitWorks) {
     auto task = client->GetAsync<std::shared_ptr<Token>>("/a", o, config);
     client.reset();  // the request outlives the client object that started it
     EXPECT_EQ(task.Get().Data()->AccessToken, "z");
+}
+
+TEST(ApiClientEndToEnd, DisposeCancelsRequestsInFlight) {
+    auto server = LoopbackServer::StartHttp();
+    ScriptedResponse held;
+    held.Hold = true;
+    server->SetHandler([held](const auto&) { return held; });
+    auto config = ConfigFor(*server);
+    Level::ApiClient client(config->BasePath());
+    RequestOptions o;
+    auto task = client.GetAsync<std::string>("/slow", o, config);
+    ASSERT_TRUE(server->WaitForRequests(1));
+    client.Dispose();
+    EXPECT_THROW(task.Get(), base::TaskCanceledException);
+    EXPECT_THROW(client.Get<std::string>("/after", o, config), base::InvalidOperationException);
+    server->ReleaseHeld();
 }

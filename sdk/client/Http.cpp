@@ -8,7 +8,7 @@
 #include <cstring>
 #include <ctime>
 #include <deque>
-#include <set>
+#include <map>
 #include <thread>
 #include <unordered_map>
 
@@ -755,7 +755,7 @@ void Configure(Transfer& t) {
 struct HttpClient::State {
     std::mutex Mutex;
     bool Disposed = false;
-    std::set<std::uint64_t> InFlight;
+    std::map<std::uint64_t, std::weak_ptr<Transfer>> InFlight;
 };
 
 HttpClient::HttpClient(std::shared_ptr<HttpClientHandler> handler)
@@ -774,14 +774,18 @@ bool HttpClient::IsDisposed() const {
 }
 
 void HttpClient::Dispose() {
-    std::set<std::uint64_t> inFlight;
+    std::map<std::uint64_t, std::weak_ptr<Transfer>> inFlight;
     {
         std::lock_guard lock(_state->Mutex);
         if (_state->Disposed) return;
         _state->Disposed = true;
         inFlight.swap(_state->InFlight);
     }
-    for (auto id : inFlight) Transport::Instance().Cancel(id);
+    for (auto& [id, weak] : inFlight) {
+        // The flag also catches a transfer the transport thread has not picked up yet.
+        if (auto t = weak.lock()) t->Cancelled = true;
+        Transport::Instance().Cancel(id);
+    }
 }
 
 base::Task<std::shared_ptr<HttpResponseMessage>> HttpClient::SendAsync(std::shared_ptr<HttpRequestMessage> request,
@@ -809,7 +813,7 @@ base::Task<std::shared_ptr<HttpResponseMessage>> HttpClient::SendAsync(std::shar
     auto task = t->Completion.Task();
     {
         std::lock_guard lock(_state->Mutex);
-        _state->InFlight.insert(t->Id);
+        _state->InFlight.emplace(t->Id, t);
     }
     std::weak_ptr<State> weak = _state;
     t->Forget = [weak](std::uint64_t id) {
