@@ -264,9 +264,17 @@ def _resolve(service, where):
                 resolve(p.type, None, f"{a.name}.{o.name}.{p.name}")
             if o.consumes is None:
                 o.consumes = ["application/json"] if any(p.where == "body" for p in o.params) else []
-            for name in re.findall(r"\{([^}]*)\}", o.path):
+            placeholders = re.findall(r"\{([^}]*)\}", o.path)
+            for name in placeholders:
                 if not any(p.where == "path" and p.wire == name for p in o.params):
                     raise DescriptionError(f"{where}: {a.name}.{o.name}: no parameter for '{{{name}}}'")
+            for p in o.params:
+                if p.where == "path" and p.wire not in placeholders:
+                    raise DescriptionError(f"{where}: {a.name}.{o.name}: '{p.name}' has no placeholder in the path")
+            if sum(p.where == "body" for p in o.params) > 1:
+                raise DescriptionError(f"{where}: {a.name}.{o.name}: at most one body")
+            if any(p.where == "file" for p in o.params) and "multipart/form-data" not in o.consumes:
+                raise DescriptionError(f"{where}: {a.name}.{o.name}: a file part needs 'consumes=multipart/form-data'")
 
 
 def load_all(folder):

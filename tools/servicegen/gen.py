@@ -17,6 +17,7 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.dont_write_bytecode = True  # the check runs in the source tree
 sys.path.insert(0, HERE)
 
 import descriptions  # noqa: E402
