@@ -86,6 +86,25 @@ def main():
             proc.wait(timeout=30)
         killed = prefs(killed_dir)
         expect(killed.get("SessionCountMainManager") == ("int", 1), "store after a kill: %r" % (killed,))
+
+        # Killed while it is still making its store, at the very start or after
+        # its first lines: a store file, if there is one yet, has its table.
+        for attempt in range(12):
+            early_dir = os.path.join(tmp, "early%d" % attempt)
+            proc = subprocess.Popen([quarry, "--data-dir", early_dir, "--seconds", "60"],
+                                    stderr=subprocess.PIPE, text=True, env=env)
+            try:
+                for _ in range(attempt % 4):
+                    if not proc.stderr.readline():
+                        break
+                proc.kill()
+            finally:
+                proc.wait(timeout=30)
+            if os.path.exists(os.path.join(early_dir, "prefs.sqlite3")):
+                try:
+                    prefs(early_dir)
+                except sqlite3.Error as e:
+                    sys.exit("FAILED: store unreadable after a kill at start-up: %s" % e)
     print("quarry runner smoke test passed")
 
 

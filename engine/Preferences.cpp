@@ -71,9 +71,65 @@ struct Statement {
 };
 }  // namespace
 
+namespace {
+void RemoveWithCompanions(const std::filesystem::path& file) {
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        std::filesystem::remove(std::filesystem::path(file.string() + suffix), ec);
+}
+
+// A new store is made complete (WAL mode, its table) under a side name and then
+// renamed into place, so a process killed while making it never leaves a
+// prefs.sqlite3 without its table. A side file left by such a kill is dropped.
+void CreateStoreFile(const std::filesystem::path& file) {
+    const std::filesystem::path staging = file.string() + ".new";
+    RemoveWithCompanions(staging);
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(staging.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    std::string error;
+    if (rc == SQLITE_OK) {
+        for (const char* sql : {"PRAGMA journal_mode=WAL", "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind TEXT, value)"}) {
+            char* message = nullptr;
+            if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+                error = message ? message : "unknown error";
+                sqlite3_free(message);
+                break;
+            }
+        }
+    } else {
+        error = db ? sqlite3_errmsg(db) : "out of memory";
+    }
+    // Closing the last connection folds the log into the file and removes it.
+    if (sqlite3_close(db) != SQLITE_OK && error.empty()) error = "cannot close the new store";
+    std::error_code ec;
+    if (error.empty()) std::filesystem::rename(staging, file, ec);
+    if (!error.empty() || ec) {
+        RemoveWithCompanions(staging);
+        throw base::IOException("Cannot create the preference store " + file.string() + ": " +
+                                (error.empty() ? ec.message() : error));
+    }
+}
+}  // namespace
+
 SqlitePreferences::SqlitePreferences(const std::filesystem::path& directory) : _file(directory / kFileName) {
     std::error_code ec;
     std::filesystem::create_directories(directory, ec);
+    std::error_code sizeError;
+    auto size = std::filesystem::file_size(_file, sizeError);
+    if (sizeError && std::filesystem::exists(_file, ec))
+        throw base::IOException("Cannot open the preference store " + _file.string() + ": " + sizeError.message());
+    if (sizeError) {
+        CreateStoreFile(_file);
+    } else if (size == 0) {
+        // An empty file with no log beside it holds nothing (a run killed before
+        // the store was made); it is made anew like a missing one.
+        std::error_code walError;
+        auto wal = std::filesystem::file_size(std::filesystem::path(_file.string() + "-wal"), walError);
+        if (walError || wal == 0) {
+            RemoveWithCompanions(_file);
+            CreateStoreFile(_file);
+        }
+    }
     int rc = sqlite3_open_v2(_file.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         std::string message = _db ? sqlite3_errmsg(_db) : "out of memory";

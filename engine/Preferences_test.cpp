@@ -152,3 +152,26 @@ TEST(SqlitePreferencesFile, AProcessKilledRightAfterAWriteLosesNothing) {
     EXPECT_EQ(prefs.GetInt("SessionCountMainManager"), 1);
     EXPECT_EQ(prefs.GetString("DailyRewardTimer"), "1700000000");
 }
+
+TEST(SqlitePreferencesFile, ANewStoreAppearsWithItsTableAndLeftoversOfAKilledCreationAreDropped) {
+    TempDir dir;
+    auto file = dir.path / "prefs.sqlite3";
+    // What a run killed while making its store could leave: an empty store file
+    // and a half-made side file.
+    std::FILE* f = std::fopen(file.c_str(), "w");
+    std::fclose(f);
+    f = std::fopen((dir.path / "prefs.sqlite3.new").c_str(), "w");
+    std::fputs("half a database", f);
+    std::fclose(f);
+    {
+        SqlitePreferences prefs(dir.path);
+        EXPECT_FALSE(std::filesystem::exists(dir.path / "prefs.sqlite3.new"));
+        // Before any write, another reader already finds the table, in WAL mode.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "SELECT count(*) FROM prefs", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+        prefs.SetInt("Level", 3);
+    }
+    EXPECT_EQ(SqlitePreferences(dir.path).GetInt("Level"), 3);
+}
