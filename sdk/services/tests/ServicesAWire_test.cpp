@@ -467,6 +467,9 @@ TEST(ServiceClassFrame, ConfigurationConstructorMergesOverTheGlobalBasePath) {
     Profiles::Api::ProfileRestControllerApi api(config);
     EXPECT_EQ(api.GetBasePath(), Profiles::Client::GlobalConfiguration::Instance()->BasePath());
     EXPECT_TRUE(api.GetBasePath().has_value());
+    Auth::Api::TokenControllerApi parameterless;  // the client core's token refresh builds it this way
+    EXPECT_EQ(parameterless.GetBasePath(), Auth::Client::GlobalConfiguration::Instance()->BasePath());
+    EXPECT_NE(parameterless.ApiClient(), nullptr);
 }
 
 TEST(ServiceClassFrame, HookReceivesTheBareOperationNameFromEveryFormAndItsErrorIsRaised) {
