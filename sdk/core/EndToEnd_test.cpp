@@ -6,6 +6,8 @@
 #include <thread>
 
 #include "sdk/client/Configuration.h"
+#include "sdk/core/ApiUtil.h"
+#include "sdk/core/ServiceFactories.h"
 #include "sdk/core/ServicePorts.h"
 #include "sdk/core/TavroApi.h"
 #include "sdk/core/TokenData.h"
@@ -21,7 +23,8 @@ using Tavro::Testing::ScriptedResponse;
 
 namespace {
 
-const char* kServices[] = {"BAuthServer", "BUserApi", "BProfileApi", "BConfigApi", "BLevelApi", "BPurchaseVerificationApi"};
+const char* kServices[] = {"BAuthServer", "BUserApi",        "BProfileApi", "BConfigApi",
+                           "BLevelApi",   "BPurchaseVerificationApi", "BWalletApi", "BExternalEventApi"};
 
 struct EndToEndFixture : ::testing::Test {
     MainThread main;
@@ -178,4 +181,46 @@ TEST_F(EndToEndFixture, UnavailableAuthServerRetriesUnderTheFakeClockAndLeavesNo
     EXPECT_FALSE(TavroApi::ProgressService());
     EXPECT_FALSE(TavroApi::PurchaseService());
     EXPECT_TRUE(dir.Exists("tokenData.dat"));  // a passing outage keeps the login
+}
+
+TEST_F(EndToEndFixture, FactoriesCarryGameIdAndTheTokenOfTheMoment) {
+    TavroApiClient::ApiUtil::Init("qr1", dir.Path(), std::make_shared<RecordingLogger>());
+    dir.Write("tokenData.dat", TavroApiClient::TokenData{"tok-1", "r"}.ToJson());
+    auto wallet = TavroApiClient::ServiceFactories::WalletApi();
+    auto config = TavroApiClient::ServiceFactories::GameConfigApi();
+    auto events = TavroApiClient::ServiceFactories::ExternalEventApi();
+    dir.Write("tokenData.dat", TavroApiClient::TokenData{"tok-2", "r"}.ToJson());
+    auto laterWallet = TavroApiClient::ServiceFactories::WalletApi();
+
+    std::string lastError;  // what ended the run early, for the trace
+    auto sendAll = [&]() -> base::Task<void> {
+        auto a = wallet->GetDataAsync();
+        try { co_await a; } catch (...) {}
+        auto b = laterWallet->GetDataAsync();
+        try { co_await b; } catch (...) {}
+        auto c = config->GameConfigAsync(std::string("t"));
+        try { co_await c; } catch (...) {}
+        auto request = Tavro::Runtime::DeserializeJson<std::shared_ptr<Tavro::BExternalEventApi::Model::ExternalEventRequest>>(
+            R"({"gameId":"3f2504e0-4f89-11d3-9a0c-0305e82c3301","userId":"3f2504e0-4f89-11d3-9a0c-0305e82c3302",)"
+            R"("mobilePlatform":"android","data":{}})");
+        auto d = events->SaveAsync(std::string("steam"), request);
+        try { co_await d; } catch (...) {}
+    };
+    auto run = sendAll();
+    ASSERT_TRUE(FramesUntil([&] { return run.IsCompleted(); }));
+    if (run.IsFaulted()) lastError = "run: " + base::DescribeException(run.Exception());
+    auto all = server->Requests();
+    SCOPED_TRACE(lastError);
+    ASSERT_EQ(all.size() - firstRequest, 4u) << [&] {
+        std::string t;
+        for (auto i = firstRequest; i < all.size(); ++i) t += all[i].Method + " " + all[i].Target + "\n";
+        return t;
+    }();
+    const auto& first = all[firstRequest];
+    EXPECT_EQ(first.Header("Authorization").value_or(""), "Bearer tok-1");
+    EXPECT_EQ(first.Header("X-GAME-ID").value_or(""), "qr1 ");
+    EXPECT_EQ(all[firstRequest + 1].Header("Authorization").value_or(""), "Bearer tok-2");
+    EXPECT_FALSE(all[firstRequest + 2].Header("Authorization"));  // game configuration: never a token
+    EXPECT_EQ(all[firstRequest + 2].Header("X-GAME-ID").value_or(""), "qr1 ");
+    EXPECT_FALSE(all[firstRequest + 3].Header("Authorization"));  // basic only, and no credentials are set
 }
