@@ -7,7 +7,7 @@
 EventManager::EventManager() = default;
 
 void EventManager::Initialize() {
-    for (auto& list : _events) list.reset();
+    for (auto& list : _events) list = EventHolder<>{}.OnEvent;
     autoUnregisterEvents.clear();
     _initialized = true;
     Register(EventTypes::LevelLoadCall, EventHandler::Of<&EventManager::AutoUnregister>(this), false);

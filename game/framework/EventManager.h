@@ -98,6 +98,13 @@ struct EventCallback {
     EventHandler callback;
 };
 
+// A handler list over one argument class; a new holder's list is empty (no list).
+template <typename TArgs = EventArgs>
+struct EventHolder {
+    static_assert(std::is_base_of_v<EventArgs, TArgs>, "event arguments derive from EventArgs");
+    std::shared_ptr<const std::vector<EventHandler>> OnEvent;
+};
+
 class EventManager {
 public:
     using RaiseObserver = std::function<void(EventTypes, const EventArgsPtr&)>;
