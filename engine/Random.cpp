@@ -81,7 +81,9 @@ float RandomSource::Range(float min, float maxInclusive) {
         if (d < lo || d > hi) ScriptMismatch(d, "[" + std::to_string(min) + ", " + std::to_string(maxInclusive) + "]");
         return static_cast<float>(d);
     }
-    return min + (maxInclusive - min) * value();
+    // A draw of exactly 1 can round one step past the upper end; the bounds hold.
+    float drawn = min + (maxInclusive - min) * value();
+    return std::fmin(std::fmax(drawn, std::fmin(min, maxInclusive)), std::fmax(min, maxInclusive));
 }
 
 void RandomSource::Script(std::initializer_list<double> results) { _script.insert(_script.end(), results.begin(), results.end()); }

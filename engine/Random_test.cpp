@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <set>
 
 #include "base/Errors.h"
@@ -37,6 +39,21 @@ TEST(RandomSourceTest, SameSeedSameDrawsAndRangesKeepTheirBounds) {
         ASSERT_LE(v, 5);
     }
     EXPECT_GE(a.Range(-2147483647 - 1, 2147483647), -2147483647 - 1);  // no overflow on the widest range
+}
+
+TEST(RandomSourceTest, ADrawOfExactlyOneStaysInsideTheFloatRange) {
+    // This seed's first value() is exactly 1, where -10 + 6.3 * 1 rounds past -3.7.
+    constexpr std::uint32_t kSeedDrawingOne = 1682286;
+    EXPECT_EQ(RandomSource(kSeedDrawingOne).value(), 1.0f);
+    struct Case {
+        float min, max;
+    };
+    for (auto c : {Case{-10.0f, -3.7f}, Case{-3.7f, -10.0f}, Case{0.1f, 0.7f}}) {
+        RandomSource r(kSeedDrawingOne);
+        float v = r.Range(c.min, c.max);
+        EXPECT_GE(v, std::fmin(c.min, c.max)) << c.min << " " << c.max;
+        EXPECT_LE(v, std::fmax(c.min, c.max)) << c.min << " " << c.max;
+    }
 }
 
 TEST(RandomSourceTest, ScriptedResultsComeFirstAndAreCheckedAgainstTheRange) {
