@@ -53,4 +53,7 @@ const ServiceTraits& ServiceTraitsOf(std::string_view serviceName);
     using HttpClient = ::Tavro::Runtime::HttpClient;                                               \
     using HttpClientHandler = ::Tavro::Runtime::HttpClientHandler;                                 \
     using Json = ::Tavro::Runtime::Json;                                                           \
+    using StringMap = ::Tavro::Runtime::StringMap;                                                 \
+    using ApiDateConverter = ::Tavro::Runtime::ApiDateConverter;                                   \
+    using ReadableConfigurationPtr = ::Tavro::Runtime::ReadableConfigurationPtr;                   \
     }
