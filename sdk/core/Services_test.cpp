@@ -223,3 +223,41 @@ TEST_F(ServicesFixture, RoundTripDateText) {
     auto t = std::chrono::system_clock::time_point(std::chrono::seconds(1714558830)) + std::chrono::microseconds(123456);
     EXPECT_EQ(Tavro::Api::Core::Services::LoggerService::RoundTripText(t), "2024-05-01T10:20:30.1234560Z");
 }
+
+#include "engine/Engine.h"
+#include "sdk/core/SampleTavroApi.h"
+
+TEST_F(ServicesFixture, SampleComponentAfterLoginAndDeviceIdRepairs) {
+    engine::Engine world;
+    LogCapture log;  // the world took over the log sink
+    auto* object = engine::GameObject::Create("Sample");
+    auto* sample = object->AddComponent<Tavro::Api::Samples::SampleTavroApi>();
+    EXPECT_TRUE(log.Contains("Player authenticated!"));  // enabled after the login: told at once
+    sample->SampleMethods().Get();
+    EXPECT_EQ(backend.CallsOf("progress").size(), 1u);
+    EXPECT_EQ(backend.CallsOf("progress")[0].body["level"], 11);
+    EXPECT_TRUE(log.Contains("Product is null. Cannot send purchase to server."));
+    EXPECT_EQ(backend.CallsOf("save-tag")[0].body["tag"], "sample-tag");
+
+    auto auth = TavroApi::AuthenticationService();
+    // The stored user has a real device id: nothing to repair.
+    dir.Write("user.dat", R"({"id":"3f2504e0-4f89-11d3-9a0c-0305e82c3301","deviceId":"dev","vendorAdId":"gaid"})");
+    EXPECT_FALSE(auth->LogoutAndFixDeviceId().Get());
+    EXPECT_FALSE(auth->FixWrongDeviceId().Get());
+    EXPECT_TRUE(dir.Exists("user.dat"));
+
+    // Device id equal to the advertising id: fetched anew and sent; a 409 logs out and logs in again.
+    dir.Write("user.dat", R"({"id":"3f2504e0-4f89-11d3-9a0c-0305e82c3301","deviceId":"same","vendorAdId":"same"})");
+    game.host->prefs["AdjustAdId"] = "same";
+    backend.onUpdateDeviceId = [](const std::string&) { return Fail<std::string>(409); };
+    EXPECT_TRUE(auth->FixWrongDeviceId().Get());
+    EXPECT_FALSE(game.host->prefs.count("AdjustAdId"));
+    EXPECT_EQ(backend.CallsOf("update-device-id")[0].body, "device-123");
+    EXPECT_EQ(backend.CallsOf("register").size(), 1u);  // the whole login ran again
+
+    dir.Write("user.dat", R"({"id":"3f2504e0-4f89-11d3-9a0c-0305e82c3301","deviceId":"same","vendorAdId":"same"})");
+    backend.onUpdateDeviceId = {};
+    EXPECT_TRUE(auth->FixWrongDeviceId().Get());
+    EXPECT_EQ(auth->LogoutAndFixDeviceId().Get(), false);
+    EXPECT_NE(dir.Read("user.dat").find(R"("deviceId":"device-123")"), std::string::npos);
+}
