@@ -481,6 +481,12 @@ MemberDescription<M> DateOnlyMember(std::string wireName, F M::*field, bool requ
     return d;
 }
 
+// A member without an explicit wire name: its property name in camel case ("UserId" -> "userId").
+template <typename M, typename F>
+MemberDescription<M> PropertyMember(std::string_view propertyName, F M::*field, bool required) {
+    return detail::MakeMember(ToCamelCase(propertyName), field, required, std::string());
+}
+
 // Which constructor the reader stands in for. With the full constructor a
 // required member that is absent or null fails like the constructor does.
 enum class JsonConstructor { Parameterless, Full };

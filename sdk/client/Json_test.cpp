@@ -66,6 +66,10 @@ TEST(CamelCase, Table) {
                                                          {"IOStream", "ioStream"}, {"ABc", "aBc"},  {"AB C", "ab C"},
                                                          {"userId", "userId"},     {"", ""},        {"X", "x"}};
     for (auto& [in, out] : cases) EXPECT_EQ(ToCamelCase(in), out) << in;
+    struct Named {
+        std::optional<std::string> UserId;
+    };
+    EXPECT_EQ(PropertyMember("UserId", &Named::UserId, false).WireName, "userId");
 }
 
 TEST_F(NullOmission, WritesDeclarationOrderAndLeavesOutDefaults) {
