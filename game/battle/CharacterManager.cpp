@@ -137,30 +137,46 @@ void CharacterManager::WaitingDisableCharacterAdd(CharacterBase* character) {
 }
 
 namespace {
-CharacterBase* Nearest(const std::vector<CharacterBase*>& list, engine::Vector3 position) {
+// One opponent as a targeting pass sees it: positions are read once per pass.
+struct Candidate {
+    CharacterBase* character;
+    engine::Vector3 position;
+    bool alive;
+};
+
+std::vector<Candidate> Candidates(const std::vector<CharacterBase*>& list) {
+    std::vector<Candidate> out;
+    out.reserve(list.size());
+    for (auto* c : list) out.push_back({c, c->transform().position(), AliveOpponent(c)});
+    return out;
+}
+
+// Squared distances order the same way as distances; ties keep the earlier one.
+CharacterBase* Nearest(const std::vector<Candidate>& list, engine::Vector3 position) {
     CharacterBase* best = nullptr;
     float bestDistance = std::numeric_limits<float>::infinity();
-    for (auto* c : list) {
-        if (!AliveOpponent(c)) continue;
-        float d = (c->transform().position() - position).magnitude();
+    for (const auto& c : list) {
+        if (!c.alive) continue;
+        float d = (c.position - position).sqrMagnitude();
         if (d < bestDistance) {
             bestDistance = d;
-            best = c;
+            best = c.character;
         }
     }
     return best;
 }
 
-CharacterBase* Balanced(const std::vector<CharacterBase*>& list, engine::Vector3 position, float reach) {
+CharacterBase* Balanced(const std::vector<Candidate>& list, engine::Vector3 position, float reach) {
     CharacterBase* best = nullptr;
     float bestDistance = 0;
-    for (auto* c : list) {
-        if (!AliveOpponent(c)) continue;
-        float d = (c->transform().position() - position).magnitude();
-        if (d >= reach) continue;
-        if (!best || c->lockedCharacterCount < best->lockedCharacterCount ||
-            (c->lockedCharacterCount == best->lockedCharacterCount && d < bestDistance)) {
-            best = c;
+    float reachSquared = reach * reach;
+    for (const auto& c : list) {
+        if (!c.alive || reach <= 0) continue;
+        float d = (c.position - position).sqrMagnitude();
+        if (d >= reachSquared) continue;
+        int locked = c.character->lockedCharacterCount;
+        if (!best || locked < best->lockedCharacterCount || (locked == best->lockedCharacterCount && d < bestDistance)) {
+            best = c.character;
             bestDistance = d;
         }
     }
@@ -169,20 +185,20 @@ CharacterBase* Balanced(const std::vector<CharacterBase*>& list, engine::Vector3
 }  // namespace
 
 CharacterBase* CharacterManager::GetNearestEnemy(engine::Vector3 position) const {
-    return Nearest(activeEnemyCharacters, position);
+    return Nearest(Candidates(activeEnemyCharacters), position);
 }
 
 CharacterBase* CharacterManager::GetNearestPlayer(engine::Vector3 position) const {
-    return Nearest(activePlayerCharacters, position);
+    return Nearest(Candidates(activePlayerCharacters), position);
 }
 
 CharacterBase* CharacterManager::GetBalancedEnemy(engine::Vector3 position, const CharacterBase* characterBase) const {
     float reach = static_cast<float>(_bestLockDistanceLimit) + (characterBase ? characterBase->bestLookDistanceAddValue : 0);
-    return Balanced(activeEnemyCharacters, position, reach);
+    return Balanced(Candidates(activeEnemyCharacters), position, reach);
 }
 
 CharacterBase* CharacterManager::GetBalancedPlayer(engine::Vector3 position) const {
-    return Balanced(activePlayerCharacters, position, static_cast<float>(_bestLockDistanceLimit));
+    return Balanced(Candidates(activePlayerCharacters), position, static_cast<float>(_bestLockDistanceLimit));
 }
 
 void CharacterManager::CheckDieCharacters() {
@@ -223,22 +239,22 @@ void CharacterManager::CheckAllPlayer() {
     if (activePlayerCharacters.empty() || activeEnemyCharacters.empty()) return;
     for (auto* c : activePlayerCharacters) c->lockedCharacterCount = 0;
     for (auto* c : activeEnemyCharacters) c->lockedCharacterCount = 0;
-    auto blue = activePlayerCharacters;
-    for (auto* c : blue) {
-        auto position = c->transform().position();
-        auto* candidate = GetBalancedEnemy(position, c);
-        if (!candidate) candidate = GetNearestEnemy(position);
+    // Fighters do not move during the pass, so positions and liveness are read once.
+    auto blue = Candidates(activePlayerCharacters);
+    auto red = Candidates(activeEnemyCharacters);
+    float limit = static_cast<float>(_bestLockDistanceLimit);
+    for (const auto& b : blue) {
+        auto* candidate = Balanced(red, b.position, limit + b.character->bestLookDistanceAddValue);
+        if (!candidate) candidate = Nearest(red, b.position);
         if (!candidate) continue;
-        c->SetTarget(candidate);
+        b.character->SetTarget(candidate);
         ++candidate->lockedCharacterCount;
     }
-    auto red = activeEnemyCharacters;
-    for (auto* c : red) {
-        auto position = c->transform().position();
-        auto* candidate = GetBalancedPlayer(position);
-        if (!candidate) candidate = GetNearestPlayer(position);
+    for (const auto& r : red) {
+        auto* candidate = Balanced(blue, r.position, limit);
+        if (!candidate) candidate = Nearest(blue, r.position);
         if (!candidate) continue;
-        c->SetTarget(candidate);
+        r.character->SetTarget(candidate);
         ++candidate->lockedCharacterCount;
     }
 }
