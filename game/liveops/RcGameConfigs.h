@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/framework/data/GeneralEconomyDataContainer.h"
+
 namespace rcjson {
 // Replaces `field` with the member `name` when present; a member of the wrong
 // JSON type throws, so the caller can refuse the whole document.
@@ -109,25 +111,20 @@ struct RewardedValuesConfig {
     }
 };
 
-struct LevelWithFloatValueRow {
-    int level = 0;
-    float value = 0;
-};
-
 struct DifficultyBaseMultiplierConfig {
-    std::vector<LevelWithFloatValueRow> values;
+    std::vector<LevelWithFloatValueData> values;
 
     void OverwriteFrom(const nlohmann::json& doc) {
         rcjson::RequireObject(doc);
         auto it = doc.find("values");
         if (it == doc.end()) return;
-        std::vector<LevelWithFloatValueRow> rows;
+        std::vector<LevelWithFloatValueData> rows;
         if (!it->is_null()) {
             if (!it->is_array()) throw nlohmann::json::type_error::create(302, "values is not an array", nullptr);
             for (const auto& r : *it) {
                 if (r.is_null()) continue;  // an absent row is skipped by the reader as well
                 rcjson::RequireObject(r);
-                LevelWithFloatValueRow row;
+                LevelWithFloatValueData row;
                 rcjson::Overwrite(r, "level", row.level);
                 rcjson::Overwrite(r, "value", row.value);
                 rows.push_back(row);
