@@ -1,0 +1,121 @@
+#pragma once
+// A small JSON-over-HTTP client beside the generated ones: one base address,
+// one fixed access token and game id. A success answer becomes a T, any other
+// status a RequestException carrying the body. The certificate of an HTTPS
+// server is always checked.
+#include <cxxabi.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <typeinfo>
+
+#include "base/Errors.h"
+#include "base/Task.h"
+#include "sdk/client/Http.h"
+#include "sdk/client/Json.h"
+
+namespace TavroApiClient {
+
+class RequestException : public base::Exception {
+public:
+    RequestException(std::string message, int statusCode) : base::Exception(std::move(message)), _statusCode(statusCode) {}
+    int StatusCode() const { return _statusCode; }
+
+private:
+    int _statusCode;
+};
+
+class RestClient {
+public:
+    using Response = std::shared_ptr<Tavro::Runtime::HttpResponseMessage>;
+    using Content = std::shared_ptr<Tavro::Runtime::HttpContent>;
+
+    // Fails with the URI parser's error for a base address that is not absolute.
+    RestClient(const std::string& baseUrl, const std::string& token, const std::string& gameId);
+
+    // The raw answer, whatever its status.
+    base::Task<Response> GetAsync(std::string endpoint);
+
+    template <typename T>
+    base::Task<T> GetAsync(std::string endpoint) {
+        auto send = Send("GET", std::move(endpoint), nullptr);
+        auto response = co_await send;
+        co_return HandleResponse<T>(response);
+    }
+    template <typename T, typename D>
+    base::Task<T> PostJsonDataAsync(std::string endpoint, const D& data) {
+        return PostAsync<T>(std::move(endpoint), CreateJsonContent(data));
+    }
+    template <typename T>
+    base::Task<T> PostFormDataAsync(std::string endpoint, const std::map<std::string, std::string>& parameters) {
+        return PostAsync<T>(std::move(endpoint), FormContent(parameters));
+    }
+    template <typename T, typename D>
+    base::Task<T> PutJsonDataAsync(std::string endpoint, const D& data) {
+        return PutAsync<T>(std::move(endpoint), CreateJsonContent(data));
+    }
+    template <typename T>
+    base::Task<T> PutFormDataAsync(std::string endpoint, const std::map<std::string, std::string>& data) {
+        return PutAsync<T>(std::move(endpoint), FormContent(data));
+    }
+    template <typename T>
+    base::Task<T> PutAsync(std::string endpoint, Content content) {
+        auto send = Send("PUT", std::move(endpoint), std::move(content));
+        auto response = co_await send;
+        co_return HandleResponse<T>(response);
+    }
+
+    // The endpoint resolved against the base address (a relative reference).
+    std::string Resolve(const std::string& endpoint) const;
+
+private:
+    template <typename T>
+    base::Task<T> PostAsync(std::string endpoint, Content content) {
+        auto send = Send("POST", std::move(endpoint), std::move(content));
+        auto response = co_await send;
+        co_return HandleResponse<T>(response);
+    }
+
+    template <typename D>
+    static Content CreateJsonContent(const D& data) {
+        auto content = std::make_shared<Tavro::Runtime::HttpContent>();
+        content->Body = Tavro::Runtime::SerializeJson(data);
+        content->Headers.push_back({"Content-Type", {"application/json; charset=utf-8"}});
+        return content;
+    }
+    static Content FormContent(const std::map<std::string, std::string>& parameters);
+
+    template <typename T>
+    static T HandleResponse(const Response& response) {
+        const std::string text = response->Content ? response->Content->ReadAsString() : std::string();
+        if (!response->IsSuccessStatusCode()) throw RequestException(text, response->StatusCode);
+        if (text.empty()) return T{};
+        auto json = Tavro::Runtime::ParseJson(text);
+        if (json.is_null()) {
+            throw base::InvalidOperationException("Failed to deserialize response of type " + ShortName<T>());
+        }
+        return Tavro::Runtime::DeserializeJson<T>(text);
+    }
+
+    template <typename T>
+    static std::string ShortName() {
+        int status = 0;
+        char* demangled = abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status);
+        std::string name = status == 0 && demangled ? demangled : typeid(T).name();
+        std::free(demangled);
+        // The outer type alone: no template arguments, no namespaces, no smart pointer.
+        if (name.rfind("std::shared_ptr<", 0) == 0) name = name.substr(16, name.size() - 17);
+        if (auto angle = name.find('<'); angle != std::string::npos) name = name.substr(0, angle);
+        if (auto colon = name.rfind("::"); colon != std::string::npos) name = name.substr(colon + 2);
+        return name;
+    }
+
+    base::Task<Response> Send(const char* method, std::string endpoint, Content content);
+
+    std::string _baseUrl;
+    std::vector<std::pair<std::string, std::string>> _defaultHeaders;
+    std::shared_ptr<Tavro::Runtime::HttpClient> _httpClient;
+};
+
+}  // namespace TavroApiClient
