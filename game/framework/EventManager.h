@@ -69,8 +69,9 @@ public:
         if (IsAlive()) _thunk(_target, args);
     }
 
+    // The life token keeps a dead object and a new one made in its memory apart.
     friend bool operator==(const EventHandler& a, const EventHandler& b) {
-        return a._identity == b._identity && a._thunk == b._thunk;
+        return a._identity == b._identity && a._thunk == b._thunk && a._life == b._life;
     }
 
 private:

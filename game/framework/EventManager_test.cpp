@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,39 @@ TEST_F(BusTest, AHandlerOfADestroyedComponentIsNotCalled) {
     world.Step();
     bus.InvokeEvent(EventTypes::PunchCamera);  // must not touch the freed component
     EXPECT_EQ(calls, (Calls{"x.A", "x.A"}));
+}
+
+// Always made in the same memory, as the allocator may do for a component made
+// right after one of its kind was freed.
+struct SameAddressComponent : engine::Component {
+    int calls = 0;
+    void OnEvent(const EventArgsPtr&) { ++calls; }
+    static void* operator new(std::size_t size) {
+        static_assert(sizeof(SameAddressComponent) <= sizeof(storage));
+        EXPECT_LE(size, sizeof(storage));
+        return storage;
+    }
+    static void operator delete(void*) {}
+    alignas(std::max_align_t) static inline unsigned char storage[512];
+};
+
+TEST_F(BusTest, AHandlerOfANewObjectInADeadObjectsMemoryIsNotTheDeadOnes) {
+    engine::Engine world;
+    auto* sceneObject = engine::GameObject::Create("SceneListener");
+    auto* dead = sceneObject->AddComponent<SameAddressComponent>();
+    bus.Register(EventTypes::PunchCamera, EventHandler::Of<&SameAddressComponent::OnEvent>(dead), true);
+    engine::Destroy(sceneObject);
+    world.Step();
+
+    auto* survivor = engine::GameObject::Create("ManagerListener")->AddComponent<SameAddressComponent>();
+    ASSERT_EQ(static_cast<void*>(survivor), static_cast<void*>(dead));
+    bus.Register(EventTypes::PunchCamera, EventHandler::Of<&SameAddressComponent::OnEvent>(survivor), false);
+
+    // The sweep drops the dead object's registration, not the newcomer's.
+    bus.InvokeEvent(EventTypes::LevelLoadCall);
+    bus.InvokeEvent(EventTypes::PunchCamera);
+    EXPECT_EQ(survivor->calls, 1);
+    EXPECT_EQ(bus.HandlerCount(EventTypes::PunchCamera), 1u);
 }
 
 TEST_F(BusTest, ObserverSeesEveryRaiseIncludingUnhandledOnes) {
