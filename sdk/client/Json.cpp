@@ -1,5 +1,8 @@
 #include "sdk/client/Json.h"
 
+#include <cstdio>
+#include <random>
+
 namespace Tavro::Runtime {
 
 namespace {
@@ -56,8 +59,35 @@ Json ParseJson(std::string_view text, int maxDepth) {
     }
 }
 
+const std::string& DecimalMarker() {
+    static const std::string marker = [] {
+        std::random_device rd;
+        char token[40];
+        std::snprintf(token, sizeof token, "%08x%08x", rd(), rd());
+        return std::string("\x1F") + token + ":";
+    }();
+    return marker;
+}
+
 std::string DumpJson(const Json& value, bool indented) {
-    return value.dump(indented ? 2 : -1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::string text = value.dump(indented ? 2 : -1, ' ', false, nlohmann::json::error_handler_t::replace);
+    // Marked decimals ("\u001fdecimal:1.50") go out as bare numbers.
+    static const std::string marker = "\"\\u001f" + DecimalMarker().substr(1);
+    std::size_t pos = text.find(marker);
+    if (pos == std::string::npos) return text;
+    std::string out;
+    out.reserve(text.size());
+    std::size_t from = 0;
+    while (pos != std::string::npos) {
+        out.append(text, from, pos - from);
+        std::size_t start = pos + marker.size();
+        std::size_t end = text.find('"', start);
+        out.append(text, start, end - start);
+        from = end + 1;
+        pos = text.find(marker, from);
+    }
+    out.append(text, from, std::string::npos);
+    return out;
 }
 
 namespace detail {

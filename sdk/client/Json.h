@@ -215,10 +215,20 @@ struct JsonTraits<T> {
     static bool IsNull(T) { return false; }
 };
 
+// A decimal keeps its own digits and scale on the wire ("1.50" stays 1.50): it is held
+// in the JSON value as a text behind a per-process random marker, which DumpJson
+// writes out as the bare number. No text from outside can carry the marker.
+const std::string& DecimalMarker();
+
 template <>
 struct JsonTraits<base::Decimal> {
-    static Json Write(const base::Decimal& v, const JsonSerializerSettings&) { return v.ToDouble(); }
+    static Json Write(const base::Decimal& v, const JsonSerializerSettings&) { return DecimalMarker() + v.ToString(); }
     static base::Decimal Read(const Json& j, const JsonSerializerSettings&) {
+        if (j.is_string()) {
+            const auto& text = j.get_ref<const std::string&>();
+            if (text.rfind(DecimalMarker(), 0) == 0)
+                if (auto d = base::Decimal::TryParse(std::string_view(text).substr(DecimalMarker().size()))) return *d;
+        }
         if (j.is_number_integer()) return j.is_number_unsigned() ? base::Decimal(static_cast<std::int64_t>(j.get<std::uint64_t>())) : base::Decimal(j.get<std::int64_t>());
         if (j.is_number_float()) return base::Decimal::FromDouble(j.get<double>());
         if (j.is_string()) {
@@ -543,7 +553,12 @@ public:
             std::size_t index = Find(it.key());
             if (index == kNone) continue;  // members the model does not know are skipped
             seen[index] = true;
-            if (it.value().is_null() && ignoreNulls) continue;
+            if (it.value().is_null()) {
+                // A required member that cannot hold none (a number, an identifier, an enumeration) refuses null.
+                if (_members[index].Required && !_members[index].Nullable)
+                    throw JsonException("Required property '" + _members[index].WireName + "' expects a non-null value.");
+                if (ignoreNulls) continue;
+            }
             try {
                 _members[index].Read(*model, it.value(), settings);
             } catch (const JsonException& e) {

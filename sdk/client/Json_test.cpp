@@ -89,6 +89,17 @@ TEST_F(NullOmission, WritesDeclarationOrderAndLeavesOutDefaults) {
     EXPECT_EQ(SerializeJson(pr), "{}");
 }
 
+TEST(DecimalOnTheWire, KeepsDigitsAndScale) {
+    std::map<std::string, base::Decimal> prices{{"a", base::Decimal::Parse("1.50")},
+                                                 {"b", base::Decimal::Parse("12345678901234567890.123456789")},
+                                                 {"c", base::Decimal::Parse("-0.015")}};
+    EXPECT_EQ(SerializeJson(prices), R"({"a":1.50,"b":12345678901234567890.123456789,"c":-0.015})");
+    EXPECT_EQ(DeserializeJson<base::Decimal>("0.015").ToString(), "0.015");
+    Json held = JsonTraits<base::Decimal>::Write(base::Decimal::Parse("2.10"), {});
+    EXPECT_EQ(JsonTraits<base::Decimal>::Read(held, {}).ToString(), "2.10");
+    EXPECT_EQ(DumpJson(Json{{"text", "\u001fdecimal:1.5"}}), R"({"text":"\u001fdecimal:1.5"})");
+}
+
 TEST(ModelReading, UnknownSkippedRequiredEnforcedEnumsChecked) {
     auto p = DeserializeJson<Progress>(R"({"level":2,"campaign":"x","levelType":"TYPE_2","extra":{"deep":[1]},"price":12.50})");
     EXPECT_EQ(p.Level, 2);
@@ -97,6 +108,11 @@ TEST(ModelReading, UnknownSkippedRequiredEnforcedEnumsChecked) {
     EXPECT_THROW(DeserializeJson<Progress>(R"({"campaign":"x"})"), JsonException);            // "level" missing
     EXPECT_THROW(DeserializeJson<Progress>(R"({"level":1,"campaign":"x","levelType":"TYPE3"})"), JsonException);
     EXPECT_THROW(DeserializeJson<Progress>(R"({"level":3000000000,"campaign":"x"})"), JsonException);  // no wrap
+    EXPECT_THROW(DeserializeJson<Progress>(R"({"level":null,"campaign":"x"})"), JsonException);
+    JsonDefaults::IgnoreNullValues(true);
+    EXPECT_THROW(DeserializeJson<Progress>(R"({"level":null,"campaign":"x"})"), JsonException);  // also when nulls are skipped
+    EXPECT_EQ(DeserializeJson<Progress>(R"({"level":1,"campaign":"x","network":null})").Network, std::nullopt);
+    JsonDefaults::IgnoreNullValues(false);
     // A required text that arrives as null stays none with the parameterless reader ...
     EXPECT_NO_THROW(DeserializeJson<Progress>(R"({"level":1,"campaign":"x","network":null})"));
 }
