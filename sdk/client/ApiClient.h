@@ -296,18 +296,24 @@ template <typename Tag>
 class ApiClient : public ApiClientCore {
 public:
     // Over the process-wide default configuration's base path.
-    ApiClient() : ApiClientCore(GlobalConfiguration<Tag>::Instance()->BasePath()) {}
+    ApiClient() : ApiClientCore(DefaultBasePath()) {}
     explicit ApiClient(const std::optional<std::string>& basePath) : ApiClientCore(basePath) {}
     explicit ApiClient(const char* basePath) : ApiClientCore(basePath ? std::optional<std::string>(basePath) : std::nullopt) {}
     // Over a caller's HTTP client (and its handler, which may be none); the caller keeps both.
     ApiClient(std::shared_ptr<HttpClient> client, std::shared_ptr<HttpClientHandler> handler = nullptr)
-        : ApiClientCore(std::move(client), GlobalConfiguration<Tag>::Instance()->BasePath(), std::move(handler)) {}
+        : ApiClientCore(std::move(client), DefaultBasePath(), std::move(handler)) {}
     ApiClient(std::shared_ptr<HttpClient> client, const std::optional<std::string>& basePath,
               std::shared_ptr<HttpClientHandler> handler = nullptr)
         : ApiClientCore(std::move(client), basePath, std::move(handler)) {}
 
 protected:
     ReadableConfigurationPtr DefaultConfiguration() const override { return GlobalConfiguration<Tag>::Instance(); }
+
+private:
+    static std::optional<std::string> DefaultBasePath() {
+        auto global = GlobalConfiguration<Tag>::Instance();
+        return global ? global->BasePath() : std::nullopt;
+    }
     std::shared_ptr<IAsyncRetryPolicy> AsyncRetryPolicy() const override {
         return RetryConfiguration<Tag>::AsyncRetryPolicy();
     }

@@ -193,10 +193,10 @@ public:
 
     static std::string ToDebugReport() { return ConfigurationCore::ToDebugReport(Tag::Traits()); }
 
-    // `second` laid over `first`: `second` itself when `first`... see the rules:
-    // no second gives `first` (or the process-wide default when there is no first either);
-    // otherwise a new Configuration whose maps unite both (second wins) and whose
-    // settings are the second's unless it has none; Timeout and UseDefaultCredentials always the second's.
+    // `second` laid over `first`. Without a second: `first` itself (or the process-wide
+    // default when there is no first either). Otherwise a new Configuration whose maps
+    // unite both (the second's value wins on a shared key) and whose settings are the
+    // second's unless it has none; Timeout and UseDefaultCredentials are always the second's.
     static ReadableConfigurationPtr MergeConfigurations(const ReadableConfigurationPtr& first,
                                                         const ReadableConfigurationPtr& second);
 };
