@@ -43,7 +43,10 @@ void RemoteConfigManager::Initialize(bool forceRefresh) {
 
 base::Task<void> RemoteConfigManager::RefreshAsync(bool forceRefresh) {
     _bootstrapped = true;
-    co_await InitializeAsync(forceRefresh);
+    // Tasks are held in locals across co_await: g++ 12 destroys a temporary
+    // inside a co_await expression twice.
+    auto run = InitializeAsync(forceRefresh);
+    co_await run;
 }
 
 base::Task<void> RemoteConfigManager::EnsureServiceReadyAsync(platform::remoteconfig::IRemoteConfigService& svc) {
@@ -52,7 +55,8 @@ base::Task<void> RemoteConfigManager::EnsureServiceReadyAsync(platform::remoteco
         while (!analyticsReady() && engine::Time::realtimeSinceStartup() - start <= kServiceReadyWaitSeconds)
             co_await engine::NextFrame();
     }
-    auto status = co_await svc.CheckAndFixDependenciesAsync();
+    auto check = svc.CheckAndFixDependenciesAsync();
+    auto status = co_await check;
     if (status != DependencyStatus::Available)
         throw std::runtime_error(std::string("Remote config dependencies are not available: ") +
                                  platform::remoteconfig::DependencyStatusName(status));
@@ -66,9 +70,12 @@ base::Task<void> RemoteConfigManager::InitializeAsync(bool forceRefresh) {
     auto svc = service ? service : platform::remoteconfig::DefaultService();
     try {
         if (!svc) throw std::runtime_error("no remote configuration service");
-        co_await EnsureServiceReadyAsync(*svc);
-        co_await svc->FetchAsync(forceRefresh ? std::chrono::seconds(0) : std::chrono::hours(12));
-        co_await svc->ActivateAsync();
+        auto ready = EnsureServiceReadyAsync(*svc);
+        co_await ready;
+        auto fetch = svc->FetchAsync(forceRefresh ? std::chrono::seconds(0) : std::chrono::hours(12));
+        co_await fetch;
+        auto activate = svc->ActivateAsync();
+        co_await activate;
 
         std::map<std::string, ConfigValue> values;
         for (auto& [k, v] : svc->AllValues()) values.insert_or_assign(k, v);
