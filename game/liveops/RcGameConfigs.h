@@ -2,6 +2,8 @@
 // The five JSON-valued remote game configurations. Member names in a remote
 // document are the field names exactly (case-sensitive); a member that is
 // present replaces its field, anything else keeps the current value.
+#include <limits>
+#include <type_traits>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -17,10 +19,24 @@ void Overwrite(const nlohmann::json& doc, const char* name, T& field) {
     if (it == doc.end()) return;
     if constexpr (std::is_same_v<T, bool>) {
         if (!it->is_boolean()) throw nlohmann::json::type_error::create(302, std::string(name) + " is not a boolean", nullptr);
+        field = it->template get<bool>();
     } else {
         if (!it->is_number()) throw nlohmann::json::type_error::create(302, std::string(name) + " is not a number", nullptr);
+        // Remote text: a number the field cannot hold refuses the document rather
+        // than being narrowed into garbage.
+        const double v = it->template get<double>();
+        const double lowest = static_cast<double>(std::numeric_limits<T>::lowest());
+        const double highest = static_cast<double>(std::numeric_limits<T>::max());
+        if (!(v >= lowest && v <= highest))
+            throw nlohmann::json::out_of_range::create(406, std::string(name) + " does not fit its field", nullptr);
+        if constexpr (std::is_integral_v<T>) {
+            if (it->is_number_integer()) {
+                field = it->template get<T>();
+                return;
+            }
+        }
+        field = static_cast<T>(v);
     }
-    field = it->template get<T>();
 }
 inline void RequireObject(const nlohmann::json& doc) {
     if (!doc.is_object()) throw nlohmann::json::type_error::create(302, "document is not an object", nullptr);

@@ -208,6 +208,22 @@ TEST(RcGameConfigManagerTest, DocumentsOverwriteOnlyTheirExactMembers) {
     EXPECT_EQ(w.felched, 2);
 }
 
+TEST(RcGameConfigManagerTest, ANumberItsFieldCannotHoldRefusesTheDocument) {
+    GameConfigWorld w;
+    w.service->Set("rc_interstitial_normal_cap_values",
+                   R"({"Interstitial_time_cap_second":45,"Interstitial_cap_first_level":1e20})");
+    w.service->Set("rc_difficulty_base_multiplier_value_with_levels", R"({"values":[{"level":1,"value":1e300}]})");
+    w.service->Set("rc_rewarded_values_json", R"({"booster_rewarded_button_max_uses_per_level":2.0})");
+    w.Fetch();
+    EXPECT_EQ(w.games->InterstitialNormalCap->Interstitial_time_cap_second, 90);
+    EXPECT_EQ(w.games->InterstitialNormalCap->Interstitial_cap_first_level, 6);
+    EXPECT_TRUE(w.games->DifficultyBaseMultiplier->values.empty());
+    EXPECT_TRUE(w.engine.Logs().Contains(base::LogLevel::Warning,
+                                         "[RcGameConfigManager] JSON parse/overwrite hatası. key="
+                                         "rc_difficulty_base_multiplier_value_with_levels"));
+    EXPECT_EQ(w.games->RewardedValues->booster_rewarded_button_max_uses_per_level, 2);  // a whole float fits
+}
+
 TEST(RcGameConfigManagerTest, LevelFactorMatchesTheLevelBeingPlayedExactly) {
     GameConfigWorld w;
     w.service->Set("rc_difficulty_base_multiplier_value_with_levels",
