@@ -5,6 +5,12 @@
 #include "game/framework/EventManager.h"
 #include "game/framework/MainManager.h"
 
+bool pooling::IsBeingTornDown(const engine::GameObject& obj) {
+    for (const engine::Transform* t = &obj.transform(); t; t = t->parent())
+        if (t->gameObject()->IsDestroyRequested()) return true;
+    return false;
+}
+
 void GameObjectPoolElement::Initialize(bool goBackOnDisable_, ::GameObjectPoolID poolId) {
     goBackOnDisable = goBackOnDisable_;
     GameObjectPoolID = poolId;
@@ -28,7 +34,7 @@ void GameObjectPoolElement::Deactivator() { gameObject()->SetActive(false); }
 
 void GameObjectPoolElement::OnDisable() {
     // An object being destroyed (its scene or the world ending) is not handed back.
-    if (isApplicationQuitting || !goBackOnDisable || IsInPool || gameObject()->IsDestroyRequested()) return;
+    if (isApplicationQuitting || !goBackOnDisable || IsInPool || pooling::IsBeingTornDown(*gameObject())) return;
     GoBackToPool(0.0f);
 }
 
@@ -74,21 +80,47 @@ bool GameObjectObjectPool::ReturnObject(engine::GameObject* obj) {
 
 void GameObjectObjectPool::LevelLoadedAndObjectsGoToPool() {
     const auto handedOut = _active;
-    for (engine::GameObject* obj : handedOut) ReturnObject(obj);
+    for (const ActiveEntry& entry : handedOut) {
+        if (engine::GameObject* obj = entry.object.Get()) {
+            ReturnObject(obj);
+            continue;
+        }
+        // Destroyed while handed out: forget it, unless its address already
+        // belongs to a newer handed-out object.
+        auto it = _activeIndex.find(entry.key);
+        if (it != _activeIndex.end() && !_active[it->second].object) RemoveAt(it->second);
+    }
+}
+
+std::size_t GameObjectObjectPool::ActiveCount() const {
+    std::size_t n = 0;
+    for (const ActiveEntry& entry : _active) n += entry.object ? 1 : 0;
+    return n;
+}
+
+bool GameObjectObjectPool::IsActive(engine::GameObject* obj) const {
+    auto it = _activeIndex.find(obj);
+    return it != _activeIndex.end() && _active[it->second].object == obj;
 }
 
 void GameObjectObjectPool::AddActive(engine::GameObject* obj) {
-    if (_activeIndex.emplace(obj, _active.size()).second) _active.push_back(obj);
+    auto [it, added] = _activeIndex.emplace(obj, _active.size());
+    if (added)
+        _active.push_back({obj, engine::Ref<engine::GameObject>(obj)});
+    else
+        _active[it->second].object = engine::Ref<engine::GameObject>(obj);  // a destroyed one's address, reused
 }
 
 void GameObjectObjectPool::RemoveActive(engine::GameObject* obj) {
     auto it = _activeIndex.find(obj);
-    if (it == _activeIndex.end()) return;
-    const std::size_t index = it->second;
-    _activeIndex.erase(it);
+    if (it != _activeIndex.end()) RemoveAt(it->second);
+}
+
+void GameObjectObjectPool::RemoveAt(std::size_t index) {
+    _activeIndex.erase(_active[index].key);
     if (index + 1 != _active.size()) {
         _active[index] = _active.back();
-        _activeIndex[_active[index]] = index;
+        _activeIndex[_active[index].key] = index;
     }
     _active.pop_back();
 }

@@ -17,6 +17,14 @@
 #include "game/framework/EventArgs.h"
 #include "game/framework/PoolIds.h"
 
+namespace pooling {
+// True while the object or one of its parents is being destroyed: a pooled
+// object torn down with what it was re-parented under must not be handed back
+// (moving it out of the dying hierarchy would leave a half-destroyed object in
+// the pool).
+bool IsBeingTornDown(const engine::GameObject& obj);
+}  // namespace pooling
+
 struct GameObjectPoolObjectInfo {
     std::string PoolName;  // a GameObjectPoolID name
     engine::Prefab Prefab;
@@ -67,17 +75,25 @@ public:
     void LevelLoadedAndObjectsGoToPool();
     void CreateObject();
 
-    std::size_t ActiveCount() const { return _active.size(); }
+    // Handed-out objects still alive.
+    std::size_t ActiveCount() const;
     std::size_t FreeCount() const { return objects.size(); }
-    bool IsActive(engine::GameObject* obj) const { return _activeIndex.count(obj) != 0; }
+    bool IsActive(engine::GameObject* obj) const;
 
 private:
+    struct ActiveEntry {
+        engine::GameObject* key;
+        // A handed-out object may be destroyed with whatever it was re-parented
+        // under; the weak handle keeps the set from touching freed memory.
+        engine::Ref<engine::GameObject> object;
+    };
     void AddActive(engine::GameObject* obj);
     void RemoveActive(engine::GameObject* obj);
+    void RemoveAt(std::size_t index);
 
     bool _goBackOnDisable;
     // Handed-out objects in a deterministic order, with O(1) removal.
-    std::vector<engine::GameObject*> _active;
+    std::vector<ActiveEntry> _active;
     std::unordered_map<engine::GameObject*, std::size_t> _activeIndex;
 };
 

@@ -5,6 +5,7 @@
 #include "base/Errors.h"
 #include "base/Log.h"
 #include "game/framework/EventManager.h"
+#include "game/framework/GameObjectPoolingManager.h"
 #include "game/framework/MainManager.h"
 
 void ParticlePoolElement::Initialize(bool goBackOnDisable_, ::ParticlePoolID poolId) {
@@ -22,7 +23,7 @@ void ParticlePoolElement::GoBackToPool() {
 void ParticlePoolElement::Deactivator() { gameObject()->SetActive(false); }
 
 void ParticlePoolElement::OnDisable() {
-    if (isApplicationQuitting || !goBackOnDisable || gameObject()->IsDestroyRequested()) return;
+    if (isApplicationQuitting || !goBackOnDisable || pooling::IsBeingTornDown(*gameObject())) return;
     GoBackToPool();
 }
 
@@ -57,7 +58,9 @@ engine::ParticleSystem* ParticleObjectPool::GetObject() {
 }
 
 void ParticleObjectPool::ReturnObject(engine::ParticleSystem* particle) {
-    auto it = std::find(activeObjects.begin(), activeObjects.end(), particle);
+    if (!particle) return;
+    auto it = std::find_if(activeObjects.begin(), activeObjects.end(),
+                           [particle](const engine::Ref<engine::ParticleSystem>& p) { return p.Get() == particle; });
     if (it == activeObjects.end()) return;
     particle->transform().SetParent(parentTransform, true);
     activeObjects.erase(it);
@@ -68,8 +71,10 @@ void ParticleObjectPool::ReturnObject(engine::ParticleSystem* particle) {
 }
 
 void ParticleObjectPool::LevelLoadedAndObjectsGoToPool() {
+    // Effects destroyed while handed out are forgotten first, so the front is always a live one.
+    std::erase_if(activeObjects, [](const engine::Ref<engine::ParticleSystem>& p) { return !p; });
     const std::size_t count = activeObjects.size();
-    for (std::size_t i = 0; i < count && !activeObjects.empty(); ++i) ReturnObject(activeObjects.front());
+    for (std::size_t i = 0; i < count && !activeObjects.empty(); ++i) ReturnObject(activeObjects.front().Get());
 }
 
 void ParticlePoolingManager::Initialize() {

@@ -47,7 +47,8 @@ public:
     ::ParticlePoolID particlePoolID;
     engine::Prefab prefab;
     std::deque<engine::Ref<engine::ParticleSystem>> objects;
-    std::vector<engine::ParticleSystem*> activeObjects;
+    // Weak handles: a handed-out effect may be destroyed with what it was re-parented under.
+    std::vector<engine::Ref<engine::ParticleSystem>> activeObjects;
     engine::Transform* parentTransform;
 
     engine::ParticleSystem* GetObject();

@@ -174,6 +174,39 @@ TEST_F(PoolTest, ASceneSwitchPullsEverythingBackExactlyOnce) {
     EXPECT_FALSE(fx2->gameObject()->activeSelf());
 }
 
+// A handed-out object can be destroyed behind the pool's back (its new parent
+// went with a scene); the next switch must skip it and still pull the others back.
+TEST_F(PoolTest, ObjectsDestroyedWhileHandedOutAreDroppedAtTheNextSwitch) {
+    auto* sceneObject = engine::GameObject::Create("SceneObject");
+    auto* lost = objects->GetGameObject(GameObjectPoolID::WizardProjectile);
+    auto* kept = objects->GetGameObject(GameObjectPoolID::WizardProjectile);
+    lost->transform().SetParent(&sceneObject->transform());
+    auto* lostFx = particles->GetParticle(ParticlePoolID::EnemyDieFx);
+    auto* keptFx = particles->GetParticle(ParticlePoolID::EnemyDieFx);
+    lostFx->transform().SetParent(&sceneObject->transform());
+    auto* lostArrow = objects->GetGameObject(GameObjectPoolID::ArrowProjectile);  // returns when deactivated
+    lostArrow->transform().SetParent(&sceneObject->transform());
+    engine::Destroy(sceneObject);
+    t.world->Step();
+
+    t.Bus().InvokeEvent(EventTypes::LevelLoadCall);
+
+    auto& wizards = objects->GetGameObjectObjectPool(GameObjectPoolID::WizardProjectile);
+    EXPECT_EQ(wizards.ActiveCount(), 0u);
+    EXPECT_TRUE(Element(kept)->IsInPool);
+    EXPECT_FALSE(kept->activeSelf());
+    auto& arrows = objects->GetGameObjectObjectPool(GameObjectPoolID::ArrowProjectile);
+    EXPECT_EQ(arrows.ActiveCount(), 0u);
+    EXPECT_EQ(arrows.FreeCount(), 1u);  // the destroyed arrow did not slip back into the queue
+    auto& fx = particles->GetParticleObjectPool(ParticlePoolID::EnemyDieFx);
+    EXPECT_TRUE(fx.activeObjects.empty());
+    EXPECT_FALSE(keptFx->gameObject()->activeSelf());
+    // Both pools still serve, the kept ones first.
+    EXPECT_EQ(objects->GetGameObject(GameObjectPoolID::WizardProjectile), kept);
+    EXPECT_EQ(particles->GetParticle(ParticlePoolID::EnemyDieFx), keptFx);
+    EXPECT_EQ(wizards.ActiveCount(), 1u);
+}
+
 TEST_F(PoolTest, AnEffectThatDisablesItselfWhenDoneGoesBack) {
     auto* fx = particles->GetParticle(ParticlePoolID::GoldParticle);
     fx->Play();
