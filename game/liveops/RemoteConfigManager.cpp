@@ -134,7 +134,13 @@ int RemoteConfigManager::GetInt(const std::string& key, int defaultValue) const 
 float RemoteConfigManager::GetFloat(const std::string& key, float defaultValue) const {
     const auto* v = Find(key);
     if (!v) return defaultValue;
-    if (auto d = v->DoubleValue()) return static_cast<float>(*d);
+    if (auto d = v->DoubleValue()) {
+        // Narrowed as the platform narrows: beyond float's range is an infinity
+        // (a plain cast of such a double is undefined).
+        if (std::isfinite(*d) && std::fabs(*d) > std::numeric_limits<float>::max())
+            return *d > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+        return static_cast<float>(*d);
+    }
     return defaultValue;
 }
 

@@ -57,9 +57,11 @@ TEST(RemoteConfigManagerTest, GetIntConvertsLikeTheService) {
     for (const auto& c : cases) EXPECT_EQ(w.rc->GetInt(c.text, -1), c.expected) << "\"" << c.text << "\"";
     w.service->Set("f", "0.25");
     w.service->Set("b", "true");
+    w.service->Set("huge", "-1e300");
     w.rc->RefreshAsync(true).Get();
     EXPECT_FLOAT_EQ(w.rc->GetFloat("f", 1), 0.25f);
     EXPECT_FLOAT_EQ(w.rc->GetFloat("abc", 1), 1);
+    EXPECT_EQ(w.rc->GetFloat("huge", 1), -std::numeric_limits<float>::infinity());
     EXPECT_TRUE(w.rc->GetBool("b", false));
     EXPECT_EQ(w.rc->GetString("missing", "d"), "d");
 }
