@@ -74,6 +74,25 @@ TEST_F(PoolTest, AnEntryWhoseNameIsNoPoolIdIsLoggedAndSkipped) {
     EXPECT_THROW(objects->GetGameObject(GameObjectPoolID::RedBoss1), base::KeyNotFoundException);
 }
 
+TEST_F(PoolTest, ARepeatedPoolIdFailsTheStartUpAndParticleNamesAreCheckedToo) {
+    auto* again = t.Make<GameObjectPoolingManager>("MorePools");
+    again->scriptableGameObjectPooling = std::make_shared<ScriptableGameObjectPooling>();
+    again->scriptableGameObjectPooling->GameObjectObjectPools = {{"HitScore", PooledTemplate(), 1, false},
+                                                                 {"HitScore", PooledTemplate(), 1, false}};
+    EXPECT_THROW(again->Initialize(), base::ArgumentException);
+
+    auto* fx = t.Make<ParticlePoolingManager>("MoreParticles");
+    fx->scriptableParticlePooling = std::make_shared<ScriptableParticlePooling>();
+    auto bare = [](engine::GameObject& root) { root.AddComponent<engine::ParticleSystem>(); };
+    fx->scriptableParticlePooling->ParticleObjectPools = {{"Sparkles", bare, 1}, {"PlayerDieFx", bare, 1}};
+    fx->Initialize();
+    EXPECT_EQ(fx->ParticleObjectPoolsDictionary.size(), 1u);
+    EXPECT_TRUE(t.world->Logs().Contains(base::LogLevel::Error, "Sparkles"));
+    fx->scriptableParticlePooling->ParticleObjectPools.push_back({"PlayerDieFx", bare, 1});
+    fx->ParticleObjectPoolsDictionary.clear();
+    EXPECT_THROW(fx->Initialize(), base::ArgumentException);
+}
+
 TEST_F(PoolTest, ObjectsAreHandedOutOldestFirstAndPoolsGrow) {
     auto& pool = objects->GetGameObjectObjectPool(GameObjectPoolID::WizardProjectile);
     auto* a = objects->GetGameObject(GameObjectPoolID::WizardProjectile);  // size 0 still serves
