@@ -70,6 +70,33 @@ TEST(CharacterUpgradeDataTest, RedTypesShareTheEnemyRowAndSpritesClampToTheLast)
 }
 
 namespace {
+std::size_t ErrorsContaining(engine::Engine& engine, std::string_view text) {
+    std::size_t n = 0;
+    for (const auto& e : engine.Logs().Entries())
+        if (e.level == base::LogLevel::Error && e.text.find(text) != std::string::npos) ++n;
+    return n;
+}
+}  // namespace
+
+// Empty authored lists answer with their fallback and are reported once, not on
+// every read (the menus read prices, sprites and themes on every refresh).
+TEST(BattleContentTest, EmptyAuthoredListsAreReportedOnce) {
+    engine::Engine engine;
+    CharacterUpgradeData row;
+    CharacterUpgradeDataContainer upgrades;
+    ThemeDataContainer themes;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(row.GetPurchaseValues(), 0);
+        EXPECT_EQ(upgrades.GetCharacterEvolveSprite(i), "");
+        EXPECT_EQ(themes.GetActiveTheme().themeIndex, 0);
+        EXPECT_EQ(themes.GetThemeIndex(), 0);
+    }
+    EXPECT_EQ(ErrorsContaining(engine, "No purchase values"), 1u);
+    EXPECT_EQ(ErrorsContaining(engine, "No evolve sprites"), 1u);
+    EXPECT_EQ(ErrorsContaining(engine, "No themes authored"), 1u);
+}
+
+namespace {
 
 struct ThemeWorld {
     engine::Engine engine;

@@ -94,8 +94,11 @@ CharacterBase* CharacterManager::Spawn(CharacterType type, engine::Transform* st
         return nullptr;
     }
     if (points.empty()) {
-        base::LogError("[CharacterManager] No spawn points for the " + std::string(enemy ? "red" : "blue") +
-                       " team; nothing spawned.");
+        if (!_reportedNoSpawnPoints[enemy ? 1 : 0]) {
+            _reportedNoSpawnPoints[enemy ? 1 : 0] = true;
+            base::LogError("[CharacterManager] No spawn points for the " + std::string(enemy ? "red" : "blue") +
+                           " team; nothing is spawned there.");
+        }
         return nullptr;
     }
     auto* go = battle::TakeFromPool(info->poolID);

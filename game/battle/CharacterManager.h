@@ -69,6 +69,8 @@ public:
 private:
     CharacterBase* Spawn(CharacterType type, engine::Transform* startPoint,
                          const std::vector<engine::Transform*>& points, int& counter, bool enemy);
+    // An empty spawn-point list is reported once per side, not on every spawn of a wave.
+    bool _reportedNoSpawnPoints[2] = {false, false};
 };
 
 }  // namespace Game::Scripts::QuarryRaiders::FightSystem

@@ -135,6 +135,16 @@ TEST(CharacterManagerTest, SpawnWithoutADataRowIsRefused) {
     BattleTestWorld w;
     EXPECT_EQ(w.manager().PlayerCharacterSpawn(CharacterType::BlueWizard), nullptr);
     EXPECT_TRUE(w.manager().activePlayerCharacters.empty());
+
+    // A side without spawn points spawns nothing and says so once per side.
+    w.manager().enemySpawnPoints.clear();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(w.manager().EnemyCharacterSpawn(CharacterType::RedMelee), nullptr);
+    EXPECT_TRUE(w.manager().spawnedEnemyCharacters.empty());
+    std::size_t reports = 0;
+    for (const auto& e : w.engine.Logs().Entries())
+        if (e.text.find("No spawn points for the red team") != std::string::npos) ++reports;
+    EXPECT_EQ(reports, 1u);
+    EXPECT_NE(w.manager().PlayerCharacterSpawn(CharacterType::BlueMelee), nullptr);
 }
 
 TEST(CharacterManagerTest, WaveEndRefundStaggersFightersAndPaysHalfTheirPrice) {

@@ -17,6 +17,8 @@ void CharacterUpgradeData::Upgrade() const {
 
 int CharacterUpgradeData::GetPurchaseValues() const {
     if (purchaseValues.empty()) {
+        if (_reportedNoPrices) return 0;
+        _reportedNoPrices = true;
         base::LogError("[CharacterUpgradeData] No purchase values for " + std::string(EnumName(characterType)) +
                        ", price 0 used.");
         return 0;
@@ -79,7 +81,13 @@ const CharacterUpgradeData& CharacterUpgradeDataContainer::GetCharacterUpgradeDa
 }
 
 std::string CharacterUpgradeDataContainer::GetCharacterEvolveSprite(int stage) const {
-    if (characterEvolveSprites.empty()) return {};
+    if (characterEvolveSprites.empty()) {
+        if (!_reportedNoSprites) {
+            _reportedNoSprites = true;
+            base::LogError("[CharacterUpgradeDataContainer] No evolve sprites authored; no sprite is shown.");
+        }
+        return {};
+    }
     if (stage < 0 || static_cast<std::size_t>(stage) >= characterEvolveSprites.size())
         return characterEvolveSprites.back();
     return characterEvolveSprites[static_cast<std::size_t>(stage)];

@@ -25,7 +25,7 @@ struct CharacterUpgradeData {
     int GetUpgradeLevel() const;
     void Upgrade() const;
     // Price of the next upgrade; past the list the last price holds, and an empty
-    // list (an authoring error, logged) costs 0.
+    // list (an authoring error, logged once per row) costs 0.
     int GetPurchaseValues() const;
     float GetTotalAddDamage() const;
     int GetTotalAddHealth() const;
@@ -37,6 +37,9 @@ struct CharacterUpgradeData {
     bool WillEvolveNextUpgrade() const;
 
     static CharacterUpgradeData FromJson(const nlohmann::ordered_json& row);
+
+private:
+    mutable bool _reportedNoPrices = false;  // the menu asks for prices every refresh
 };
 
 class CharacterUpgradeDataContainer {
@@ -48,8 +51,12 @@ public:
     // The first row of the type, else the shared enemy row.
     const CharacterUpgradeData& GetCharacterUpgradeData(
         Game::Scripts::QuarryRaiders::FightSystem::CharacterType type) const;
-    // Any stage outside the list gives the last sprite (empty text without sprites).
+    // Any stage outside the list gives the last sprite; without sprites (an
+    // authoring error, logged once) the empty text.
     std::string GetCharacterEvolveSprite(int stage) const;
 
     static std::shared_ptr<CharacterUpgradeDataContainer> FromJson(const nlohmann::ordered_json& doc);
+
+private:
+    mutable bool _reportedNoSprites = false;
 };

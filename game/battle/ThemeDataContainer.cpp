@@ -47,7 +47,10 @@ ThemeData ThemeData::FromJson(const nlohmann::ordered_json& row) {
 
 const ThemeData& ThemeDataContainer::Fallback() const {
     static const ThemeData fallback{};
-    base::LogError("[ThemeDataContainer] No themes authored; a default theme is used.");
+    if (!_reportedEmpty) {
+        _reportedEmpty = true;
+        base::LogError("[ThemeDataContainer] No themes authored; a default theme is used.");
+    }
     return fallback;
 }
 

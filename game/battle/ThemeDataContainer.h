@@ -32,8 +32,8 @@ public:
     std::vector<ThemeData> themes;
 
     // The returned references point into `themes`. Every lookup below needs at
-    // least one theme: an empty table is an authoring error, logged once per
-    // call, and answered with a built-in default theme.
+    // least one theme: an empty table is an authoring error, logged once, and
+    // answered with a built-in default theme.
     const ThemeData& GetActiveTheme() const;
     int GetThemeIndex() const;
     const ThemeData& GetThemeWithIndex(int index) const;
@@ -50,6 +50,7 @@ public:
 
 private:
     const ThemeData& Fallback() const;
+    mutable bool _reportedEmpty = false;
     // Position of the active theme, or themes.size() when the counter is beyond the cycle.
     std::size_t ActivePosition() const;
 };
