@@ -239,3 +239,64 @@ TEST(TeamBoosterManagerTest, MinerSpeedBoosterPaysAtOnceAndRewardedRunsHalfTheTi
     EXPECT_FALSE(b.goldBoosterActive);
     EXPECT_FLOAT_EQ(b.goldIncomeMultiplier, 1.0f);
 }
+
+TEST(TeamBoosterManagerTest, ARequestWithNoneOwnedOpensTheRightPurchasePanel) {
+    struct Case {
+        const char* name;
+        bool running, rewardedEnabled;
+        int watched, tickets;
+        bool expectRewardedPanel;
+    };
+    const Case cases[] = {
+        {"rewarded alternative offered", false, true, 0, 0, true},
+        {"booster already running", true, true, 0, 0, false},
+        {"rewarded purchase switched off", false, false, 0, 0, false},
+        {"rewarded uses spent, no ticket", false, true, 1, 0, false},
+        {"rewarded uses spent, a ticket held", false, true, 1, 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BattleTestWorld w;
+        auto& m = w.boosters();
+        ASSERT_EQ(m.boosterRewardedButtonWatchedCountLimit, 1);
+        m.boosterBuyRewardedEnabled = c.rewardedEnabled;
+        m.boosterRewardedButtonWatchedCount = c.watched;
+        m.blueTeamBoosterData.turretBoosterActive = c.running;
+        engine::PlayerPrefs::SetInt(PrefKeys::Currency(3), c.tickets);
+        std::vector<std::string> opened;
+        m.hooks.openBoosterBuyPanel = [&](BoosterType) { opened.push_back("gems"); };
+        m.hooks.openBoosterBuyPanelWithRewarded = [&](BoosterType) { opened.push_back("rewarded"); };
+        w.main->eventManager->InvokeEvent(EventTypes::BoosterUseRequest,
+                                          std::make_shared<BoosterArgs>(BoosterType::TurretBooster, false));
+        EXPECT_EQ(opened, std::vector<std::string>{c.expectRewardedPanel ? "rewarded" : "gems"});
+        EXPECT_EQ(engine::PlayerPrefs::GetInt(PrefKeys::BoosterAmount(BoosterType::TurretBooster)), 0);
+    }
+}
+
+TEST(TeamBoosterManagerTest, TurretBoosterRunsItsCountdownAndBlockedRequestsAreIgnored) {
+    BattleTestWorld w;
+    auto& m = w.boosters();
+    engine::PlayerPrefs::SetInt(PrefKeys::BoosterAmount(BoosterType::TurretBooster), 2);
+    int on = 0, off = 0;
+    m.hooks.activeTurret = [&] { ++on; };
+    m.hooks.deActiveTurret = [&] { ++off; };
+    auto request = std::make_shared<BoosterArgs>(BoosterType::TurretBooster, false);
+    m.boosterAvailable = false;  // a tutorial holds the boosters back
+    w.main->eventManager->InvokeEvent(EventTypes::BoosterUseRequest, request);
+    EXPECT_EQ(on, 0);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(PrefKeys::BoosterAmount(BoosterType::TurretBooster)), 2);
+
+    m.boosterAvailable = true;
+    w.main->eventManager->InvokeEvent(EventTypes::BoosterUseRequest, request);
+    EXPECT_EQ(on, 1);
+    EXPECT_TRUE(m.GetBoosterActive(BoosterType::TurretBooster));
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(PrefKeys::BoosterAmount(BoosterType::TurretBooster)), 1);
+    ASSERT_EQ(w.Events(EventTypes::BoosterValueUpdate).size(), 1u);
+    ASSERT_EQ(w.Events(EventTypes::PlayerBoosterActived).size(), 1u);
+    // A second use while it runs consumes nothing.
+    w.main->eventManager->InvokeEvent(EventTypes::BoosterUseRequest, request);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(PrefKeys::BoosterAmount(BoosterType::TurretBooster)), 1);
+    w.engine.StepSeconds(30.1);
+    EXPECT_EQ(off, 1);
+    EXPECT_FALSE(m.GetBoosterActive(BoosterType::TurretBooster));
+}
