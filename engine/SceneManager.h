@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
@@ -65,9 +66,21 @@ public:
     void Bind(T* instance) {
         if (!instance) return;
         auto key = std::type_index(typeid(T));
-        if (_bindings.count(key))
-            throw base::InvalidOperationException(std::string("The type ") + typeid(T).name() + " is already bound in this scene.");
-        _bindings.emplace(key, static_cast<void*>(instance));
+        if (auto it = _bindings.find(key); it != _bindings.end()) {
+            if (!it->second.life || it->second.life->alive)
+                throw base::InvalidOperationException(std::string("The type ") + typeid(T).name() +
+                                                      " is already bound in this scene.");
+            _bindings.erase(it);  // its object is gone: the new one takes its place
+        }
+        Binding binding{static_cast<void*>(instance), nullptr};
+        // A bound scene object that is destroyed later resolves as unbound
+        // rather than as freed memory.
+        if constexpr (std::is_base_of_v<Object, T>) {
+            binding.life = instance->LifeToken();
+        } else if constexpr (std::is_polymorphic_v<T>) {
+            if (auto* object = dynamic_cast<const Object*>(instance)) binding.life = object->LifeToken();
+        }
+        _bindings.emplace(key, std::move(binding));
         _order.push_back(key);
     }
     // Binds the first T found in the scene (hierarchy pre-order, inactive
@@ -85,7 +98,8 @@ public:
     template <typename T>
     T* TryResolve() const {
         auto it = _bindings.find(std::type_index(typeid(T)));
-        return it == _bindings.end() ? nullptr : static_cast<T*>(it->second);
+        if (it == _bindings.end() || (it->second.life && !it->second.life->alive)) return nullptr;
+        return static_cast<T*>(it->second.instance);
     }
     // Throws InvalidOperationException when T is not bound.
     template <typename T>
@@ -96,7 +110,7 @@ public:
     }
     template <typename T>
     bool HasBinding() const {
-        return _bindings.count(std::type_index(typeid(T))) != 0;
+        return TryResolve<T>() != nullptr;
     }
     std::size_t Count() const { return _bindings.size(); }
     Scene scene() const { return _scene; }
@@ -107,8 +121,12 @@ public:
     explicit SceneRegistry(Scene scene) : _scene(scene) {}
 
 private:
+    struct Binding {
+        void* instance;
+        std::shared_ptr<detail::ObjectLife> life;  // set for scene objects
+    };
     Scene _scene;
-    std::unordered_map<std::type_index, void*> _bindings;
+    std::unordered_map<std::type_index, Binding> _bindings;
     std::vector<std::type_index> _order;
 };
 

@@ -162,6 +162,34 @@ TEST(Scenes, BuildRunsInstallersThenInjectionThenAwakeThenStart) {
     EXPECT_THROW(level.Registry(), base::InvalidOperationException);
 }
 
+TEST(Scenes, ABoundObjectDestroyedLaterResolvesAsUnboundAndCanBeReplaced) {
+    struct PanelInstaller : Component, IInstaller {
+        void InstallBindings(SceneRegistry& registry) override { registry.BindFromHierarchy<Panel>(); }
+    };
+    Engine engine;
+    GameObject* panelObject = nullptr;
+    SceneManager::RegisterScene("Level", [&](Scene) {
+        panelObject = GameObject::Create("panel");
+        panelObject->AddComponent<Panel>();
+        GameObject::Create("installer")->AddComponent<PanelInstaller>();
+    });
+    SceneManager::LoadSceneAsync("Level", LoadSceneMode::Additive);
+    engine.Step();
+    auto& registry = SceneManager::GetSceneByName("Level").Registry();
+    ASSERT_NE(registry.TryResolve<Panel>(), nullptr);
+
+    Destroy(panelObject);
+    engine.Step();
+    EXPECT_EQ(registry.TryResolve<Panel>(), nullptr);  // not the freed component
+    EXPECT_FALSE(registry.HasBinding<Panel>());
+    EXPECT_THROW(registry.Resolve<Panel>(), base::InvalidOperationException);
+
+    auto* replacement = GameObject::Create("panel 2")->AddComponent<Panel>();
+    registry.Bind(replacement);
+    EXPECT_EQ(registry.TryResolve<Panel>(), replacement);
+    EXPECT_THROW(registry.Bind(replacement), base::InvalidOperationException);
+}
+
 TEST(Scenes, HierarchyWalksIncludeInactiveObjectsInPreOrderWhenAsked) {
     std::vector<std::string> log;  // outlives the engine, whose teardown still calls back
     Engine engine;
