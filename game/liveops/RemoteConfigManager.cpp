@@ -7,6 +7,8 @@
 #include "base/Format.h"
 #include "engine/Routine.h"
 #include "engine/Time.h"
+#include "game/framework/MainManager.h"
+#include "game/liveops/FirebaseManager.h"
 
 using platform::remoteconfig::ConfigValue;
 using platform::remoteconfig::DateTimeKind;
@@ -50,9 +52,16 @@ base::Task<void> RemoteConfigManager::RefreshAsync(bool forceRefresh) {
 }
 
 base::Task<void> RemoteConfigManager::EnsureServiceReadyAsync(platform::remoteconfig::IRemoteConfigService& svc) {
-    if (analyticsReady) {
+    // The analytics component's readiness: the hook when set, else the
+    // registry's FirebaseManager when there is one; without either, no wait.
+    std::function<bool()> ready = analyticsReady;
+    if (!ready && MainManager::Instance && MainManager::Instance->firebaseManager) {
+        engine::Ref<Game::Scripts::SDK::FirebaseManager> firebase = MainManager::Instance->firebaseManager;
+        ready = [firebase] { return !firebase || firebase->IsReady; };
+    }
+    if (ready) {
         float start = engine::Time::realtimeSinceStartup();
-        while (!analyticsReady() && engine::Time::realtimeSinceStartup() - start <= kServiceReadyWaitSeconds)
+        while (!ready() && engine::Time::realtimeSinceStartup() - start <= kServiceReadyWaitSeconds)
             co_await engine::NextFrame();
     }
     auto check = svc.CheckAndFixDependenciesAsync();

@@ -28,8 +28,8 @@ public:
     // The service behind the cache; when unset at the first fetch the process
     // default (platform::remoteconfig::DefaultService) is taken.
     std::shared_ptr<platform::remoteconfig::IRemoteConfigService> service;
-    // Readiness of the analytics service; unset while there is no analytics
-    // component, in which case the fetch does not wait for it.
+    // Readiness of the analytics service. Unset: the registry's FirebaseManager
+    // is asked when there is one; with neither the fetch does not wait.
     std::function<bool()> analyticsReady;
 
     void Initialize(bool forceRefresh);

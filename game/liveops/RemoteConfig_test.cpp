@@ -5,7 +5,9 @@
 #include "engine/Engine.h"
 #include "engine/Preferences.h"
 #include "game/framework/EventManager.h"
+#include "game/framework/MainManager.h"
 #include "game/framework/PrefKeys.h"
+#include "game/liveops/FirebaseManager.h"
 #include "game/liveops/RcGameConfigManager.h"
 #include "game/liveops/RemoteConfigManager.h"
 #include "platform/remoteconfig/ScriptedRemoteConfigService.h"
@@ -140,6 +142,24 @@ TEST(RemoteConfigManagerTest, WaitsForTheAnalyticsServiceAtMostFifteenSeconds) {
     w.engine.StepSeconds(1.5);
     EXPECT_EQ(w.service->dependencyChecks, 1);
     EXPECT_TRUE(w.rc->IsReady);
+}
+
+TEST(RemoteConfigManagerTest, WithoutAHookTheRegistrysAnalyticsComponentIsWaitedFor) {
+    RemoteWorld w;
+    auto* registry = engine::GameObject::Create("Registry");
+    registry->SetActive(false);
+    auto* main = registry->AddComponent<MainManager>();
+    MainManager::Instance = main;
+    auto* firebase = registry->AddComponent<Game::Scripts::SDK::FirebaseManager>();
+    main->firebaseManager = firebase;
+    w.rc->Initialize(true);
+    w.engine.StepSeconds(2);
+    EXPECT_EQ(w.service->dependencyChecks, 0);
+    firebase->IsReady = true;
+    w.engine.StepFrames(2);
+    EXPECT_EQ(w.service->dependencyChecks, 1);
+    EXPECT_TRUE(w.rc->IsReady);
+    MainManager::Instance = nullptr;
 }
 
 TEST(RemoteConfigManagerTest, SegmentationIsReadyByEitherFlag) {
