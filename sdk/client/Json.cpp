@@ -1,6 +1,8 @@
 #include "sdk/client/Json.h"
 
 #include <cstdio>
+#include <cstring>
+#include <unordered_map>
 #include <random>
 
 namespace Tavro::Runtime {
@@ -49,11 +51,50 @@ std::string ToCamelCase(std::string_view name) {
     return s;
 }
 
+namespace {
+// Number texts a double cannot give back (trailing zeros, more than 15 digits), by the
+// double they were read as, for the decimal members read right after the parse.
+thread_local std::unordered_map<std::uint64_t, std::string> tRawNumbers;
+
+std::uint64_t Bits(double v) {
+    std::uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
+bool DoubleLosesText(const std::string& raw) {
+    int digits = 0;
+    for (char c : raw)
+        if (c >= '0' && c <= '9') ++digits;
+    bool fraction = raw.find('.') != std::string::npos && raw.find_first_of("eE") == std::string::npos;
+    return digits > 15 || (fraction && raw.back() == '0');
+}
+
+struct DecimalAwareSax : nlohmann::detail::json_sax_dom_parser<Json> {
+    using Base = nlohmann::detail::json_sax_dom_parser<Json>;
+    using Base::Base;
+    bool number_float(double value, const std::string& raw) {
+        if (DoubleLosesText(raw)) tRawNumbers[Bits(value)] = raw;
+        return Base::number_float(value, raw);
+    }
+};
+}  // namespace
+
+std::optional<std::string> RawNumberText(double value) {
+    auto it = tRawNumbers.find(Bits(value));
+    if (it == tRawNumbers.end()) return std::nullopt;
+    return it->second;
+}
+
 Json ParseJson(std::string_view text, int maxDepth) {
     if (maxDepth > 0 && MaxNesting(text, maxDepth) > maxDepth)
         throw JsonException("The reader's MaxDepth of " + std::to_string(maxDepth) + " has been exceeded.");
+    tRawNumbers.clear();
     try {
-        return Json::parse(text.begin(), text.end());
+        Json result;
+        DecimalAwareSax sax(result, true);
+        Json::sax_parse(text.begin(), text.end(), &sax);
+        return result;
     } catch (const nlohmann::json::exception& e) {
         throw JsonException(e.what());
     }

@@ -219,6 +219,9 @@ struct JsonTraits<T> {
 // in the JSON value as a text behind a per-process random marker, which DumpJson
 // writes out as the bare number. No text from outside can carry the marker.
 const std::string& DecimalMarker();
+// The number text the last ParseJson on this thread read as `value`, when the double
+// cannot give it back (so a decimal keeps "1.50" or its 28 digits).
+std::optional<std::string> RawNumberText(double value);
 
 template <>
 struct JsonTraits<base::Decimal> {
@@ -230,7 +233,12 @@ struct JsonTraits<base::Decimal> {
                 if (auto d = base::Decimal::TryParse(std::string_view(text).substr(DecimalMarker().size()))) return *d;
         }
         if (j.is_number_integer()) return j.is_number_unsigned() ? base::Decimal(static_cast<std::int64_t>(j.get<std::uint64_t>())) : base::Decimal(j.get<std::int64_t>());
-        if (j.is_number_float()) return base::Decimal::FromDouble(j.get<double>());
+        if (j.is_number_float()) {
+            double d = j.get<double>();
+            if (auto raw = RawNumberText(d))
+                if (auto exact = base::Decimal::TryParse(*raw)) return *exact;
+            return base::Decimal::FromDouble(d);
+        }
         if (j.is_string()) {
             if (auto d = base::Decimal::TryParse(j.get_ref<const std::string&>())) return *d;
         }

@@ -95,6 +95,11 @@ TEST(DecimalOnTheWire, KeepsDigitsAndScale) {
                                                  {"c", base::Decimal::Parse("-0.015")}};
     EXPECT_EQ(SerializeJson(prices), R"({"a":1.50,"b":12345678901234567890.123456789,"c":-0.015})");
     EXPECT_EQ(DeserializeJson<base::Decimal>("0.015").ToString(), "0.015");
+    auto read = DeserializeJson<std::map<std::string, base::Decimal>>(R"({"a":1.50,"b":12345678901234567890.123456789,"c":2e-3})");
+    EXPECT_EQ(read["a"].ToString(), "1.50");
+    EXPECT_EQ(read["b"].ToString(), "12345678901234567890.123456789");
+    EXPECT_EQ(read["c"].ToString(), "0.002");
+    EXPECT_EQ(DeserializeJson<double>("1.50"), 1.5);
     Json held = JsonTraits<base::Decimal>::Write(base::Decimal::Parse("2.10"), {});
     EXPECT_EQ(JsonTraits<base::Decimal>::Read(held, {}).ToString(), "2.10");
     EXPECT_EQ(DumpJson(Json{{"text", "\u001fdecimal:1.5"}}), R"({"text":"\u001fdecimal:1.5"})");
@@ -104,7 +109,7 @@ TEST(ModelReading, UnknownSkippedRequiredEnforcedEnumsChecked) {
     auto p = DeserializeJson<Progress>(R"({"level":2,"campaign":"x","levelType":"TYPE_2","extra":{"deep":[1]},"price":12.50})");
     EXPECT_EQ(p.Level, 2);
     EXPECT_EQ(p.LevelType, Progress::LevelTypeEnum::TYPE2);
-    EXPECT_EQ(p.Price.ToString(), "12.5");
+    EXPECT_EQ(p.Price.ToString(), "12.50");  // the scale survives
     EXPECT_THROW(DeserializeJson<Progress>(R"({"campaign":"x"})"), JsonException);            // "level" missing
     EXPECT_THROW(DeserializeJson<Progress>(R"({"level":1,"campaign":"x","levelType":"TYPE3"})"), JsonException);
     EXPECT_THROW(DeserializeJson<Progress>(R"({"level":3000000000,"campaign":"x"})"), JsonException);  // no wrap
