@@ -39,9 +39,11 @@ void ProjectileBase::Launch(engine::Vector3 startPosition, engine::Transform* ta
         if (poolElement) poolElement->onGoBackToPoolAction.Connect([this] { ResetAction(); });
     }
     if (!jumpTargetTransform) {
-        // A template without its landing anchor cannot fly; land at once.
+        // A template without its landing anchor cannot fly: it lands at once and
+        // goes back, so the pool does not lose it.
         base::LogError("[ProjectileBase] " + gameObject()->name + " has no landing anchor.");
-        if (completedAction) completedAction();
+        _completedAction = std::move(completedAction);
+        Landed();
         return;
     }
     ResetAction();

@@ -197,6 +197,22 @@ TEST(ProjectileAttackNoPlayerTest, TurretShotLandsAsAreaDamageAtItsPoint) {
     EXPECT_FLOAT_EQ(red->health->currentHealth, 75);
 }
 
+TEST(ProjectileAttackNoPlayerTest, AProjectileWithoutItsLandingAnchorLandsAtOnceAndGoesBack) {
+    BattleTestWorld w;
+    w.boosters().redTeamBoosterData.healthMultiplier = 1;
+    auto* red = Placed(w, CharacterType::RedMelee, {2, 0, 0});
+    auto* projectile = FS::ProjectileManager::Instance->GetNextProjectile(GameObjectPoolID::TurretProjectile);
+    projectile->jumpTargetTransform = nullptr;  // an authoring slip
+    projectile->poolElement->GoBackToPool(0);
+    auto* shooter = engine::GameObject::Create("Turret")->AddComponent<FS::ProjectileAttackNoPlayer>();
+    shooter->projectileType = GameObjectPoolID::TurretProjectile;
+    shooter->criticalPercent = 0;
+    for (int i = 0; i < 2; ++i) shooter->Shot({-2, 1, 0}, {2, 0, 0}, MultiDamageType::NoParticle, 10, 1, Teams::Blue);
+    EXPECT_LT(red->health->currentHealth, 100);
+    EXPECT_TRUE(projectile->poolElement->IsInPool);
+    EXPECT_TRUE(w.engine.Logs().Contains(base::LogLevel::Error, "has no landing anchor"));
+}
+
 TEST(ProjectileAttackNoPlayerTest, ShotWithoutAPoolIsSkippedWithAWarning) {
     BattleTestWorld w;
     auto* shooter = engine::GameObject::Create("Pet")->AddComponent<FS::ProjectileAttackNoPlayer>();
