@@ -162,6 +162,24 @@ TEST(RemoteConfigManagerTest, WithoutAHookTheRegistrysAnalyticsComponentIsWaited
     MainManager::Instance = nullptr;
 }
 
+TEST(RemoteConfigManagerTest, TryGetJsonReadsWholeDocumentsOnly) {
+    RemoteWorld w;
+    w.service->Set("good", R"({"Interstitial_time_cap_second":45})");
+    w.service->Set("bad", R"({"Interstitial_time_cap_second":)");
+    InterstitialNormalCapConfig data;
+    data.Interstitial_time_cap_second = 1;
+    EXPECT_FALSE(w.rc->TryGetJson("good", data));  // not ready yet
+    EXPECT_EQ(data.Interstitial_time_cap_second, 90);  // starts as the type's empty value
+    w.rc->Initialize(true);
+    ASSERT_TRUE(w.rc->IsReady);
+    EXPECT_TRUE(w.rc->TryGetJson("good", data));
+    EXPECT_EQ(data.Interstitial_time_cap_second, 45);
+    EXPECT_EQ(data.interstitial_waves_per_ad, 3);
+    EXPECT_FALSE(w.rc->TryGetJson("missing", data));
+    EXPECT_FALSE(w.rc->TryGetJson("bad", data));
+    EXPECT_TRUE(w.engine.Logs().Contains(base::LogLevel::Warning, "[RemoteConfig] JSON parse failed for key=bad, err="));
+}
+
 TEST(RemoteConfigManagerTest, SegmentationIsReadyByEitherFlag) {
     RemoteWorld w;
     w.service->Set("is_user_property_set", "true");
