@@ -63,6 +63,13 @@ protected:
         });
     }
 
+    // A fetch still held would leave remote configuration's start suspended for ever.
+    ~StartUpTest() override {
+        if (!world) return;
+        remote->CompleteHeldFetch();
+        world->Step();
+    }
+
     void Build() {
         auto* root = engine::GameObject::Create("Managers");
         auto add = [&]<typename T>(T*& out) { out = root->AddComponent<T>(); };
@@ -346,6 +353,8 @@ TEST_F(StartUpTest, AnEventButtonPlaysTheClickAndRaisesItsEvent) {
 
 TEST_F(StartUpTest, TheRegistryIsGoneWithItsWorld) {
     Start();
+    remote->CompleteHeldFetch();
+    world->Step();
     world.reset();
     EXPECT_EQ(MainManager::Instance, nullptr);
 }
