@@ -145,3 +145,20 @@ TEST(HealthBarTest, ShowsOnAHitAndHidesOneAndAHalfSecondsAfterTheLast) {
     EXPECT_FALSE(bar.isShowed);
     EXPECT_NEAR(bar.transform().localScale().x, 0, 1e-4);
 }
+
+TEST(HealthTest, ADamageNumberJumpsFadesAndGoesBackToItsPool) {
+    BattleTestWorld w;
+    auto* blue = Joined(w, CharacterType::BlueMelee);
+    blue->health->TakeDamage(12, 0);
+    auto shown = engine::FindObjectsOfType<FS::Hit::HitDamageTextAnimation>(false);
+    ASSERT_EQ(shown.size(), 1u);
+    auto* number = shown.front();
+    EXPECT_EQ(number->scoreText->text, "12");
+    EXPECT_FLOAT_EQ(number->scoreText->color.a, 1);
+    w.engine.StepSeconds(0.4);
+    EXPECT_FALSE(number->poolElement->IsInPool);
+    EXPECT_LT(number->scoreText->color.a, 1);  // fading from 0.25 s on
+    w.engine.StepSeconds(0.3);
+    EXPECT_TRUE(number->poolElement->IsInPool);
+    EXPECT_FALSE(number->gameObject()->activeSelf());
+}
