@@ -151,10 +151,12 @@ int Run(const Options& options) {
     std::string dataDir = options.dataDir.value_or(settings.dataDir);
     if (dataDir.empty()) Fail("no data folder: give --data-dir DIR (or dataDir in the settings)");
     std::error_code ec;
-    fs::create_directories(dataDir, ec);
+    bool created = fs::create_directories(dataDir, ec);
     if (ec) Fail("cannot create the data folder '" + dataDir + "': " + ec.message());
-    // The folder keeps the player's store and, later, the backend tokens.
-    fs::permissions(dataDir, fs::perms::owner_all, fs::perm_options::replace, ec);
+    // The folder keeps the player's store and, later, the backend tokens. Only a
+    // folder made here is closed to others: an existing one given by the user
+    // (a home folder, a shared one) keeps the modes it has.
+    if (created) fs::permissions(dataDir, fs::perms::owner_all, fs::perm_options::replace, ec);
 
     // The world carries the settings so every layer (the backend client too) reads the same values.
     settings.dataDir = fs::absolute(dataDir).string();

@@ -54,6 +54,7 @@ def main():
                "the start continuation did not finish its remote-configuration wait:\n" + log)
         expect("scene loaded LevelLoaderScene" in log, "the loader scene was not loaded:\n" + log)
 
+        expect(os.stat(data_dir).st_mode & 0o777 == 0o700, "a data folder made by the runner is not private")
         first = prefs(data_dir)
         expect(first.get("FirstDataSetData") == ("int", 1), "FirstDataSetData after the first run: %r" % (first.get("FirstDataSetData"),))
         for booster in ("TurretBooster", "ShieldBooster", "MinerSpeedBooster"):
@@ -105,6 +106,14 @@ def main():
                     prefs(early_dir)
                 except sqlite3.Error as e:
                     sys.exit("FAILED: store unreadable after a kill at start-up: %s" % e)
+        # A folder the user already has keeps its modes.
+        shared_dir = os.path.join(tmp, "shared")
+        os.mkdir(shared_dir, 0o755)
+        os.chmod(shared_dir, 0o755)
+        proc = subprocess.run([quarry, "--data-dir", shared_dir, "--frames", "1"], capture_output=True, text=True,
+                              timeout=60, env=env)
+        expect(proc.returncode == 0, "quarry failed on an existing folder:\n" + proc.stderr)
+        expect(os.stat(shared_dir).st_mode & 0o777 == 0o755, "the runner changed the modes of an existing folder")
     print("quarry runner smoke test passed")
 
 
