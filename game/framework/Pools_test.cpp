@@ -13,6 +13,8 @@
 #include "game/framework/GameAssets.h"
 #include "game/framework/GameObjectPoolingManager.h"
 #include "game/framework/LevelLoader.h"
+#include "game/framework/MonoSingleton.h"
+#include "game/framework/ObjectPool.h"
 #include "game/framework/ParticlePoolingManager.h"
 #include "game/framework/testing/TestRegistry.h"
 
@@ -292,6 +294,45 @@ TEST_F(PoolTest, ParticlesReturnWhenDeactivated) {
     EXPECT_EQ(pool.objects.size(), 1u);
     pool.ReturnObject(fx);  // not handed out: nothing happens
     EXPECT_EQ(pool.objects.size(), 1u);
+}
+
+namespace lazy {
+struct Counter : MonoSingleton<Counter> {
+    int hits = 0;
+};
+}  // namespace lazy
+
+TEST_F(PoolTest, ASingletonIsFoundOrMadeOnceAndMadeAgainAfterItWent) {
+    auto* first = lazy::Counter::Instance();
+    EXPECT_EQ(first->gameObject()->name, "Counter (Singleton)");
+    EXPECT_EQ(lazy::Counter::Instance(), first);
+    engine::Destroy(first->gameObject());
+    t.world->Step();
+    auto* placed = engine::GameObject::Create("Placed")->AddComponent<lazy::Counter>();
+    EXPECT_EQ(lazy::Counter::Instance(), placed);  // one in the scene is found before making one
+    engine::Destroy(placed->gameObject());
+    t.world->Step();
+    auto* remade = lazy::Counter::Instance();
+    EXPECT_EQ(remade->gameObject()->name, "Counter (Singleton)");
+    EXPECT_EQ(lazy::Counter::Instance(), remade);
+}
+
+TEST_F(PoolTest, TheGenericPoolServesReturnsOnceAndPullsBack) {
+    ObjectPool<Resettable> pool([](engine::GameObject& root) { root.AddComponent<GameObjectPoolElement>(); }, 1,
+                                &objects->transform());
+    auto* a = pool.GetObject();  // the template had none: the pool adds it
+    auto* b = pool.GetObject();  // grown
+    ASSERT_NE(a, b);
+    EXPECT_TRUE(a->gameObject()->activeSelf());
+    pool.ReturnObject(a);
+    pool.ReturnObject(a);
+    EXPECT_EQ(pool.objects.size(), 1u);
+    EXPECT_FALSE(a->gameObject()->activeSelf());
+    pool.GetObject();
+    pool.LevelLoadedAndObjectsGoToPool();
+    EXPECT_TRUE(pool.activeObjects.empty());
+    EXPECT_EQ(pool.objects.size(), 2u);
+    EXPECT_FALSE(b->gameObject()->activeSelf());
 }
 
 }  // namespace
