@@ -284,10 +284,12 @@ def emit_api_header(svc, api):
     out.append('#include "sdk/services/frame/Api.h"\n')
     for d in sorted(deps):
         out.append(f'#include "sdk/services/{svc.name}/Model/{d}.h"\n')
+    out.append(f"\nnamespace Tavro::{svc.name}::Client {{\n")
+    out.append(f"using IApiAccessor = {FRAME}::IApiAccessor;\n}}  // namespace Tavro::{svc.name}::Client\n")
     out.append(f"\nnamespace Tavro::{svc.name}::Api {{\n\n")
     i = "I" + api.name
     for suffix, is_async in (("Sync", False), ("Async", True)):
-        out.append(f"class {i}{suffix} : public virtual {FRAME}::IApiAccessor {{\npublic:\n")
+        out.append(f"class {i}{suffix} : public virtual Client::IApiAccessor {{\npublic:\n")
         for op in api.operations:
             for name, ret, a in forms(op, svc):
                 if a == is_async:
@@ -378,7 +380,9 @@ def emit_schema_base(svc):
         "#pragma once\n", BANNER.format(svc=svc.name),
         '#include "sdk/services/frame/AbstractApiSchema.h"\n\n',
         f"namespace Tavro::{svc.name}::Model {{\n\n",
-        f"using AbstractApiSchema = {FRAME}::AbstractApiSchema;\n\n",
+        "// This service's own copy of the composed-schema base: alike in every service, a distinct type in each.\n",
+        f"class AbstractApiSchema : public {FRAME}::AbstractApiSchema {{\n",
+        "protected:\n    AbstractApiSchema() = default;\n};\n\n",
         f"}}  // namespace Tavro::{svc.name}::Model\n",
     ])
 
@@ -398,9 +402,14 @@ def generate(out_root):
         for rel, text in files.items():
             path = os.path.join(out_root, rel)
             os.makedirs(os.path.dirname(path), exist_ok=True)
+            written.append(rel)
+            # An unchanged file keeps its time stamp, so a regeneration rebuilds only what changed.
+            if os.path.exists(path):
+                with open(path, encoding="utf-8", newline="") as f:
+                    if f.read() == text:
+                        continue
             with open(path, "w", encoding="utf-8", newline="\n") as f:
                 f.write(text)
-            written.append(rel)
     return written
 
 

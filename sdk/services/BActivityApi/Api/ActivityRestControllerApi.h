@@ -3,9 +3,13 @@
 #include "sdk/client/namespaces/BActivityApi.h"
 #include "sdk/services/frame/Api.h"
 
+namespace Tavro::BActivityApi::Client {
+using IApiAccessor = Tavro::Services::IApiAccessor;
+}  // namespace Tavro::BActivityApi::Client
+
 namespace Tavro::BActivityApi::Api {
 
-class IActivityRestControllerApiSync : public virtual Tavro::Services::IApiAccessor {
+class IActivityRestControllerApiSync : public virtual Client::IApiAccessor {
 public:
     virtual std::string Create(std::optional<std::string> name, std::optional<std::string> data) = 0;
     virtual Client::ApiResponse<std::string> CreateWithHttpInfo(std::optional<std::string> name, std::optional<std::string> data) = 0;
@@ -17,7 +21,7 @@ public:
     virtual Client::ApiResponse<std::string> Save1WithHttpInfo(std::optional<std::string> deviceId, std::optional<std::string> name, std::optional<std::string> data) = 0;
 };
 
-class IActivityRestControllerApiAsync : public virtual Tavro::Services::IApiAccessor {
+class IActivityRestControllerApiAsync : public virtual Client::IApiAccessor {
 public:
     virtual base::Task<std::string> CreateAsync(std::optional<std::string> name, std::optional<std::string> data, base::CancellationToken cancellationToken = {}) = 0;
     virtual base::Task<Client::ApiResponse<std::string>> CreateWithHttpInfoAsync(std::optional<std::string> name, std::optional<std::string> data, base::CancellationToken cancellationToken = {}) = 0;

@@ -4,15 +4,19 @@
 #include "sdk/services/frame/Api.h"
 #include "sdk/services/BAdEventService/Model/AdEvent.h"
 
+namespace Tavro::BAdEventService::Client {
+using IApiAccessor = Tavro::Services::IApiAccessor;
+}  // namespace Tavro::BAdEventService::Client
+
 namespace Tavro::BAdEventService::Api {
 
-class IAdEventRestControllerApiSync : public virtual Tavro::Services::IApiAccessor {
+class IAdEventRestControllerApiSync : public virtual Client::IApiAccessor {
 public:
     virtual std::string Save(std::shared_ptr<Model::AdEvent> adEvent) = 0;
     virtual Client::ApiResponse<std::string> SaveWithHttpInfo(std::shared_ptr<Model::AdEvent> adEvent) = 0;
 };
 
-class IAdEventRestControllerApiAsync : public virtual Tavro::Services::IApiAccessor {
+class IAdEventRestControllerApiAsync : public virtual Client::IApiAccessor {
 public:
     virtual base::Task<std::string> SaveAsync(std::shared_ptr<Model::AdEvent> adEvent, base::CancellationToken cancellationToken = {}) = 0;
     virtual base::Task<Client::ApiResponse<std::string>> SaveWithHttpInfoAsync(std::shared_ptr<Model::AdEvent> adEvent, base::CancellationToken cancellationToken = {}) = 0;

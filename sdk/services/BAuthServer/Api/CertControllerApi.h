@@ -3,9 +3,13 @@
 #include "sdk/client/namespaces/BAuthServer.h"
 #include "sdk/services/frame/Api.h"
 
+namespace Tavro::BAuthServer::Client {
+using IApiAccessor = Tavro::Services::IApiAccessor;
+}  // namespace Tavro::BAuthServer::Client
+
 namespace Tavro::BAuthServer::Api {
 
-class ICertControllerApiSync : public virtual Tavro::Services::IApiAccessor {
+class ICertControllerApiSync : public virtual Client::IApiAccessor {
 public:
     virtual std::string Certificates() = 0;
     virtual Client::ApiResponse<std::string> CertificatesWithHttpInfo() = 0;
@@ -15,7 +19,7 @@ public:
     virtual Client::ApiResponse<std::string> IssuerWithHttpInfo() = 0;
 };
 
-class ICertControllerApiAsync : public virtual Tavro::Services::IApiAccessor {
+class ICertControllerApiAsync : public virtual Client::IApiAccessor {
 public:
     virtual base::Task<std::string> CertificatesAsync(base::CancellationToken cancellationToken = {}) = 0;
     virtual base::Task<Client::ApiResponse<std::string>> CertificatesWithHttpInfoAsync(base::CancellationToken cancellationToken = {}) = 0;

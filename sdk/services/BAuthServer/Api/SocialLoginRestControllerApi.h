@@ -5,9 +5,13 @@
 #include "sdk/services/BAuthServer/Model/SocialLoginRequest.h"
 #include "sdk/services/BAuthServer/Model/UserResponse.h"
 
+namespace Tavro::BAuthServer::Client {
+using IApiAccessor = Tavro::Services::IApiAccessor;
+}  // namespace Tavro::BAuthServer::Client
+
 namespace Tavro::BAuthServer::Api {
 
-class ISocialLoginRestControllerApiSync : public virtual Tavro::Services::IApiAccessor {
+class ISocialLoginRestControllerApiSync : public virtual Client::IApiAccessor {
 public:
     virtual std::shared_ptr<Model::UserResponse> LinkUser(std::shared_ptr<Model::SocialLoginRequest> socialLoginRequest) = 0;
     virtual Client::ApiResponse<std::shared_ptr<Model::UserResponse>> LinkUserWithHttpInfo(std::shared_ptr<Model::SocialLoginRequest> socialLoginRequest) = 0;
@@ -15,7 +19,7 @@ public:
     virtual Client::ApiResponse<bool> SocialUserLinkedWithHttpInfo(std::shared_ptr<Model::SocialLoginRequest> socialLoginRequest) = 0;
 };
 
-class ISocialLoginRestControllerApiAsync : public virtual Tavro::Services::IApiAccessor {
+class ISocialLoginRestControllerApiAsync : public virtual Client::IApiAccessor {
 public:
     virtual base::Task<std::shared_ptr<Model::UserResponse>> LinkUserAsync(std::shared_ptr<Model::SocialLoginRequest> socialLoginRequest, base::CancellationToken cancellationToken = {}) = 0;
     virtual base::Task<Client::ApiResponse<std::shared_ptr<Model::UserResponse>>> LinkUserWithHttpInfoAsync(std::shared_ptr<Model::SocialLoginRequest> socialLoginRequest, base::CancellationToken cancellationToken = {}) = 0;

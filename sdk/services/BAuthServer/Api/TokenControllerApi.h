@@ -4,9 +4,13 @@
 #include "sdk/services/frame/Api.h"
 #include "sdk/services/BAuthServer/Model/TokenResponse.h"
 
+namespace Tavro::BAuthServer::Client {
+using IApiAccessor = Tavro::Services::IApiAccessor;
+}  // namespace Tavro::BAuthServer::Client
+
 namespace Tavro::BAuthServer::Api {
 
-class ITokenControllerApiSync : public virtual Tavro::Services::IApiAccessor {
+class ITokenControllerApiSync : public virtual Client::IApiAccessor {
 public:
     virtual std::shared_ptr<Model::TokenResponse> GrantToken(std::optional<std::string> clientId, std::optional<std::string> deviceId) = 0;
     virtual Client::ApiResponse<std::shared_ptr<Model::TokenResponse>> GrantTokenWithHttpInfo(std::optional<std::string> clientId, std::optional<std::string> deviceId) = 0;
@@ -16,7 +20,7 @@ public:
     virtual Client::ApiResponse<std::shared_ptr<Model::TokenResponse>> GrantTokenByRefreshTokenWithHttpInfo(std::optional<std::string> refreshToken = std::nullopt, std::optional<std::string> refreshToken2 = std::nullopt) = 0;
 };
 
-class ITokenControllerApiAsync : public virtual Tavro::Services::IApiAccessor {
+class ITokenControllerApiAsync : public virtual Client::IApiAccessor {
 public:
     virtual base::Task<std::shared_ptr<Model::TokenResponse>> GrantTokenAsync(std::optional<std::string> clientId, std::optional<std::string> deviceId, base::CancellationToken cancellationToken = {}) = 0;
     virtual base::Task<Client::ApiResponse<std::shared_ptr<Model::TokenResponse>>> GrantTokenWithHttpInfoAsync(std::optional<std::string> clientId, std::optional<std::string> deviceId, base::CancellationToken cancellationToken = {}) = 0;

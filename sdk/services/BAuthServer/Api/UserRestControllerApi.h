@@ -5,9 +5,13 @@
 #include "sdk/services/BAuthServer/Model/UserRegistrationRequest.h"
 #include "sdk/services/BAuthServer/Model/UserResponse.h"
 
+namespace Tavro::BAuthServer::Client {
+using IApiAccessor = Tavro::Services::IApiAccessor;
+}  // namespace Tavro::BAuthServer::Client
+
 namespace Tavro::BAuthServer::Api {
 
-class IUserRestControllerApiSync : public virtual Tavro::Services::IApiAccessor {
+class IUserRestControllerApiSync : public virtual Client::IApiAccessor {
 public:
     virtual std::shared_ptr<Model::UserResponse> Create(std::shared_ptr<Model::UserRegistrationRequest> userRegistrationRequest) = 0;
     virtual Client::ApiResponse<std::shared_ptr<Model::UserResponse>> CreateWithHttpInfo(std::shared_ptr<Model::UserRegistrationRequest> userRegistrationRequest) = 0;
@@ -15,7 +19,7 @@ public:
     virtual Client::ApiResponse<std::shared_ptr<Model::UserResponse>> CreateByDeviceIdWithHttpInfo(std::shared_ptr<Model::UserRegistrationRequest> userRegistrationRequest) = 0;
 };
 
-class IUserRestControllerApiAsync : public virtual Tavro::Services::IApiAccessor {
+class IUserRestControllerApiAsync : public virtual Client::IApiAccessor {
 public:
     virtual base::Task<std::shared_ptr<Model::UserResponse>> CreateAsync(std::shared_ptr<Model::UserRegistrationRequest> userRegistrationRequest, base::CancellationToken cancellationToken = {}) = 0;
     virtual base::Task<Client::ApiResponse<std::shared_ptr<Model::UserResponse>>> CreateWithHttpInfoAsync(std::shared_ptr<Model::UserRegistrationRequest> userRegistrationRequest, base::CancellationToken cancellationToken = {}) = 0;

@@ -4,9 +4,13 @@
 #include "sdk/services/frame/Api.h"
 #include "sdk/services/BConfigApi/Model/BuildInfo.h"
 
+namespace Tavro::BConfigApi::Client {
+using IApiAccessor = Tavro::Services::IApiAccessor;
+}  // namespace Tavro::BConfigApi::Client
+
 namespace Tavro::BConfigApi::Api {
 
-class IBuildInfoRestControllerApiSync : public virtual Tavro::Services::IApiAccessor {
+class IBuildInfoRestControllerApiSync : public virtual Client::IApiAccessor {
 public:
     virtual std::shared_ptr<Model::BuildInfo> Get(std::shared_ptr<Model::BuildInfo> info) = 0;
     virtual Client::ApiResponse<std::shared_ptr<Model::BuildInfo>> GetWithHttpInfo(std::shared_ptr<Model::BuildInfo> info) = 0;
@@ -16,7 +20,7 @@ public:
     virtual Client::ApiResponse<std::shared_ptr<Model::BuildInfo>> UpdateWithHttpInfo(std::shared_ptr<Model::BuildInfo> info, std::shared_ptr<Model::BuildInfo> buildInfo) = 0;
 };
 
-class IBuildInfoRestControllerApiAsync : public virtual Tavro::Services::IApiAccessor {
+class IBuildInfoRestControllerApiAsync : public virtual Client::IApiAccessor {
 public:
     virtual base::Task<std::shared_ptr<Model::BuildInfo>> GetAsync(std::shared_ptr<Model::BuildInfo> info, base::CancellationToken cancellationToken = {}) = 0;
     virtual base::Task<Client::ApiResponse<std::shared_ptr<Model::BuildInfo>>> GetWithHttpInfoAsync(std::shared_ptr<Model::BuildInfo> info, base::CancellationToken cancellationToken = {}) = 0;

@@ -4,9 +4,13 @@
 #include "sdk/services/frame/Api.h"
 #include "sdk/services/BConfigApi/Model/GameConfig.h"
 
+namespace Tavro::BConfigApi::Client {
+using IApiAccessor = Tavro::Services::IApiAccessor;
+}  // namespace Tavro::BConfigApi::Client
+
 namespace Tavro::BConfigApi::Api {
 
-class IGameConfigRestControllerApiSync : public virtual Tavro::Services::IApiAccessor {
+class IGameConfigRestControllerApiSync : public virtual Client::IApiAccessor {
 public:
     virtual std::shared_ptr<Model::GameConfig> GameConfig(std::optional<std::string> tag) = 0;
     virtual Client::ApiResponse<std::shared_ptr<Model::GameConfig>> GameConfigWithHttpInfo(std::optional<std::string> tag) = 0;
@@ -16,7 +20,7 @@ public:
     virtual Client::ApiResponse<std::optional<std::vector<std::shared_ptr<::Tavro::BConfigApi::Model::GameConfig>>>> ListConfigsWithHttpInfo() = 0;
 };
 
-class IGameConfigRestControllerApiAsync : public virtual Tavro::Services::IApiAccessor {
+class IGameConfigRestControllerApiAsync : public virtual Client::IApiAccessor {
 public:
     virtual base::Task<std::shared_ptr<Model::GameConfig>> GameConfigAsync(std::optional<std::string> tag, base::CancellationToken cancellationToken = {}) = 0;
     virtual base::Task<Client::ApiResponse<std::shared_ptr<Model::GameConfig>>> GameConfigWithHttpInfoAsync(std::optional<std::string> tag, base::CancellationToken cancellationToken = {}) = 0;

@@ -4,15 +4,19 @@
 #include "sdk/services/frame/Api.h"
 #include "sdk/services/BConfigApi/Model/LocalizationData.h"
 
+namespace Tavro::BConfigApi::Client {
+using IApiAccessor = Tavro::Services::IApiAccessor;
+}  // namespace Tavro::BConfigApi::Client
+
 namespace Tavro::BConfigApi::Api {
 
-class ILocalizationDataRestControllerApiSync : public virtual Tavro::Services::IApiAccessor {
+class ILocalizationDataRestControllerApiSync : public virtual Client::IApiAccessor {
 public:
     virtual std::shared_ptr<Model::LocalizationData> Save1(std::optional<std::string> name, std::optional<std::string> category, std::int32_t level, std::shared_ptr<Client::FileParameter> file) = 0;
     virtual Client::ApiResponse<std::shared_ptr<Model::LocalizationData>> Save1WithHttpInfo(std::optional<std::string> name, std::optional<std::string> category, std::int32_t level, std::shared_ptr<Client::FileParameter> file) = 0;
 };
 
-class ILocalizationDataRestControllerApiAsync : public virtual Tavro::Services::IApiAccessor {
+class ILocalizationDataRestControllerApiAsync : public virtual Client::IApiAccessor {
 public:
     virtual base::Task<std::shared_ptr<Model::LocalizationData>> Save1Async(std::optional<std::string> name, std::optional<std::string> category, std::int32_t level, std::shared_ptr<Client::FileParameter> file, base::CancellationToken cancellationToken = {}) = 0;
     virtual base::Task<Client::ApiResponse<std::shared_ptr<Model::LocalizationData>>> Save1WithHttpInfoAsync(std::optional<std::string> name, std::optional<std::string> category, std::int32_t level, std::shared_ptr<Client::FileParameter> file, base::CancellationToken cancellationToken = {}) = 0;

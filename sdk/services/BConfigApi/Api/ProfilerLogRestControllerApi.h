@@ -4,15 +4,19 @@
 #include "sdk/services/frame/Api.h"
 #include "sdk/services/BConfigApi/Model/ProfilerLog.h"
 
+namespace Tavro::BConfigApi::Client {
+using IApiAccessor = Tavro::Services::IApiAccessor;
+}  // namespace Tavro::BConfigApi::Client
+
 namespace Tavro::BConfigApi::Api {
 
-class IProfilerLogRestControllerApiSync : public virtual Tavro::Services::IApiAccessor {
+class IProfilerLogRestControllerApiSync : public virtual Client::IApiAccessor {
 public:
     virtual std::string Save(std::shared_ptr<Model::ProfilerLog> profilerLog) = 0;
     virtual Client::ApiResponse<std::string> SaveWithHttpInfo(std::shared_ptr<Model::ProfilerLog> profilerLog) = 0;
 };
 
-class IProfilerLogRestControllerApiAsync : public virtual Tavro::Services::IApiAccessor {
+class IProfilerLogRestControllerApiAsync : public virtual Client::IApiAccessor {
 public:
     virtual base::Task<std::string> SaveAsync(std::shared_ptr<Model::ProfilerLog> profilerLog, base::CancellationToken cancellationToken = {}) = 0;
     virtual base::Task<Client::ApiResponse<std::string>> SaveWithHttpInfoAsync(std::shared_ptr<Model::ProfilerLog> profilerLog, base::CancellationToken cancellationToken = {}) = 0;

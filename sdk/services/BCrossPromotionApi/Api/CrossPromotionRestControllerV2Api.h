@@ -6,9 +6,13 @@
 #include "sdk/services/BCrossPromotionApi/Model/CrossPromotionInfo.h"
 #include "sdk/services/BCrossPromotionApi/Model/SseEmitter.h"
 
+namespace Tavro::BCrossPromotionApi::Client {
+using IApiAccessor = Tavro::Services::IApiAccessor;
+}  // namespace Tavro::BCrossPromotionApi::Client
+
 namespace Tavro::BCrossPromotionApi::Api {
 
-class ICrossPromotionRestControllerV2ApiSync : public virtual Tavro::Services::IApiAccessor {
+class ICrossPromotionRestControllerV2ApiSync : public virtual Client::IApiAccessor {
 public:
     virtual std::shared_ptr<Model::CrossPromotion> Award(base::Guid game) = 0;
     virtual Client::ApiResponse<std::shared_ptr<Model::CrossPromotion>> AwardWithHttpInfo(base::Guid game) = 0;
@@ -28,7 +32,7 @@ public:
     virtual Client::ApiResponse<std::shared_ptr<Model::SseEmitter>> ListenEventsWithHttpInfo(std::optional<std::string> deviceId) = 0;
 };
 
-class ICrossPromotionRestControllerV2ApiAsync : public virtual Tavro::Services::IApiAccessor {
+class ICrossPromotionRestControllerV2ApiAsync : public virtual Client::IApiAccessor {
 public:
     virtual base::Task<std::shared_ptr<Model::CrossPromotion>> AwardAsync(base::Guid game, base::CancellationToken cancellationToken = {}) = 0;
     virtual base::Task<Client::ApiResponse<std::shared_ptr<Model::CrossPromotion>>> AwardWithHttpInfoAsync(base::Guid game, base::CancellationToken cancellationToken = {}) = 0;

@@ -6,9 +6,13 @@
 #include "sdk/services/BExternalEventApi/Model/ExternalEventResponse.h"
 #include "sdk/services/BExternalEventApi/Model/StatusResponse.h"
 
+namespace Tavro::BExternalEventApi::Client {
+using IApiAccessor = Tavro::Services::IApiAccessor;
+}  // namespace Tavro::BExternalEventApi::Client
+
 namespace Tavro::BExternalEventApi::Api {
 
-class IExternalEventRestControllerApiSync : public virtual Tavro::Services::IApiAccessor {
+class IExternalEventRestControllerApiSync : public virtual Client::IApiAccessor {
 public:
     virtual std::optional<std::vector<std::shared_ptr<::Tavro::BExternalEventApi::Model::ExternalEventResponse>>> FindExternalEvents(std::optional<std::string> externalPlatformName) = 0;
     virtual Client::ApiResponse<std::optional<std::vector<std::shared_ptr<::Tavro::BExternalEventApi::Model::ExternalEventResponse>>>> FindExternalEventsWithHttpInfo(std::optional<std::string> externalPlatformName) = 0;
@@ -16,7 +20,7 @@ public:
     virtual Client::ApiResponse<std::shared_ptr<Model::StatusResponse>> SaveWithHttpInfo(std::optional<std::string> externalPlatformName, std::shared_ptr<Model::ExternalEventRequest> externalEventRequest) = 0;
 };
 
-class IExternalEventRestControllerApiAsync : public virtual Tavro::Services::IApiAccessor {
+class IExternalEventRestControllerApiAsync : public virtual Client::IApiAccessor {
 public:
     virtual base::Task<std::optional<std::vector<std::shared_ptr<::Tavro::BExternalEventApi::Model::ExternalEventResponse>>>> FindExternalEventsAsync(std::optional<std::string> externalPlatformName, base::CancellationToken cancellationToken = {}) = 0;
     virtual base::Task<Client::ApiResponse<std::optional<std::vector<std::shared_ptr<::Tavro::BExternalEventApi::Model::ExternalEventResponse>>>>> FindExternalEventsWithHttpInfoAsync(std::optional<std::string> externalPlatformName, base::CancellationToken cancellationToken = {}) = 0;

@@ -4,9 +4,13 @@
 #include "sdk/services/frame/Api.h"
 #include "sdk/services/BLeaderboardApi/Model/Leaderboard.h"
 
+namespace Tavro::BLeaderboardApi::Client {
+using IApiAccessor = Tavro::Services::IApiAccessor;
+}  // namespace Tavro::BLeaderboardApi::Client
+
 namespace Tavro::BLeaderboardApi::Api {
 
-class ILeaderboardRestControllerApiSync : public virtual Tavro::Services::IApiAccessor {
+class ILeaderboardRestControllerApiSync : public virtual Client::IApiAccessor {
 public:
     virtual std::optional<std::vector<std::shared_ptr<::Tavro::BLeaderboardApi::Model::Leaderboard>>> AllLeaderboards() = 0;
     virtual Client::ApiResponse<std::optional<std::vector<std::shared_ptr<::Tavro::BLeaderboardApi::Model::Leaderboard>>>> AllLeaderboardsWithHttpInfo() = 0;
@@ -20,7 +24,7 @@ public:
     virtual Client::ApiResponse<std::optional<std::vector<std::string>>> RegionsWithHttpInfo() = 0;
 };
 
-class ILeaderboardRestControllerApiAsync : public virtual Tavro::Services::IApiAccessor {
+class ILeaderboardRestControllerApiAsync : public virtual Client::IApiAccessor {
 public:
     virtual base::Task<std::optional<std::vector<std::shared_ptr<::Tavro::BLeaderboardApi::Model::Leaderboard>>>> AllLeaderboardsAsync(base::CancellationToken cancellationToken = {}) = 0;
     virtual base::Task<Client::ApiResponse<std::optional<std::vector<std::shared_ptr<::Tavro::BLeaderboardApi::Model::Leaderboard>>>>> AllLeaderboardsWithHttpInfoAsync(base::CancellationToken cancellationToken = {}) = 0;

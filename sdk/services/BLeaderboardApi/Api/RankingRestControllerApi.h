@@ -5,9 +5,13 @@
 #include "sdk/services/BLeaderboardApi/Model/Ranking.h"
 #include "sdk/services/BLeaderboardApi/Model/RankingRequest.h"
 
+namespace Tavro::BLeaderboardApi::Client {
+using IApiAccessor = Tavro::Services::IApiAccessor;
+}  // namespace Tavro::BLeaderboardApi::Client
+
 namespace Tavro::BLeaderboardApi::Api {
 
-class IRankingRestControllerApiSync : public virtual Tavro::Services::IApiAccessor {
+class IRankingRestControllerApiSync : public virtual Client::IApiAccessor {
 public:
     virtual std::optional<std::vector<std::shared_ptr<::Tavro::BLeaderboardApi::Model::Ranking>>> NeighborRankings(std::shared_ptr<Model::RankingRequest> rankingRequest) = 0;
     virtual Client::ApiResponse<std::optional<std::vector<std::shared_ptr<::Tavro::BLeaderboardApi::Model::Ranking>>>> NeighborRankingsWithHttpInfo(std::shared_ptr<Model::RankingRequest> rankingRequest) = 0;
@@ -17,7 +21,7 @@ public:
     virtual Client::ApiResponse<std::optional<std::vector<std::shared_ptr<::Tavro::BLeaderboardApi::Model::Ranking>>>> UserNeighborRankingsWithHttpInfo(std::shared_ptr<Model::RankingRequest> rankingRequest) = 0;
 };
 
-class IRankingRestControllerApiAsync : public virtual Tavro::Services::IApiAccessor {
+class IRankingRestControllerApiAsync : public virtual Client::IApiAccessor {
 public:
     virtual base::Task<std::optional<std::vector<std::shared_ptr<::Tavro::BLeaderboardApi::Model::Ranking>>>> NeighborRankingsAsync(std::shared_ptr<Model::RankingRequest> rankingRequest, base::CancellationToken cancellationToken = {}) = 0;
     virtual base::Task<Client::ApiResponse<std::optional<std::vector<std::shared_ptr<::Tavro::BLeaderboardApi::Model::Ranking>>>>> NeighborRankingsWithHttpInfoAsync(std::shared_ptr<Model::RankingRequest> rankingRequest, base::CancellationToken cancellationToken = {}) = 0;

@@ -3,15 +3,19 @@
 #include "sdk/client/namespaces/BLeaderboardApi.h"
 #include "sdk/services/frame/Api.h"
 
+namespace Tavro::BLeaderboardApi::Client {
+using IApiAccessor = Tavro::Services::IApiAccessor;
+}  // namespace Tavro::BLeaderboardApi::Client
+
 namespace Tavro::BLeaderboardApi::Api {
 
-class IScoreRestControllerApiSync : public virtual Tavro::Services::IApiAccessor {
+class IScoreRestControllerApiSync : public virtual Client::IApiAccessor {
 public:
     virtual void SubmitScore(std::optional<std::string> region, std::int64_t value) = 0;
     virtual Client::ApiResponse<Tavro::Services::JsonValue> SubmitScoreWithHttpInfo(std::optional<std::string> region, std::int64_t value) = 0;
 };
 
-class IScoreRestControllerApiAsync : public virtual Tavro::Services::IApiAccessor {
+class IScoreRestControllerApiAsync : public virtual Client::IApiAccessor {
 public:
     virtual base::Task<void> SubmitScoreAsync(std::optional<std::string> region, std::int64_t value, base::CancellationToken cancellationToken = {}) = 0;
     virtual base::Task<Client::ApiResponse<Tavro::Services::JsonValue>> SubmitScoreWithHttpInfoAsync(std::optional<std::string> region, std::int64_t value, base::CancellationToken cancellationToken = {}) = 0;

@@ -4,15 +4,19 @@
 #include "sdk/services/frame/Api.h"
 #include "sdk/services/BLevelApi/Model/ProgressLog.h"
 
+namespace Tavro::BLevelApi::Client {
+using IApiAccessor = Tavro::Services::IApiAccessor;
+}  // namespace Tavro::BLevelApi::Client
+
 namespace Tavro::BLevelApi::Api {
 
-class IProgressLogRestControllerV2ApiSync : public virtual Tavro::Services::IApiAccessor {
+class IProgressLogRestControllerV2ApiSync : public virtual Client::IApiAccessor {
 public:
     virtual std::string SubmitProgress(std::shared_ptr<Model::ProgressLog> progressLog) = 0;
     virtual Client::ApiResponse<std::string> SubmitProgressWithHttpInfo(std::shared_ptr<Model::ProgressLog> progressLog) = 0;
 };
 
-class IProgressLogRestControllerV2ApiAsync : public virtual Tavro::Services::IApiAccessor {
+class IProgressLogRestControllerV2ApiAsync : public virtual Client::IApiAccessor {
 public:
     virtual base::Task<std::string> SubmitProgressAsync(std::shared_ptr<Model::ProgressLog> progressLog, base::CancellationToken cancellationToken = {}) = 0;
     virtual base::Task<Client::ApiResponse<std::string>> SubmitProgressWithHttpInfoAsync(std::shared_ptr<Model::ProgressLog> progressLog, base::CancellationToken cancellationToken = {}) = 0;

@@ -5,9 +5,13 @@
 #include "sdk/services/BProfileApi/Model/Profile.h"
 #include "sdk/services/BProfileApi/Model/PublicProfile.h"
 
+namespace Tavro::BProfileApi::Client {
+using IApiAccessor = Tavro::Services::IApiAccessor;
+}  // namespace Tavro::BProfileApi::Client
+
 namespace Tavro::BProfileApi::Api {
 
-class IProfileRestControllerApiSync : public virtual Tavro::Services::IApiAccessor {
+class IProfileRestControllerApiSync : public virtual Client::IApiAccessor {
 public:
     virtual std::shared_ptr<Model::Profile> Get() = 0;
     virtual Client::ApiResponse<std::shared_ptr<Model::Profile>> GetWithHttpInfo() = 0;
@@ -17,7 +21,7 @@ public:
     virtual Client::ApiResponse<std::shared_ptr<Model::Profile>> UpdateWithHttpInfo(std::shared_ptr<Model::Profile> profile) = 0;
 };
 
-class IProfileRestControllerApiAsync : public virtual Tavro::Services::IApiAccessor {
+class IProfileRestControllerApiAsync : public virtual Client::IApiAccessor {
 public:
     virtual base::Task<std::shared_ptr<Model::Profile>> GetAsync(base::CancellationToken cancellationToken = {}) = 0;
     virtual base::Task<Client::ApiResponse<std::shared_ptr<Model::Profile>>> GetWithHttpInfoAsync(base::CancellationToken cancellationToken = {}) = 0;

@@ -4,9 +4,13 @@
 #include "sdk/services/frame/Api.h"
 #include "sdk/services/BPurchaseVerificationApi/Model/PurchaseVerificationRequest.h"
 
+namespace Tavro::BPurchaseVerificationApi::Client {
+using IApiAccessor = Tavro::Services::IApiAccessor;
+}  // namespace Tavro::BPurchaseVerificationApi::Client
+
 namespace Tavro::BPurchaseVerificationApi::Api {
 
-class IPurchaseVerificationRestControllerApiSync : public virtual Tavro::Services::IApiAccessor {
+class IPurchaseVerificationRestControllerApiSync : public virtual Client::IApiAccessor {
 public:
     virtual void VerifyAppStorePurchase(std::shared_ptr<Model::PurchaseVerificationRequest> purchaseVerificationRequest) = 0;
     virtual Client::ApiResponse<Tavro::Services::JsonValue> VerifyAppStorePurchaseWithHttpInfo(std::shared_ptr<Model::PurchaseVerificationRequest> purchaseVerificationRequest) = 0;
@@ -14,7 +18,7 @@ public:
     virtual Client::ApiResponse<Tavro::Services::JsonValue> VerifyGooglePurchaseWithHttpInfo(std::shared_ptr<Model::PurchaseVerificationRequest> purchaseVerificationRequest) = 0;
 };
 
-class IPurchaseVerificationRestControllerApiAsync : public virtual Tavro::Services::IApiAccessor {
+class IPurchaseVerificationRestControllerApiAsync : public virtual Client::IApiAccessor {
 public:
     virtual base::Task<void> VerifyAppStorePurchaseAsync(std::shared_ptr<Model::PurchaseVerificationRequest> purchaseVerificationRequest, base::CancellationToken cancellationToken = {}) = 0;
     virtual base::Task<Client::ApiResponse<Tavro::Services::JsonValue>> VerifyAppStorePurchaseWithHttpInfoAsync(std::shared_ptr<Model::PurchaseVerificationRequest> purchaseVerificationRequest, base::CancellationToken cancellationToken = {}) = 0;

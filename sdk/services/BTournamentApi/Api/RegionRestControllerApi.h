@@ -3,15 +3,19 @@
 #include "sdk/client/namespaces/BTournamentApi.h"
 #include "sdk/services/frame/Api.h"
 
+namespace Tavro::BTournamentApi::Client {
+using IApiAccessor = Tavro::Services::IApiAccessor;
+}  // namespace Tavro::BTournamentApi::Client
+
 namespace Tavro::BTournamentApi::Api {
 
-class IRegionRestControllerApiSync : public virtual Tavro::Services::IApiAccessor {
+class IRegionRestControllerApiSync : public virtual Client::IApiAccessor {
 public:
     virtual std::optional<std::vector<std::string>> Regions() = 0;
     virtual Client::ApiResponse<std::optional<std::vector<std::string>>> RegionsWithHttpInfo() = 0;
 };
 
-class IRegionRestControllerApiAsync : public virtual Tavro::Services::IApiAccessor {
+class IRegionRestControllerApiAsync : public virtual Client::IApiAccessor {
 public:
     virtual base::Task<std::optional<std::vector<std::string>>> RegionsAsync(base::CancellationToken cancellationToken = {}) = 0;
     virtual base::Task<Client::ApiResponse<std::optional<std::vector<std::string>>>> RegionsWithHttpInfoAsync(base::CancellationToken cancellationToken = {}) = 0;

@@ -9,9 +9,13 @@
 #include "sdk/services/BTournamentApi/Model/Rank.h"
 #include "sdk/services/BTournamentApi/Model/Tournament.h"
 
+namespace Tavro::BTournamentApi::Client {
+using IApiAccessor = Tavro::Services::IApiAccessor;
+}  // namespace Tavro::BTournamentApi::Client
+
 namespace Tavro::BTournamentApi::Api {
 
-class ITournamentRestControllerApiSync : public virtual Tavro::Services::IApiAccessor {
+class ITournamentRestControllerApiSync : public virtual Client::IApiAccessor {
 public:
     virtual std::shared_ptr<Model::Event> ActiveEvent(base::Guid tournament) = 0;
     virtual Client::ApiResponse<std::shared_ptr<Model::Event>> ActiveEventWithHttpInfo(base::Guid tournament) = 0;
@@ -43,7 +47,7 @@ public:
     virtual Client::ApiResponse<std::optional<std::vector<std::shared_ptr<::Tavro::BTournamentApi::Model::Tournament>>>> TournamentsOfMineWithHttpInfo() = 0;
 };
 
-class ITournamentRestControllerApiAsync : public virtual Tavro::Services::IApiAccessor {
+class ITournamentRestControllerApiAsync : public virtual Client::IApiAccessor {
 public:
     virtual base::Task<std::shared_ptr<Model::Event>> ActiveEventAsync(base::Guid tournament, base::CancellationToken cancellationToken = {}) = 0;
     virtual base::Task<Client::ApiResponse<std::shared_ptr<Model::Event>>> ActiveEventWithHttpInfoAsync(base::Guid tournament, base::CancellationToken cancellationToken = {}) = 0;

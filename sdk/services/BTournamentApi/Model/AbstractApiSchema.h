@@ -4,6 +4,10 @@
 
 namespace Tavro::BTournamentApi::Model {
 
-using AbstractApiSchema = Tavro::Services::AbstractApiSchema;
+// This service's own copy of the composed-schema base: alike in every service, a distinct type in each.
+class AbstractApiSchema : public Tavro::Services::AbstractApiSchema {
+protected:
+    AbstractApiSchema() = default;
+};
 
 }  // namespace Tavro::BTournamentApi::Model

@@ -4,9 +4,13 @@
 #include "sdk/services/frame/Api.h"
 #include "sdk/services/BUserApi/Model/User.h"
 
+namespace Tavro::BUserApi::Client {
+using IApiAccessor = Tavro::Services::IApiAccessor;
+}  // namespace Tavro::BUserApi::Client
+
 namespace Tavro::BUserApi::Api {
 
-class IUserRestControllerApiSync : public virtual Tavro::Services::IApiAccessor {
+class IUserRestControllerApiSync : public virtual Client::IApiAccessor {
 public:
     virtual std::shared_ptr<Model::User> Create(std::optional<std::string> deviceId, std::optional<std::string> vendorAdId) = 0;
     virtual Client::ApiResponse<std::shared_ptr<Model::User>> CreateWithHttpInfo(std::optional<std::string> deviceId, std::optional<std::string> vendorAdId) = 0;
@@ -16,7 +20,7 @@ public:
     virtual Client::ApiResponse<std::string> UpdateDeviceIdWithHttpInfo(std::optional<std::string> deviceId) = 0;
 };
 
-class IUserRestControllerApiAsync : public virtual Tavro::Services::IApiAccessor {
+class IUserRestControllerApiAsync : public virtual Client::IApiAccessor {
 public:
     virtual base::Task<std::shared_ptr<Model::User>> CreateAsync(std::optional<std::string> deviceId, std::optional<std::string> vendorAdId, base::CancellationToken cancellationToken = {}) = 0;
     virtual base::Task<Client::ApiResponse<std::shared_ptr<Model::User>>> CreateWithHttpInfoAsync(std::optional<std::string> deviceId, std::optional<std::string> vendorAdId, base::CancellationToken cancellationToken = {}) = 0;

@@ -4,9 +4,13 @@
 #include "sdk/services/frame/Api.h"
 #include "sdk/services/BUserApi/Model/UserTag.h"
 
+namespace Tavro::BUserApi::Client {
+using IApiAccessor = Tavro::Services::IApiAccessor;
+}  // namespace Tavro::BUserApi::Client
+
 namespace Tavro::BUserApi::Api {
 
-class IUserTagRestControllerApiSync : public virtual Tavro::Services::IApiAccessor {
+class IUserTagRestControllerApiSync : public virtual Client::IApiAccessor {
 public:
     virtual std::shared_ptr<Model::UserTag> Get1() = 0;
     virtual Client::ApiResponse<std::shared_ptr<Model::UserTag>> Get1WithHttpInfo() = 0;
@@ -14,7 +18,7 @@ public:
     virtual Client::ApiResponse<std::string> SaveWithHttpInfo(std::optional<std::string> tag = std::nullopt, std::optional<std::string> company = std::nullopt) = 0;
 };
 
-class IUserTagRestControllerApiAsync : public virtual Tavro::Services::IApiAccessor {
+class IUserTagRestControllerApiAsync : public virtual Client::IApiAccessor {
 public:
     virtual base::Task<std::shared_ptr<Model::UserTag>> Get1Async(base::CancellationToken cancellationToken = {}) = 0;
     virtual base::Task<Client::ApiResponse<std::shared_ptr<Model::UserTag>>> Get1WithHttpInfoAsync(base::CancellationToken cancellationToken = {}) = 0;

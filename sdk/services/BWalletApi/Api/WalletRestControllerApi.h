@@ -4,9 +4,13 @@
 #include "sdk/services/frame/Api.h"
 #include "sdk/services/BWalletApi/Model/Wallet.h"
 
+namespace Tavro::BWalletApi::Client {
+using IApiAccessor = Tavro::Services::IApiAccessor;
+}  // namespace Tavro::BWalletApi::Client
+
 namespace Tavro::BWalletApi::Api {
 
-class IWalletRestControllerApiSync : public virtual Tavro::Services::IApiAccessor {
+class IWalletRestControllerApiSync : public virtual Client::IApiAccessor {
 public:
     virtual std::shared_ptr<Model::Wallet> DeleteValue(std::optional<std::string> key) = 0;
     virtual Client::ApiResponse<std::shared_ptr<Model::Wallet>> DeleteValueWithHttpInfo(std::optional<std::string> key) = 0;
@@ -18,7 +22,7 @@ public:
     virtual Client::ApiResponse<std::shared_ptr<Model::Wallet>> UpdateDataWithHttpInfo(std::optional<Tavro::Services::JsonMap<Tavro::Services::JsonValue>> requestBody) = 0;
 };
 
-class IWalletRestControllerApiAsync : public virtual Tavro::Services::IApiAccessor {
+class IWalletRestControllerApiAsync : public virtual Client::IApiAccessor {
 public:
     virtual base::Task<std::shared_ptr<Model::Wallet>> DeleteValueAsync(std::optional<std::string> key, base::CancellationToken cancellationToken = {}) = 0;
     virtual base::Task<Client::ApiResponse<std::shared_ptr<Model::Wallet>>> DeleteValueWithHttpInfoAsync(std::optional<std::string> key, base::CancellationToken cancellationToken = {}) = 0;
