@@ -5,12 +5,14 @@ Format, one statement per line, '#' starts a comment, indentation shows nesting:
     service <Namespace>                  e.g. BLevelApi -> Tavro::BLevelApi
     reader parameterless|full            which model constructor the JSON reader goes through
 
-    model <Name>
+    model <Name> [fullonly]            'fullonly': no non-public parameterless constructor, the public
+                                         one (all defaults) serves the JSON reader; only without required members
       enum <Name> WIRE_A WIRE_B=5 ...    nested enumeration, numbered from 0 (or from an explicit =N);
                                          '@regions' takes the wire values from regions.enum
-      <wireName> <type> req|opt [<PropertyName>]
+      <wireName> <type> req|opt [<PropertyName>] [deprecated]
                                          members in schema order (full constructor, text form);
-                                         the declaration (JSON) order puts enumeration members first
+                                         the declaration (JSON) order puts enumeration members first;
+                                         'deprecated' marks the member's declaration (still read and written)
 
     api <ClassName> auth=key,bearer|key|basic|none
       op <Name> <VERB> <path> -> <result> [consumes=a,b] [accepts=a,b] [auth=...]
@@ -49,8 +51,9 @@ class Enum:
 
 
 class Member:
-    def __init__(self, wire, type_, required, prop):
+    def __init__(self, wire, type_, required, prop, deprecated=False):
         self.wire, self.type, self.required, self.prop = wire, type_, required, prop
+        self.deprecated = deprecated
 
     @property
     def param(self):
@@ -58,8 +61,9 @@ class Member:
 
 
 class Model:
-    def __init__(self, name):
+    def __init__(self, name, full_only=False):
         self.name = name
+        self.full_only = full_only
         self.enums = []
         self.members = []  # schema order
 
@@ -179,9 +183,9 @@ def parse(path):
                     raise DescriptionError(f"{where}: reader is parameterless or full")
                 service.reader = words[1]
             elif head == "model":
-                if len(words) != 2:
-                    raise DescriptionError(f"{where}: model is 'model <Name>'")
-                model = Model(words[1])
+                if len(words) not in (2, 3) or (len(words) == 3 and words[2] != "fullonly"):
+                    raise DescriptionError(f"{where}: model is 'model <Name> [fullonly]'")
+                model = Model(words[1], full_only=len(words) == 3)
                 service.models.append(model)
             elif head == "api":
                 plain, options = _split_options(words[1:])
@@ -193,10 +197,14 @@ def parse(path):
             if head == "enum":
                 model.enums.append(Enum(words[1], _read_enum_values(words[2:], folder, where)))
             else:
-                if len(words) not in (3, 4) or words[2] not in ("req", "opt"):
-                    raise DescriptionError(f"{where}: member is '<wire> <type> req|opt [Property]'")
-                prop = words[3] if len(words) == 4 else words[0][0].upper() + words[0][1:]
-                model.members.append(Member(words[0], _parse_type(words[1], where), words[2] == "req", prop))
+                extra = words[3:]
+                deprecated = "deprecated" in extra
+                extra = [w for w in extra if w != "deprecated"]
+                if len(words) < 3 or words[2] not in ("req", "opt") or len(extra) > 1:
+                    raise DescriptionError(f"{where}: member is '<wire> <type> req|opt [Property] [deprecated]'")
+                prop = extra[0] if extra else words[0][0].upper() + words[0][1:]
+                model.members.append(
+                    Member(words[0], _parse_type(words[1], where), words[2] == "req", prop, deprecated))
         elif api is not None:
             if head == "op":
                 plain, options = _split_options(words[1:])
@@ -251,6 +259,8 @@ def _resolve(service, where):
             resolve(mem.type, m, f"{m.name}.{mem.wire}")
             if mem.type.kind == "enum" and mem.type.optional and mem.required:
                 raise DescriptionError(f"{where}: {m.name}.{mem.wire}: an optional enumeration is not required")
+        if m.full_only and any(mem.required for mem in m.members):
+            raise DescriptionError(f"{where}: {m.name}: 'fullonly' needs a model without required members")
         names = [mem.prop for mem in m.members]
         if len(set(names)) != len(names):
             raise DescriptionError(f"{where}: {m.name}: two members share a property name")

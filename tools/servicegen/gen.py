@@ -160,6 +160,10 @@ def emit_model_header(svc, model):
     for d in sorted(deps):
         out.append(f'#include "sdk/services/{svc.name}/Model/{d}.h"\n')
     out.append(f"\nnamespace Tavro::{svc.name}::Model {{\n\n")
+    deprecated = any(m.deprecated for m in model.members)
+    if deprecated:
+        # Only users of the deprecated members are warned, not the model's own inline constructors.
+        out.append('#pragma GCC diagnostic push\n#pragma GCC diagnostic ignored "-Wdeprecated-declarations"\n')
     out.append(f"class {n} {{\npublic:\n")
     for e in model.enums:
         items = ", ".join(f"{member} = {number}" for member, number, _ in e.values)
@@ -175,17 +179,21 @@ def emit_model_header(svc, model):
         out.append(f"    {n}() = default;\n")
     out.append(f"    virtual ~{n}() = default;\n\n")
     for m in model.declared:
-        out.append(f"    {member_cpp(m.type, svc.name)} {m.prop}{member_default(m.type)};\n")
+        mark = "[[deprecated]] " if m.deprecated else ""
+        out.append(f"    {mark}{member_cpp(m.type, svc.name)} {m.prop}{member_default(m.type)};\n")
     if model.members:
         out.append("\n")
     out.append(f"    virtual std::vector<{FRAME}::ValidationResult> Validate(const {FRAME}::ValidationContext& context) const;\n")
     out.append("    virtual std::string ToJson() const;\n")
     out.append("    virtual std::string ToString() const;\n\n")
     out.append(f"    static const Tavro::Runtime::ModelDescription<{n}>& JsonDescription();\n")
-    if model.members:
+    if model.members and not model.full_only:
         out.append("\nprotected:\n")
         out.append(f"    explicit {n}({FRAME}::ForReading) {{}}\n")
-    out.append("};\n\n")
+    out.append("};\n")
+    if deprecated:
+        out.append("#pragma GCC diagnostic pop\n")
+    out.append("\n")
     out.append(f"}}  // namespace Tavro::{svc.name}::Model\n")
     return "".join(out)
 
@@ -193,6 +201,10 @@ def emit_model_header(svc, model):
 def emit_model_source(svc, model):
     n = model.name
     out = [BANNER.format(svc=svc.name), f'#include "sdk/services/{svc.name}/Model/{n}.h"\n\n']
+    deprecated = any(m.deprecated for m in model.members)
+    if deprecated:
+        # The model itself still reads, writes and prints its deprecated members.
+        out.append('#pragma GCC diagnostic push\n#pragma GCC diagnostic ignored "-Wdeprecated-declarations"\n\n')
     out.append(f"namespace Tavro::{svc.name}::Model {{\n\n")
     for e in model.enums:
         out.append(f"const Tavro::Runtime::EnumTable<{n}::{e.name}>& TavroEnumTable({n}::{e.name}) {{\n")
@@ -229,10 +241,12 @@ def emit_model_source(svc, model):
     out.append(f"        }},\n        Tavro::Runtime::JsonConstructor::{reader},\n        {{")
     out.append(", ".join(f'"{m.param}"' for m in model.members))
     out.append("}")
-    if model.members:
+    if model.members and not model.full_only:
         out.append(f",\n        [] {{ return std::shared_ptr<{n}>(new {n}({FRAME}::ForReading{{}})); }}")
     out.append(");\n    return description;\n}\n\n")
     out.append(f"}}  // namespace Tavro::{svc.name}::Model\n")
+    if deprecated:
+        out.append("\n#pragma GCC diagnostic pop\n")
     return "".join(out)
 
 

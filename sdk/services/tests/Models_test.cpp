@@ -99,7 +99,10 @@ TEST(ServiceModels, RegionEnumKeepsTheServiceOrderAndItsOneUnderscore) {
 
     auto user = DeserializeJson<std::shared_ptr<UserModel::User>>(
         R"({"region":"WORLD_WIDE","id":"0f8fad5b-d9cb-469f-a165-70867728950e","username":"u","deviceId":"d","vendorAdId":"v"})");
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"  // the user service marks its region deprecated
     EXPECT_EQ(user->Region, UserModel::User::RegionEnum::WORLDWIDE);
+#pragma GCC diagnostic pop
     EXPECT_THROW(DeserializeJson<std::shared_ptr<UserModel::User>>(
                      R"({"region":"WORLDWIDE","id":"0f8fad5b-d9cb-469f-a165-70867728950e","username":"u","deviceId":"d","vendorAdId":"v"})"),
                  Tavro::Runtime::JsonException);

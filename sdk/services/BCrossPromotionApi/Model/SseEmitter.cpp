@@ -25,8 +25,7 @@ const Tavro::Runtime::ModelDescription<SseEmitter>& SseEmitter::JsonDescription(
             Tavro::Runtime::OptionalMember("timeout", &SseEmitter::Timeout, "timeout"),
         },
         Tavro::Runtime::JsonConstructor::Full,
-        {"timeout"},
-        [] { return std::shared_ptr<SseEmitter>(new SseEmitter(Tavro::Services::ForReading{})); });
+        {"timeout"});
     return description;
 }
 

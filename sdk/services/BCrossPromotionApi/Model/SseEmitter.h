@@ -17,9 +17,6 @@ public:
     virtual std::string ToString() const;
 
     static const Tavro::Runtime::ModelDescription<SseEmitter>& JsonDescription();
-
-protected:
-    explicit SseEmitter(Tavro::Services::ForReading) {}
 };
 
 }  // namespace Tavro::BCrossPromotionApi::Model

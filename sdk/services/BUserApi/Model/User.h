@@ -5,6 +5,8 @@
 
 namespace Tavro::BUserApi::Model {
 
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 class User {
 public:
     enum class RegionEnum { AE = 0, AR = 1, AT = 2, AU = 3, BE = 4, BD = 5, BR = 6, CA = 7, CH = 8, CN = 9, DE = 10, DK = 11, EG = 12, ES = 13, FI = 14, FR = 15, GB = 16, HK = 17, ID = 18, IN = 19, IS = 20, IT = 21, JP = 22, KR = 23, KZ = 24, LATAM = 25, LU = 26, MX = 27, MY = 28, NA = 29, NG = 30, NL = 31, NO = 32, PL = 33, PK = 34, QA = 35, RU = 36, SA = 37, SE = 38, SG = 39, TH = 40, TR = 41, UK = 42, US = 43, VN = 44, WORLDWIDE = 45, EMEA = 46, APAC = 47, OTHER = 48 };
@@ -24,15 +26,15 @@ public:
         std::optional<Tavro::Services::JsonMap<Tavro::Services::JsonValue>> gameData = std::nullopt);
     virtual ~User() = default;
 
-    RegionEnum Region{};
+    [[deprecated]] RegionEnum Region{};
     std::optional<PlatformEnum> Platform;
     base::Guid Id;
     std::optional<std::string> Username;
     std::optional<std::string> DeviceId;
     std::optional<std::string> VendorAdId;
     std::optional<std::string> Game;
-    std::shared_ptr<::Tavro::BUserApi::Model::Profile> Profile;
-    std::optional<Tavro::Services::JsonMap<Tavro::Services::JsonValue>> GameData;
+    [[deprecated]] std::shared_ptr<::Tavro::BUserApi::Model::Profile> Profile;
+    [[deprecated]] std::optional<Tavro::Services::JsonMap<Tavro::Services::JsonValue>> GameData;
 
     virtual std::vector<Tavro::Services::ValidationResult> Validate(const Tavro::Services::ValidationContext& context) const;
     virtual std::string ToJson() const;
@@ -43,5 +45,6 @@ public:
 protected:
     explicit User(Tavro::Services::ForReading) {}
 };
+#pragma GCC diagnostic pop
 
 }  // namespace Tavro::BUserApi::Model
