@@ -339,22 +339,32 @@ TEST(CrossPromotionWire, OperationsWithoutBodiesSendNoContentTypeAndListenAccept
 
 TEST(CrossPromotionWire, PromotionsFailToDecodeOnANullNestedModelOrUnknownType) {
     const std::string game = std::string(R"({"id":")") + kPlayer + R"(","name":"g","description":"d"})";
-    const std::string user = std::string(R"({"region":"UK","id":")") + kPlayer +
-                             R"(","username":"u","deviceId":"d","vendorAdId":"v","game":"g",)"
-                             R"("profile":{"displayName":"","avatarIconUrl":""},"gameData":{},"shard":0})";
-    auto promotion = [&](const std::string& type, const std::string& source) {
-        return std::string(R"({"status":"LAUNCHED","type":")") + type + R"(","id":")" + kPlayer + R"(","source":)" + source +
+    auto userWith = [](const std::string& shard) {
+        return std::string(R"({"region":"UK","id":")") + kPlayer +
+               R"(","username":"u","deviceId":"d","vendorAdId":"v","game":"g",)"
+               R"("profile":{"displayName":"","avatarIconUrl":""},"gameData":{})" + shard + "}";
+    };
+    auto promotion = [&](const std::string& status, const std::string& type, const std::string& source,
+                         const std::string& user) {
+        return R"({"status":)" + status + R"(,"type":")" + type + R"(","id":")" + kPlayer + R"(","source":)" + source +
                R"(,"game":)" + game + R"(,"user":)" + user + "}";
     };
+    const std::string user = userWith(R"(,"shard":0)");
     auto server = LoopbackServer::StartHttp();
-    server->Enqueue(ScriptedResponse::Json(200, promotion("TYPE_1", game)));
-    server->Enqueue(ScriptedResponse::Json(200, promotion("TYPE_1", "null")));
-    server->Enqueue(ScriptedResponse::Json(200, promotion("TYPE_3", game)));
+    server->Enqueue(ScriptedResponse::Json(200, promotion(R"("LAUNCHED")", "TYPE_1", game, user)));
+    // Each of these breaks one reading rule; a required member must be present and not null, also a value member.
+    const std::string broken[] = {
+        promotion(R"("LAUNCHED")", "TYPE_1", "null", user),                      // null nested model
+        promotion(R"("LAUNCHED")", "TYPE_3", game, user),                        // no such type
+        promotion("null", "TYPE_1", game, user),                                  // null enumeration
+        promotion(R"("LAUNCHED")", "TYPE_1", game, userWith(R"(,"shard":null)")),  // null number, nested
+        promotion(R"("LAUNCHED")", "TYPE_1", game, userWith("")),                 // absent number, nested
+    };
+    for (const auto& body : broken) server->Enqueue(ScriptedResponse::Json(200, body));
     Cross::Api::CrossPromotionRestControllerV2Api api(ConfigFor<Cross::Client::Configuration>(*server));
 
     auto good = api.Award(base::Guid());
-    EXPECT_EQ(CatchApiException([&] { api.Award(base::Guid()); }).ErrorCode, 500);
-    EXPECT_EQ(CatchApiException([&] { api.Award(base::Guid()); }).ErrorCode, 500);
+    for (const auto& body : broken) EXPECT_EQ(CatchApiException([&] { api.Award(base::Guid()); }).ErrorCode, 500) << body;
 
     ASSERT_TRUE(good);
     EXPECT_EQ(good->Type, Cross::Model::CrossPromotion::TypeEnum::TYPE1);
