@@ -11,8 +11,13 @@
 #include "sdk/services/BLevelApi/Api/ProgressLogRestControllerV2Api.h"
 #include "sdk/services/BProfileApi/Api/ProfileRestControllerApi.h"
 #include "sdk/services/BPurchaseVerificationApi/Api/PurchaseVerificationRestControllerApi.h"
+// The user service's model keeps members the service has retired; they are
+// never touched here, but the model's inline reader constructor names them.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 #include "sdk/services/BUserApi/Api/UserRestControllerApi.h"
 #include "sdk/services/BUserApi/Api/UserTagRestControllerApi.h"
+#pragma GCC diagnostic pop
 
 namespace Tavro::CoreModels {
 

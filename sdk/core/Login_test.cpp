@@ -257,3 +257,11 @@ TEST_F(LoginFixture, AuthenticatedSubscribersAndLateSubscriber) {
     TavroApi::AuthenticationService()->AddAuthenticated(handler);
     EXPECT_EQ(late, 1);
 }
+
+TEST_F(LoginFixture, FailedProfileFetchLeavesNoProfileAndOneErrorLine) {
+    backend.onProfileGet = [] { return Fail<std::optional<Tavro::CoreModels::Profile>>(404, "missing"); };
+    Start();
+    ASSERT_TRUE(TavroApi::ProfileService());
+    EXPECT_FALSE(TavroApi::ProfileService()->Profile);
+    EXPECT_TRUE(log.Contains("Error calling op: missing"));
+}
