@@ -307,9 +307,10 @@ TEST_F(SceneFlowTest, TheLevelSceneBindsTheRegistrysCharacterTable) {
         GameScenes::BuildLevelScene(scene);
         user = scene.GetRootGameObjects().front()->AddComponent<TableUser>();
     });
+    // The only level scene, so its battle managers are the level's own (a second
+    // level scene beside a live one gives its managers up).
+    GameAssets::Current().levelManager->scenes = {{"Installed"}};
     Boot();
-    SceneManager::LoadSceneAsync("Installed", engine::LoadSceneMode::Additive);
-    world->StepFrames(3);
     ASSERT_NE(user, nullptr);
     EXPECT_EQ(user->table, MainManager::Instance->dataManager->characterInformationDataContainer.get());
     EXPECT_NE(user->table, nullptr);
