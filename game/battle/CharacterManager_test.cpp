@@ -75,6 +75,16 @@ TEST(CharacterManagerTest, TargetsAreProposedAgainEveryFifthOfASecond) {
     EXPECT_LE(frames, 13);  // 0.2 s at 60 frames a second, plus the frame of the pass
 }
 
+TEST(CharacterManagerTest, TheCheckStopsWhenTheLevelEnds) {
+    BattleTestWorld w;
+    auto* blue = Placed(w, CharacterType::BlueMelee, {0, 0, 0});
+    w.main->eventManager->InvokeEvent(EventTypes::LevelEnded);
+    blue->health->TakeDamage(1000, 0);
+    w.engine.StepSeconds(0.5);
+    EXPECT_FALSE(blue->gameObjectPoolElement->IsInPool);  // no clean-up pass ran
+    EXPECT_EQ(w.manager().activePlayerCharacters.size(), 1u);
+}
+
 TEST(CharacterManagerTest, EscapedRedCostsTheTowerAndDies) {
     struct Case {
         CharacterType type;
