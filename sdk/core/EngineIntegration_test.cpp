@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "sdk/core/Host.h"
+#include "sdk/core/Logger.h"
 #include "sdk/core/TavroApi.h"
 #include "sdk/core/TavroApiRunner.h"
 #include "sdk/core/TavroUtil.h"
@@ -79,4 +80,31 @@ TEST(EngineIntegrationTest, RunnerWithoutAttributionManagerFailsBeforeInit) {
     runner->gameId = "qr1";
     EXPECT_THROW(runner->InitTavroApi(), base::NullReferenceException);
     EXPECT_FALSE(Tavro::Api::Core::TavroApi::IsInitialized());
+}
+
+#include "sdk/core/CoreSettings.h"
+#include "sdk/core/IDefaults.h"
+
+TEST(EngineIntegrationTest, InitTakesHostsFromTheRunSettingsAndStartsTheDispatcher) {
+    engine::EngineOptions options;
+    options.settings.notificationHost = "wss://notify.run.test";
+    options.settings.serviceUrls["user"] = "https://users.run.test";
+    engine::Engine world(std::move(options));
+    Tavro::Api::Core::TavroApi::ResetForTesting();
+    Tavro::Api::Core::TavroApi::Init("", nullptr);  // no game id: nothing reaches the network
+    EXPECT_EQ(TavroApiClient::IDefaults::TournamentNotificationApiUrl(), "notify.run.test/v1.0.11");
+    EXPECT_EQ(TavroApiClient::CoreSettings::UserServiceBaseUrl(), "https://users.run.test");
+    EXPECT_NE(ThreadDispatcher::Instance(), nullptr);
+    Tavro::Api::Core::TavroApi::ResetForTesting();
+}
+
+TEST(ConsoleLoggerTest, WarningsToStandardOutputErrorsToStandardError) {
+    TavroApiClient::ConsoleLogger logger;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    logger.Log("plain");
+    logger.LogWarning("careful");
+    logger.LogError("broken");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "plain\nWARNING: careful\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "ERROR: broken\n");
 }
