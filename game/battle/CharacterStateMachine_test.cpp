@@ -239,3 +239,13 @@ TEST(CharacterAiTest, AStunHoldsTheFighterForItsDurationThenIdles) {
     EXPECT_FALSE(blue->stun);
     EXPECT_EQ(blue->activeState, CharacterStates::Idle);
 }
+
+TEST(CharacterSpawnTest, AnAnimationRequestWithoutASkeletonIsLoggedAndDropped) {
+    engine::Engine engine;
+    auto* controller = engine::GameObject::Create("NoSkeleton")->AddComponent<FS::CharacterAnimationController>();
+    bool called = false;
+    controller->PlayAnimation("walk", true, [&] { called = true; });
+    engine.StepSeconds(1);
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(engine.Logs().Contains(base::LogLevel::Error, "cannot play walk"));
+}
