@@ -273,6 +273,9 @@ public:
     bool CompareTag(std::string_view t) const { return tag == t; }
     // Destroy() was called and the object goes at the end of the frame.
     bool IsDestroyRequested() const { return _destroyRequested; }
+    // Destroy() was called, or the object is going right now (a scene unload
+    // tears its objects down at once, without a request first).
+    bool IsBeingDestroyed() const { return _destroyRequested || _dying; }
 
     template <typename T, typename... Args>
     T* AddComponent(Args&&... args) {

@@ -7,7 +7,7 @@
 
 bool pooling::IsBeingTornDown(const engine::GameObject& obj) {
     for (const engine::Transform* t = &obj.transform(); t; t = t->parent())
-        if (t->gameObject()->IsDestroyRequested()) return true;
+        if (t->gameObject()->IsBeingDestroyed()) return true;
     return false;
 }
 

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "base/Errors.h"
+#include "engine/SceneManager.h"
 #include "engine/ui/ParticleBurst.h"
 #include "game/framework/GameAssets.h"
 #include "game/framework/GameObjectPoolingManager.h"
@@ -336,3 +337,27 @@ TEST_F(PoolTest, TheGenericPoolServesReturnsOnceAndPullsBack) {
 }
 
 }  // namespace
+
+// Unloading a scene tears its objects down at once, with no Destroy() first: a
+// handed-out object below one of them must not slip back into its pool from its
+// OnDisable half-destroyed and be served again.
+TEST_F(PoolTest, AnObjectGoingWithAnUnloadedSceneIsNotServedAgain) {
+    engine::GameObject* holder = nullptr;
+    engine::SceneManager::RegisterScene("PoolHolderScene", [&](engine::Scene) {
+        holder = engine::GameObject::Create("Holder");
+    });
+    engine::SceneManager::LoadSceneAsync("PoolHolderScene", engine::LoadSceneMode::Additive);
+    t.world->StepFrames(3);
+    ASSERT_NE(holder, nullptr);
+    auto* arrow = objects->GetGameObject(GameObjectPoolID::ArrowProjectile);  // returns when deactivated
+    arrow->transform().SetParent(&holder->transform());
+
+    engine::SceneManager::UnloadSceneAsync("PoolHolderScene");
+    t.world->StepFrames(3);
+
+    auto& arrows = objects->GetGameObjectObjectPool(GameObjectPoolID::ArrowProjectile);
+    EXPECT_EQ(arrows.FreeCount(), 1u);  // only the arrow that never left
+    auto* served = objects->GetGameObject(GameObjectPoolID::ArrowProjectile);
+    ASSERT_NE(served, nullptr);
+    EXPECT_TRUE(served->activeSelf());
+}
