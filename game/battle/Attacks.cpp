@@ -17,6 +17,17 @@ void PlayOnce(CharacterBase* c, const std::string& name) {
 const CharacterInformation& Info(const CharacterBase* c) { return *c->characterInformation; }
 }  // namespace
 
+void AttackBase::AttackStop() {
+    if (!attacking) return;
+    CancelCycle();
+}
+
+void AttackBase::CancelCycle() {
+    attacking = false;
+    waitTimer.Dispose();
+    waitTimer2.Dispose();
+}
+
 float AttackBase::CriticalChance() const {
     if (!CharacterBase_ || !CharacterBase_->characterInformation) return 0;
     float chance = CharacterBase_->characterInformation->baseCriticalPercent;
@@ -65,17 +76,8 @@ void MeleeAttack::Hit() {
     WaitStep();
 }
 
-void MeleeAttack::AttackStop() {
-    if (!attacking) return;
-    attacking = false;
-    waitTimer.Dispose();
-    waitTimer2.Dispose();
-}
-
 void MeleeAttack::ResetAction() {
-    waitTimer.Dispose();
-    waitTimer2.Dispose();
-    attacking = false;
+    CancelCycle();
     attackWaiting = true;
 }
 
@@ -143,17 +145,8 @@ void ProjectileAttack::Shot() {
     WaitStep();
 }
 
-void ProjectileAttack::AttackStop() {
-    if (!attacking) return;
-    attacking = false;
-    waitTimer.Dispose();
-    waitTimer2.Dispose();
-}
-
 void ProjectileAttack::ResetAction() {
-    waitTimer.Dispose();
-    waitTimer2.Dispose();
-    attacking = false;
+    CancelCycle();
     attackWaiting = false;
 }
 
@@ -182,17 +175,5 @@ void Boss1Attack::Tick() {
     });
 }
 
-void Boss1Attack::AttackStop() {
-    if (!attacking) return;
-    attacking = false;
-    waitTimer.Dispose();
-    waitTimer2.Dispose();
-}
-
-void Boss1Attack::ResetAction() {
-    waitTimer.Dispose();
-    waitTimer2.Dispose();
-    attacking = false;
-}
 
 }  // namespace Game::Scripts::QuarryRaiders::FightSystem

@@ -14,23 +14,26 @@ class AttackBase : public engine::Component {
 public:
     CharacterBase* CharacterBase_ = nullptr;
     virtual void Initialize(CharacterBase* characterBase) { CharacterBase_ = characterBase; }
+    bool attacking = false;
+    engine::TimerHandle waitTimer, waitTimer2;
+
     virtual void AttackStart() = 0;
-    virtual void AttackStop() = 0;
-    virtual void ResetAction() {}
+    // Ends the running cycle: nothing of it lands any more.
+    virtual void AttackStop();
+    virtual void ResetAction() { CancelCycle(); }
 
 protected:
+    void CancelCycle();
+
     // The attacker's critical chance: its row's base plus the luck of its upgrades.
     float CriticalChance() const;
 };
 
 class MeleeAttack : public AttackBase {
 public:
-    bool attacking = false;
-    engine::TimerHandle waitTimer, waitTimer2;
     bool attackWaiting = true;
 
     void AttackStart() override;
-    void AttackStop() override;
     void ResetAction() override;
 
 private:
@@ -41,12 +44,9 @@ private:
 class ProjectileAttack : public AttackBase {
 public:
     GameObjectPoolID projectileType{};
-    bool attacking = false;
-    engine::TimerHandle waitTimer, waitTimer2;
     bool attackWaiting = false;
 
     void AttackStart() override;
-    void AttackStop() override;
     void ResetAction() override;
 
 private:
@@ -56,12 +56,7 @@ private:
 
 class Boss1Attack : public AttackBase {
 public:
-    bool attacking = false;
-    engine::TimerHandle waitTimer, waitTimer2;
-
     void AttackStart() override;
-    void AttackStop() override;
-    void ResetAction() override;
 
 private:
     void Tick();
