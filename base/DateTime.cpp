@@ -143,7 +143,11 @@ bool ParseIso(std::string_view t, std::int64_t& ticks, int& zone, int& offset) {
     };
     int y, mo, d, h = 0, mi = 0, s = 0;
     if (!num(0, 4, y) || t.size() < 10 || t[4] != '-' || !num(5, 2, mo) || t[7] != '-' || !num(8, 2, d)) return false;
-    if (mo < 1 || mo > 12 || d < 1 || d > 31 || y < 1) return false;
+    if (mo < 1 || mo > 12 || d < 1 || y < 1) return false;
+    // A day the month does not have (February 30th) is no date, not the next month's first.
+    static constexpr int kDaysInMonth[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    if (d > kDaysInMonth[mo - 1] + (mo == 2 && leap ? 1 : 0)) return false;
     std::size_t p = 10;
     std::int64_t fraction = 0;
     zone = 0;

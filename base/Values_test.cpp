@@ -61,6 +61,8 @@ TEST(DateTime, Iso8601Parsing) {
     auto dto = base::DateTimeOffset::TryParseIso8601("2024-03-05T07:08:09-05:00");
     ASSERT_TRUE(dto);
     EXPECT_EQ(dto->OffsetMinutes(), -300);
-    for (const char* bad : {"", "2024-13-01", "2024-03-05T25:00:00", "2024-03-05T07:08:09Q", "20240305"})
+    for (const char* bad : {"", "2024-13-01", "2024-03-05T25:00:00", "2024-03-05T07:08:09Q", "20240305", "2024-02-30",
+                            "2023-02-29T00:00:00Z", "2024-04-31", "1900-02-29"})
         EXPECT_FALSE(base::DateTime::TryParseIso8601(bad)) << bad;
+    for (const char* leapDay : {"2024-02-29", "2000-02-29T12:00:00Z"}) EXPECT_TRUE(base::DateTime::TryParseIso8601(leapDay)) << leapDay;
 }
