@@ -108,6 +108,14 @@ TEST_F(StorageFixture, TokenFileEdgeCases) {
     ASSERT_FALSE(logger->lines.empty());
     EXPECT_EQ(logger->lines.back().text.rfind("Failed to deserialize token data: ", 0), 0u);
     EXPECT_EQ(dir.Read("tokenData.dat"), "{not json");
+
+    // A file cut inside a token: the log line names no part of it.
+    logger->lines.clear();
+    dir.Write("tokenData.dat", R"({"access_token":"eyJsecretpart)");
+    EXPECT_FALSE(tokens.IsAuthenticated());
+    ASSERT_EQ(logger->lines.size(), 1u);
+    EXPECT_EQ(logger->lines[0].text.rfind("Failed to deserialize token data: ", 0), 0u);
+    EXPECT_EQ(logger->lines[0].text.find("secretpart"), std::string::npos) << logger->lines[0].text;
 }
 
 TEST(TokenExpiryTest, ReadsExpClaimWithoutSignature) {

@@ -64,7 +64,14 @@ std::string TokenData::ToJson() const {
 }
 
 TokenData TokenData::FromJson(const std::string& json) {
-    auto value = nlohmann::json::parse(json);  // throws on bad JSON
+    nlohmann::json value;
+    try {
+        value = nlohmann::json::parse(json);
+    } catch (const nlohmann::json::parse_error& e) {
+        // The parser's own message quotes the text it last read, which here is
+        // part of a token: say only where the file broke.
+        throw base::FormatException("Token data is not valid JSON (at byte " + std::to_string(e.byte) + ").");
+    }
     TokenData data;
     if (value.is_null()) return data;
     if (!value.is_object()) throw base::FormatException("Token data is not a JSON object.");
