@@ -55,7 +55,7 @@ std::optional<Decimal> Decimal::TryParse(std::string_view text) {
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
     __int128 c = 0;
     int scale = 0, digits = 0;
-    bool dot = false;
+    bool dot = false, dropped = false, roundUp = false;
     for (; i < text.size(); ++i) {
         char ch = text[i];
         if (ch == '.' && !dot) {
@@ -64,11 +64,19 @@ std::optional<Decimal> Decimal::TryParse(std::string_view text) {
         }
         if (ch < '0' || ch > '9') break;
         ++digits;
-        if (c > kMaxCoefficient * 10) return std::nullopt;
+        if (c > kMaxCoefficient * 10) {
+            // More whole digits than a decimal holds is too large; fraction digits past its
+            // precision are rounded away, as a server's longer number still reads as the nearest decimal.
+            if (!dot) return std::nullopt;
+            if (!dropped) roundUp = ch >= '5';
+            dropped = true;
+            continue;
+        }
         c = c * 10 + (ch - '0');
         if (dot) ++scale;
     }
     if (digits == 0) return std::nullopt;
+    if (roundUp) ++c;
     if (i < text.size()) {
         if (text[i] != 'e' && text[i] != 'E') return std::nullopt;
         int exponent = 0;

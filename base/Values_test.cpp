@@ -31,7 +31,14 @@ TEST(Decimal, ExactTextRoundTrip) {
     EXPECT_LT(base::Decimal::Parse("0.1"), base::Decimal::Parse("0.15"));
     EXPECT_EQ((base::Decimal::Parse("0.1") + base::Decimal::Parse("0.2")).ToString(), "0.3");
     EXPECT_EQ((base::Decimal::Parse("1.5") * base::Decimal::Parse("0.2")).ToString(), "0.30");
-    for (const char* bad : {"", "-", "1.2.3", "abc", "1e", "79228162514264337593543950336"})
+    // Fraction digits past a decimal's precision round to the nearest decimal instead of failing.
+    const std::pair<const char*, const char*> rounded[] = {
+        {"12345678901234567890.123456789012", "12345678901234567890.123456789"},
+        {"-12345678901234567890.12345678951", "-12345678901234567890.123456790"},
+        {"0.12345678901234567890123456789012345", "0.1234567890123456789012345679"}};
+    for (auto& [text, expected] : rounded) EXPECT_EQ(base::Decimal::Parse(text).ToString(), expected) << text;
+    for (const char* bad : {"", "-", "1.2.3", "abc", "1e", "79228162514264337593543950336", "792281625142643375935439503350",
+                            "79228162514264337593543950335.9"})
         EXPECT_FALSE(base::Decimal::TryParse(bad)) << bad;
 }
 
