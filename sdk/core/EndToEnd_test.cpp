@@ -5,11 +5,13 @@
 #include <chrono>
 #include <thread>
 
+#include "sdk/client/ApiException.h"
 #include "sdk/client/Configuration.h"
 #include "sdk/core/ApiUtil.h"
 #include "sdk/core/ServiceFactories.h"
 #include "sdk/core/ServicePorts.h"
 #include "sdk/core/TavroApi.h"
+#include "sdk/core/services/PurchaseService.h"
 #include "sdk/core/TokenData.h"
 #include "sdk/core/test/CoreTestSupport.h"
 #include "sdk/core/test/FakeHost.h"
@@ -44,6 +46,7 @@ struct EndToEndFixture : ::testing::Test {
     const std::string access = ValidJwt("player");
     const std::string refresh = ValidJwt("refresh");
     int progressStatus = 200;
+    int verifyStatus = 200;
 
     void SetUp() override {
         Tavro::CoreModels::ClientBackend::Set(nullptr);  // the generated clients, installed by the start-up
@@ -74,6 +77,9 @@ struct EndToEndFixture : ::testing::Test {
         if (r.Method == "POST" && r.Target == "/v2/progress") {
             return progressStatus == 200 ? ScriptedResponse::Text(200, "saved")
                                          : ScriptedResponse::Json(progressStatus, R"({"error":"unauthorized"})");
+        }
+        if (r.Method == "POST" && r.Target == "/v1/verification/google") {
+            return ScriptedResponse::Text(verifyStatus, verifyStatus == 200 ? "" : R"({"error":"duplicate"})");
         }
         return ScriptedResponse::Text(404, "not here");
     }
@@ -223,4 +229,34 @@ TEST_F(EndToEndFixture, FactoriesCarryGameIdAndTheTokenOfTheMoment) {
     EXPECT_FALSE(all[firstRequest + 2].Header("Authorization"));  // game configuration: never a token
     EXPECT_EQ(all[firstRequest + 2].Header("X-GAME-ID").value_or(""), "qr1 ");
     EXPECT_FALSE(all[firstRequest + 3].Header("Authorization"));  // basic only, and no credentials are set
+}
+
+// The purchase check blocks the calling (main) thread until the backend has
+// answered; it must not need a frame to finish, or it would hang the game.
+TEST_F(EndToEndFixture, PurchaseVerificationBlocksOnTheMainThreadWithoutAFrame) {
+    TavroApi::Init("qr1", &game.attribution);
+    ASSERT_TRUE(FramesUntil([&] { return Ready(); }));
+    using Tavro::Api::Core::Services::ConfirmedOrder;
+    ConfirmedOrder order;
+    ConfirmedOrder::Product product{"gems_100", ConfirmedOrder::ProductType::Consumable, 0.99, std::string("USD")};
+    order.cartItems.emplace();
+    order.cartItems->push_back(ConfirmedOrder::CartItem{product});
+    order.transactionId = "T-1";
+
+    TavroApi::PurchaseService()->SendPurchaseToServer(order, [] { return 7; }, [] { return false; });
+    auto sent = RequestsTo("POST", "/v1/verification/google");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].Header("Authorization").value_or(""), "Bearer " + access);
+    EXPECT_EQ(sent[0].Header("X-GAME-ID").value_or(""), "qr1 ");
+    EXPECT_EQ(sent[0].Body,
+              R"({"productType":"CONSUMABLE","productId":"gems_100","purchaseToken":"T-1","transactionId":"T-1",)"
+              R"("price":0.99,"priceCurrencyCode":"USD","level":7,"idfv":""})");
+
+    verifyStatus = 409;
+    try {
+        TavroApi::PurchaseService()->SendPurchaseToServer(order, nullptr, nullptr);
+        ADD_FAILURE() << "a rejected purchase must reach the caller";
+    } catch (const Tavro::Runtime::ApiException& e) {
+        EXPECT_EQ(e.ErrorCode, 409);
+    }
 }
