@@ -1,5 +1,8 @@
 #include "sdk/core/RestClient.h"
 
+#include <cctype>
+#include <optional>
+
 namespace TavroApiClient {
 
 namespace {
@@ -34,16 +37,112 @@ RestClient::RestClient(const std::string& baseUrl, const std::string& token, con
     }
 }
 
+namespace {
+
+// The parts of a URI reference; a part that is absent differs from an empty one.
+struct UriParts {
+    std::optional<std::string> scheme, authority, query;
+    std::string path;
+};
+
+UriParts SplitReference(const std::string& text) {
+    UriParts parts;
+    std::size_t at = 0;
+    const auto colon = text.find(':');
+    if (colon != std::string::npos && colon > 0 && std::isalpha(static_cast<unsigned char>(text[0])) &&
+        text.find_first_of("/?#") > colon) {
+        bool scheme = true;
+        for (std::size_t i = 1; i < colon; ++i) {
+            const auto c = static_cast<unsigned char>(text[i]);
+            if (!std::isalnum(c) && c != '+' && c != '-' && c != '.') scheme = false;
+        }
+        if (scheme) {
+            parts.scheme = text.substr(0, colon);
+            at = colon + 1;
+        }
+    }
+    if (text.compare(at, 2, "//") == 0) {
+        const auto end = std::min(text.find_first_of("/?#", at + 2), text.size());
+        parts.authority = text.substr(at + 2, end - at - 2);
+        at = end;
+    }
+    const auto pathEnd = std::min(text.find_first_of("?#", at), text.size());
+    parts.path = text.substr(at, pathEnd - at);
+    at = pathEnd;
+    if (at < text.size() && text[at] == '?') {
+        const auto end = std::min(text.find('#', at), text.size());
+        parts.query = text.substr(at + 1, end - at - 1);
+    }
+    return parts;  // a fragment never goes on the wire
+}
+
+std::string RemoveDotSegments(std::string in) {
+    std::string out;
+    while (!in.empty()) {
+        if (in.rfind("../", 0) == 0) {
+            in.erase(0, 3);
+        } else if (in.rfind("./", 0) == 0) {
+            in.erase(0, 2);
+        } else if (in.rfind("/./", 0) == 0) {
+            in.erase(0, 2);
+        } else if (in == "/.") {
+            in = "/";
+        } else if (in.rfind("/../", 0) == 0 || in == "/..") {
+            in = in.size() == 3 ? "/" : in.substr(3);
+            const auto slash = out.rfind('/');
+            out.erase(slash == std::string::npos ? 0 : slash);
+        } else if (in == "." || in == "..") {
+            in.clear();
+        } else {
+            const auto next = in.find('/', in[0] == '/' ? 1 : 0);
+            out += in.substr(0, next);
+            in.erase(0, next == std::string::npos ? in.size() : next);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+// Resolves the endpoint against the base address as a relative reference.
 std::string RestClient::Resolve(const std::string& endpoint) const {
-    if (endpoint.find("://") != std::string::npos) return endpoint;
-    const auto authorityStart = _baseUrl.find("://") + 3;
-    const auto pathStart = std::min(_baseUrl.find_first_of("/?#", authorityStart), _baseUrl.size());
-    const std::string origin = _baseUrl.substr(0, pathStart);
-    if (!endpoint.empty() && endpoint.front() == '/') return origin + endpoint;
-    std::string path = _baseUrl.substr(pathStart);
-    path = path.substr(0, path.find_first_of("?#"));
-    path = path.empty() ? "/" : path.substr(0, path.rfind('/') + 1);
-    return origin + path + endpoint;
+    const UriParts base = SplitReference(_baseUrl);
+    const UriParts ref = SplitReference(endpoint);
+    UriParts target;
+    if (ref.scheme) {
+        target = ref;
+        target.path = RemoveDotSegments(ref.path);
+    } else {
+        target.scheme = base.scheme;
+        if (ref.authority) {
+            target.authority = ref.authority;
+            target.path = RemoveDotSegments(ref.path);
+            target.query = ref.query;
+        } else {
+            target.authority = base.authority;
+            if (ref.path.empty()) {
+                target.path = base.path;
+                target.query = ref.query ? ref.query : base.query;
+            } else {
+                if (ref.path.front() == '/') {
+                    target.path = RemoveDotSegments(ref.path);
+                } else if (base.authority && base.path.empty()) {
+                    target.path = RemoveDotSegments("/" + ref.path);
+                } else {
+                    const auto slash = base.path.rfind('/');
+                    target.path = RemoveDotSegments(
+                        (slash == std::string::npos ? std::string() : base.path.substr(0, slash + 1)) + ref.path);
+                }
+                target.query = ref.query;
+            }
+        }
+    }
+    std::string out;
+    if (target.scheme) out += *target.scheme + ":";
+    if (target.authority) out += "//" + *target.authority;
+    out += target.path;
+    if (target.query) out += "?" + *target.query;
+    return out;
 }
 
 RestClient::Content RestClient::FormContent(const std::map<std::string, std::string>& parameters) {

@@ -59,3 +59,31 @@ TEST(RestClientTest, AnswersBecomeValuesOrErrors) {
 TEST(RestClientTest, BaseAddressMustBeAbsolute) {
     EXPECT_ANY_THROW(RestClient("relative/path", "", ""));
 }
+
+TEST(RestClientTest, EndpointsResolveAsRelativeReferences) {
+    auto server = LoopbackServer::StartHttp();
+    RestClient client(server->BaseUrl() + "/api/v1/list?old=1", "", "");
+    struct Case {
+        const char* endpoint;
+        const char* target;
+    } cases[] = {
+        {"items", "/api/v1/items"},
+        {"?page=2", "/api/v1/list?page=2"},
+        {"", "/api/v1/list?old=1"},
+        {"../v2/items", "/api/v2/items"},
+        {"./a/./b/../c", "/api/v1/a/c"},
+        {"items?next=http://elsewhere/x", "/api/v1/items?next=http://elsewhere/x"},
+        {"/root#part", "/root"},
+    };
+    for (const auto& c : cases) {
+        server->Enqueue(ScriptedResponse::Json(200, "1"));
+        try {
+            client.GetAsync<int>(c.endpoint).Get();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << c.endpoint << ": " << e.what();
+        }
+    }
+    auto requests = server->Requests();
+    ASSERT_EQ(requests.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(requests[i].Target, cases[i].target) << cases[i].endpoint;
+}
