@@ -178,6 +178,16 @@ std::string Uri::Path() const {
 std::string Uri::Redacted(std::string_view text) {
     auto hash = text.find('#');
     if (hash != std::string_view::npos) text = text.substr(0, hash);
+    // User information ("user:password@") in the authority is a credential as well: dropped whole.
+    std::string withoutUser;
+    if (auto scheme = text.find("://"); scheme != std::string_view::npos) {
+        auto authorityEnd = text.find_first_of("/?", scheme + 3);
+        auto authority = text.substr(scheme + 3, authorityEnd == std::string_view::npos ? text.npos : authorityEnd - scheme - 3);
+        if (auto at = authority.rfind('@'); at != std::string_view::npos) {
+            withoutUser = std::string(text.substr(0, scheme + 3)) + std::string(text.substr(scheme + 3 + at + 1));
+            text = withoutUser;
+        }
+    }
     auto q = text.find('?');
     if (q == std::string_view::npos) return std::string(text);
     std::string out(text.substr(0, q + 1));

@@ -35,6 +35,9 @@ TEST(Uri, ParsingAndRedaction) {
     EXPECT_THROW(Uri::Parse("ftp://h/x"), base::ArgumentException);
     EXPECT_EQ(Uri::Redacted("https://h/token?refresh_token=abc&grant=x&flag"), "https://h/token?refresh_token=&grant=&flag");
     EXPECT_EQ(Uri::Redacted("https://h/p"), "https://h/p");
+    EXPECT_EQ(Uri::Redacted("https://user:secret@h:8443/p?k=v"), "https://h:8443/p?k=");
+    EXPECT_EQ(Uri::Redacted("http://user:p@ss@h"), "http://h");
+    EXPECT_EQ(Uri::Redacted("https://h/p?mail=a@b"), "https://h/p?mail=");
 }
 
 TEST(HttpContent, TextDecoding) {
