@@ -160,7 +160,7 @@ TEST_F(StorageFixture, RefreshFailureDropsTokensOnlyWhenRejected) {
     struct Case {
         int status;  // 0: transport failure
         bool kept;
-    } cases[] = {{401, false}, {400, false}, {503, true}, {0, true}};
+    } cases[] = {{401, false}, {400, false}, {503, true}, {0, true}, {408, true}, {429, true}};
     for (const auto& c : cases) {
         const std::string stored = TokenData{ExpiredJwt(), "refresh-1"}.ToJson();
         dir.Write("tokenData.dat", stored);

@@ -12,6 +12,8 @@ public:
 };
 
 // A missing refresh token or an answer of 4xx means the stored pair is dead.
+// 408 (the server timed out) and 429 (asked to come back later) say nothing
+// about the tokens: like a lost connection, they keep them.
 bool IsDefiniteRejection(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
@@ -20,7 +22,7 @@ bool IsDefiniteRejection(const std::exception_ptr& error) {
     } catch (...) {
     }
     auto status = TavroApiClient::HttpStatusOf(error);
-    return status && *status >= 400 && *status < 500;
+    return status && *status >= 400 && *status < 500 && *status != 408 && *status != 429;
 }
 }  // namespace
 
