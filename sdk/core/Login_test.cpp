@@ -265,3 +265,38 @@ TEST_F(LoginFixture, FailedProfileFetchLeavesNoProfileAndOneErrorLine) {
     EXPECT_FALSE(TavroApi::ProfileService()->Profile);
     EXPECT_TRUE(log.Contains("Error calling op: missing"));
 }
+
+TEST_F(LoginFixture, ThrowingSuccessCallbackRetriesOnStoredTokenButNotAfterRegistration) {
+    auto logger = std::make_shared<RecordingLogger>();
+    TavroApiClient::ApiUtil::Init("qr1", dir.Path(), logger);
+    auto auth = TavroApiClient::ApiUtil::Authentication();
+    Tavro::CoreModels::UserRegistrationRequest req("b", "m", "o", "d", "v",
+                                                   Tavro::CoreModels::UserRegistrationRequest::PlatformEnum::ANDROID, "");
+    auto logged = [&](const std::string& text) {
+        for (const auto& l : logger->lines) {
+            if (l.text == text) return true;
+        }
+        return false;
+    };
+    int calls = 0;
+    auto failOnce = [&] {
+        if (++calls == 1) throw base::InvalidOperationException("subscriber broke");
+    };
+
+    // Stored token: the callback's failure fails the attempt, the next one calls it again.
+    StoreTokens(ValidJwt(), ValidJwt("r"));
+    auth->EnsureAuthenticatedWithRetry(req, 5, 1000, failOnce).Get();
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(delays.waits, (std::vector<long long>{1000}));
+    EXPECT_TRUE(logged("EnsureAuthenticated attempt 1 failed. Retrying in 1000ms. Error: subscriber broke"));
+
+    // Registration: the failure is an anonymous login error, the login ends without a retry.
+    std::filesystem::remove(dir.File("tokenData.dat"));
+    calls = 0;
+    delays.waits.clear();
+    auth->EnsureAuthenticatedWithRetry(req, 5, 1000, failOnce).Get();
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(delays.waits.empty());
+    EXPECT_TRUE(logged("Anonymous Login Error: subscriber broke"));
+    EXPECT_EQ(backend.CallsOf("register").size(), 1u);
+}
