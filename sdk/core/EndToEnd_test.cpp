@@ -11,6 +11,7 @@
 #include "sdk/core/ServiceFactories.h"
 #include "sdk/core/ServicePorts.h"
 #include "sdk/core/TavroApi.h"
+#include "sdk/core/services/LoggerService.h"
 #include "sdk/core/services/PurchaseService.h"
 #include "sdk/core/TokenData.h"
 #include "sdk/core/test/CoreTestSupport.h"
@@ -78,6 +79,7 @@ struct EndToEndFixture : ::testing::Test {
             return progressStatus == 200 ? ScriptedResponse::Text(200, "saved")
                                          : ScriptedResponse::Json(progressStatus, R"({"error":"unauthorized"})");
         }
+        if (r.Method == "POST" && r.Target == "/v1/profiler-log") return ScriptedResponse::Text(200, "ok");
         if (r.Method == "POST" && r.Target == "/v1/verification/google") {
             return ScriptedResponse::Text(verifyStatus, verifyStatus == 200 ? "" : R"({"error":"duplicate"})");
         }
@@ -259,4 +261,27 @@ TEST_F(EndToEndFixture, PurchaseVerificationBlocksOnTheMainThreadWithoutAFrame) 
     } catch (const Tavro::Runtime::ApiException& e) {
         EXPECT_EQ(e.ErrorCode, 409);
     }
+}
+
+// A profiler upload through the real client keeps the recording's own time.
+TEST_F(EndToEndFixture, ProfilerUploadCarriesTheRecordingTime) {
+    TavroApi::Init("qr1", &game.attribution);
+    ASSERT_TRUE(FramesUntil([&] { return Ready(); }));
+    Tavro::Api::Core::Services::PerformanceLogFile file;
+    file.VersionName = "1.4.0";
+    file.VersionCode = 14;
+    file.DeviceModel = "Pixel 7";
+    file.DeviceRAM = 8192;
+    file.Created_At = std::chrono::system_clock::time_point(std::chrono::seconds(1798380000) + std::chrono::microseconds(250000));
+    file.ProfilerDatas->push_back({1, 60, 16.5f, 3000, 200, 2500});
+    file.EventDatas->push_back({2, "boss"});
+    std::optional<bool> completed;
+    auto upload = TavroApi::LoggerService()->SendProfilerRecorderDataToServerAsync(
+        std::vector<std::optional<Tavro::Api::Core::Services::PerformanceLogFile>>{file}, [&](bool ok) { completed = ok; });
+    ASSERT_TRUE(FramesUntil([&] { return completed.has_value(); }));
+    EXPECT_TRUE(*completed);
+    auto sent = RequestsTo("POST", "/v1/profiler-log");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_NE(sent[0].Body.find(R"("profiledAt":"2026-12-27T)"), std::string::npos) << sent[0].Body;
+    EXPECT_NE(sent[0].Body.find("14:00:00.25"), std::string::npos) << sent[0].Body;
 }
