@@ -67,6 +67,23 @@ TEST_F(SocialFixture, FailedLinkLeavesThePreviousCredentials) {
     EXPECT_FALSE(dir.Exists("socialProvider.dat"));
 }
 
+// A failure after the old login was already cleared brings it back from the backups.
+TEST_F(SocialFixture, LinkFailingAfterLogoutRestoresThePreviousCredentials) {
+    StoreAnonymous();
+    scope.backend->onLink = [](const SocialLoginRequest&) {
+        auto r = FakeBackend::Registered("9a8b7c6d-0000-4000-8000-000000000001", "linked-access", "linked-refresh");
+        r.User->Username = std::string("\xff");  // cannot be written as JSON: the user file write fails
+        return r;
+    };
+    EXPECT_ANY_THROW(Auth()->LinkSocialUser(request));
+    bool loggedOut = false;
+    for (auto& l : logger->lines) loggedOut = loggedOut || l.text == "Saving token and user data of linked user";
+    EXPECT_TRUE(loggedOut);  // the old files were gone before the failure
+    EXPECT_EQ(dir.Read("tokenData.dat"), anonymousToken);
+    EXPECT_EQ(dir.Read("user.dat"), anonymousUser);
+    EXPECT_FALSE(dir.Exists("socialProvider.dat"));
+}
+
 TEST_F(SocialFixture, LinkWithoutStoredLoginFailsBeforeTheServer) {
     EXPECT_ANY_THROW(Auth()->LinkSocialUser(request));
     EXPECT_TRUE(scope.backend->calls.empty());
