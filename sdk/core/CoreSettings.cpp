@@ -1,5 +1,8 @@
 #include "sdk/core/CoreSettings.h"
 
+#include "sdk/client/Configuration.h"
+#include "sdk/client/ServiceRuntime.h"
+
 #include <mutex>
 
 namespace TavroApiClient {
@@ -22,8 +25,15 @@ std::string WithoutScheme(std::string host) {
 }  // namespace
 
 std::string CoreSettings::UserServiceBaseUrl() {
-    std::lock_guard lock(g_mutex);
-    return g_userUrl;
+    {
+        std::lock_guard lock(g_mutex);
+        if (!g_userUrl.empty()) return g_userUrl;
+    }
+    // Unset here: the user service's client setting (or its built-in default), so
+    // the social-login page always lies on the user service's own host.
+    std::string url = Tavro::Runtime::ServiceBaseUrls::BaseUrl(Tavro::Runtime::ServiceTraitsOf("BUserApi"));
+    while (!url.empty() && url.back() == '/') url.pop_back();
+    return url;
 }
 void CoreSettings::UserServiceBaseUrl(std::string url) {
     std::lock_guard lock(g_mutex);

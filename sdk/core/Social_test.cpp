@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "sdk/client/Configuration.h"
 #include "sdk/core/ApiUtil.h"
 #include "sdk/core/CoreSettings.h"
 #include "sdk/core/Idp.h"
@@ -99,6 +100,12 @@ TEST(IdpTest, SocialLoginUrl) {
               "https://users.test/v3/users/social-login/u1?schema=myapp&kc_idp_hint=instagram");
     EXPECT_EQ(Idp::GetSocialLoginUrl("u1", "", &Idp::Twitter),
               "https://users.test/v3/users/social-login/u1?schema=&kc_idp_hint=twitter");
+
+    // Without a run setting of its own, the page lies on the user service's client base URL.
+    TavroApiClient::CoreSettings::UserServiceBaseUrl("");
+    Tavro::Runtime::ServiceBaseUrls::SetBaseUrl("BUserApi", "https://users.client.test/");
+    EXPECT_EQ(Idp::GetSocialLoginUrl("u1"), "https://users.client.test/v3/users/social-login/u1?schema=tavro");
+    Tavro::Runtime::ServiceBaseUrls::ClearOverrides();
 }
 
 TEST(NotificationAddressTest, JoinsHostVersionTokenAndGameId) {
