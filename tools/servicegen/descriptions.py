@@ -45,9 +45,10 @@ class Type:
 
 
 class Enum:
-    def __init__(self, name, values):
+    def __init__(self, name, values, shared=False):
         self.name = name
         self.values = values  # list of (member, number, wire)
+        self.shared = shared  # the market regions: one wire table serves every copy
 
 
 class Member:
@@ -195,7 +196,8 @@ def parse(path):
                 raise DescriptionError(f"{where}: unknown statement '{head}'")
         elif model is not None:
             if head == "enum":
-                model.enums.append(Enum(words[1], _read_enum_values(words[2:], folder, where)))
+                model.enums.append(Enum(words[1], _read_enum_values(words[2:], folder, where),
+                                        shared=words[2:] == ["@regions"]))
             else:
                 extra = words[3:]
                 deprecated = "deprecated" in extra
