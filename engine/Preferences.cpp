@@ -28,20 +28,23 @@ std::optional<PrefKind> KindIn(const Map& values, const std::string& key) {
 }
 }  // namespace
 
-// ---------------------------------------------------------------- memory
+// ---------------------------------------------------------------- cached values
 
-int MemoryPreferences::GetInt(const std::string& key, int defaultValue) const { return Read<int>(_values, key, defaultValue); }
-float MemoryPreferences::GetFloat(const std::string& key, float defaultValue) const {
+int CachedPreferences::GetInt(const std::string& key, int defaultValue) const { return Read<int>(_values, key, defaultValue); }
+float CachedPreferences::GetFloat(const std::string& key, float defaultValue) const {
     return Read<float>(_values, key, defaultValue);
 }
-std::string MemoryPreferences::GetString(const std::string& key, const std::string& defaultValue) const {
+std::string CachedPreferences::GetString(const std::string& key, const std::string& defaultValue) const {
     return Read<std::string>(_values, key, defaultValue);
 }
+bool CachedPreferences::HasKey(const std::string& key) const { return _values.count(key) != 0; }
+std::optional<PrefKind> CachedPreferences::KindOf(const std::string& key) const { return KindIn(_values, key); }
+
+// ---------------------------------------------------------------- memory
+
 void MemoryPreferences::SetInt(const std::string& key, int value) { _values[key] = value; }
 void MemoryPreferences::SetFloat(const std::string& key, float value) { _values[key] = value; }
 void MemoryPreferences::SetString(const std::string& key, const std::string& value) { _values[key] = value; }
-bool MemoryPreferences::HasKey(const std::string& key) const { return _values.count(key) != 0; }
-std::optional<PrefKind> MemoryPreferences::KindOf(const std::string& key) const { return KindIn(_values, key); }
 void MemoryPreferences::DeleteKey(const std::string& key) { _values.erase(key); }
 void MemoryPreferences::DeleteAll() { _values.clear(); }
 
@@ -203,18 +206,9 @@ void SqlitePreferences::Write(const std::string& key, const Value& value) {
     base::LogError("[Preferences] Writing '" + key + "' failed: " + sqlite3_errmsg(_db));
 }
 
-int SqlitePreferences::GetInt(const std::string& key, int defaultValue) const { return Read<int>(_values, key, defaultValue); }
-float SqlitePreferences::GetFloat(const std::string& key, float defaultValue) const {
-    return Read<float>(_values, key, defaultValue);
-}
-std::string SqlitePreferences::GetString(const std::string& key, const std::string& defaultValue) const {
-    return Read<std::string>(_values, key, defaultValue);
-}
 void SqlitePreferences::SetInt(const std::string& key, int value) { Write(key, value); }
 void SqlitePreferences::SetFloat(const std::string& key, float value) { Write(key, value); }
 void SqlitePreferences::SetString(const std::string& key, const std::string& value) { Write(key, value); }
-bool SqlitePreferences::HasKey(const std::string& key) const { return _values.count(key) != 0; }
-std::optional<PrefKind> SqlitePreferences::KindOf(const std::string& key) const { return KindIn(_values, key); }
 
 void SqlitePreferences::DeleteKey(const std::string& key) {
     _values.erase(key);

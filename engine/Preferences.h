@@ -35,25 +35,31 @@ public:
     virtual void FlushIfDirty() {}
 };
 
-// In memory, for tests; counts Save calls so tests can see them.
-class MemoryPreferences final : public Preferences {
+// The values of a store, held in memory: both stores serve every read from here.
+class CachedPreferences : public Preferences {
 public:
     int GetInt(const std::string& key, int defaultValue = 0) const override;
     float GetFloat(const std::string& key, float defaultValue = 0.0f) const override;
     std::string GetString(const std::string& key, const std::string& defaultValue = "") const override;
+    bool HasKey(const std::string& key) const override;
+    std::optional<PrefKind> KindOf(const std::string& key) const override;
+
+protected:
+    using Value = std::variant<int, float, std::string>;
+    std::map<std::string, Value> _values;
+};
+
+// In memory, for tests; counts Save calls so tests can see them.
+class MemoryPreferences final : public CachedPreferences {
+public:
     void SetInt(const std::string& key, int value) override;
     void SetFloat(const std::string& key, float value) override;
     void SetString(const std::string& key, const std::string& value) override;
-    bool HasKey(const std::string& key) const override;
-    std::optional<PrefKind> KindOf(const std::string& key) const override;
     void DeleteKey(const std::string& key) override;
     void DeleteAll() override;
     void Save() override { ++saveCount; }
 
     int saveCount = 0;
-
-private:
-    std::map<std::string, std::variant<int, float, std::string>> _values;
 };
 
 // DIR/prefs.sqlite3, table prefs(key TEXT PRIMARY KEY, kind TEXT, value), in
@@ -61,7 +67,7 @@ private:
 // process killed at any moment loses nothing and leaves the file readable.
 // Reads are served from a copy loaded at open. Throws base::IOException when
 // the file cannot be opened or is not a preference database.
-class SqlitePreferences final : public Preferences {
+class SqlitePreferences final : public CachedPreferences {
 public:
     explicit SqlitePreferences(const std::filesystem::path& directory);
     ~SqlitePreferences() override;
@@ -71,26 +77,19 @@ public:
     static constexpr const char* kFileName = "prefs.sqlite3";
     const std::filesystem::path& file() const { return _file; }
 
-    int GetInt(const std::string& key, int defaultValue = 0) const override;
-    float GetFloat(const std::string& key, float defaultValue = 0.0f) const override;
-    std::string GetString(const std::string& key, const std::string& defaultValue = "") const override;
     void SetInt(const std::string& key, int value) override;
     void SetFloat(const std::string& key, float value) override;
     void SetString(const std::string& key, const std::string& value) override;
-    bool HasKey(const std::string& key) const override;
-    std::optional<PrefKind> KindOf(const std::string& key) const override;
     void DeleteKey(const std::string& key) override;
     void DeleteAll() override;
     void Save() override;
 
 private:
-    using Value = std::variant<int, float, std::string>;
     void Write(const std::string& key, const Value& value);
     void Exec(const char* sql);
 
     std::filesystem::path _file;
     sqlite3* _db = nullptr;
-    std::map<std::string, Value> _values;
 };
 
 // Facade over the current world's store.
