@@ -390,20 +390,14 @@ GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
 }
 
 GameObject* Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, Transform* parent) {
-    auto& w = detail::CurrentState();
-    detail::ObjectAccess::BeginBuild(w, nullptr);
-    GameObject* root = nullptr;
-    try {
-        root = GameObject::Create("GameObject", parent);
-        if (prefab) prefab(*root);
-        root->transform().position(position);
-        root->transform().rotation(rotation);
-    } catch (...) {
-        detail::ObjectAccess::EndBuild(w, nullptr);
-        throw;
-    }
-    detail::ObjectAccess::EndBuild(w, nullptr);
-    return root;
+    // Placed inside the build, so Awake already sees the final pose.
+    return Instantiate(
+        [&](GameObject& root) {
+            if (prefab) prefab(root);
+            root.transform().position(position);
+            root.transform().rotation(rotation);
+        },
+        parent);
 }
 
 namespace detail {
