@@ -66,6 +66,12 @@ bool TryParseInt64(std::string_view text, std::int64_t& out);
 bool TryParseDouble(std::string_view text, double& out);
 bool TryParseFloat(std::string_view text, float& out);
 
+// ASCII case folding, for protocol names (headers, media types, cookie
+// attributes, JSON keys): never the locale's rules.
+char AsciiLower(char c);
+std::string AsciiLowerText(std::string_view text);
+bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+
 // UTF-8 aware helpers: lengths and cuts count whole characters, never bytes.
 std::size_t Utf8Length(std::string_view text);
 std::string Utf8Left(std::string_view text, std::size_t characters);

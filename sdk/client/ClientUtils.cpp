@@ -2,16 +2,12 @@
 
 #include <cctype>
 
+#include "base/Format.h"
+
 namespace Tavro::Runtime::ClientUtilsCore {
 
 namespace {
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    return true;
-}
+using base::EqualsIgnoreCase;
 // One "type/subtype" part free of ';', '/', blanks and tabs.
 bool IsTokenPart(std::string_view s) {
     if (s.empty()) return false;

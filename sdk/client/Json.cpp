@@ -9,7 +9,6 @@ namespace Tavro::Runtime {
 
 namespace {
 bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
-char Lower(char c) { return IsUpper(c) ? static_cast<char>(c - 'A' + 'a') : c; }
 bool IsSeparator(char c) { return c == ' '; }
 
 // Depth of the deepest array/object, strings skipped; stops early past `limit`.
@@ -43,10 +42,10 @@ std::string ToCamelCase(std::string_view name) {
         bool hasNext = i + 1 < s.size();
         if (i > 0 && hasNext && !IsUpper(s[i + 1])) {
             // The last capital of a run stays when a lower-case word follows it.
-            if (IsSeparator(s[i + 1])) s[i] = Lower(s[i]);
+            if (IsSeparator(s[i + 1])) s[i] = base::AsciiLower(s[i]);
             break;
         }
-        s[i] = Lower(s[i]);
+        s[i] = base::AsciiLower(s[i]);
     }
     return s;
 }

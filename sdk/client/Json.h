@@ -42,6 +42,7 @@
 #include "base/DateTime.h"
 #include "base/Decimal.h"
 #include "base/Errors.h"
+#include "base/Format.h"
 #include "base/Guid.h"
 
 namespace Tavro::Runtime {
@@ -593,18 +594,8 @@ private:
         for (std::size_t i = 0; i < _members.size(); ++i)
             if (_members[i].WireName == key) return i;
         for (std::size_t i = 0; i < _members.size(); ++i)
-            if (EqualsIgnoreCase(_members[i].WireName, key)) return i;
+            if (base::EqualsIgnoreCase(_members[i].WireName, key)) return i;
         return kNone;
-    }
-    static bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-        if (a.size() != b.size()) return false;
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            char x = a[i], y = b[i];
-            if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-            if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-            if (x != y) return false;
-        }
-        return true;
     }
 
     std::string _name;

@@ -1,8 +1,7 @@
 #include "sdk/core/NotificationMessages.h"
 
-#include <cctype>
-
 #include "base/Errors.h"
+#include "base/Format.h"
 
 namespace TavroApiClient {
 
@@ -12,7 +11,7 @@ using Json = Tavro::Runtime::Json;
 
 std::string Name(const char* pascal, const SerializerOptions& o) {
     std::string n = pascal;
-    if (o.CamelCaseNames && !n.empty()) n[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(n[0])));
+    if (o.CamelCaseNames && !n.empty()) n[0] = base::AsciiLower(n[0]);
     return n;
 }
 
@@ -21,17 +20,7 @@ const Json* Find(const Json& object, const char* pascal, const SerializerOptions
     const std::string wanted = Name(pascal, o);
     for (auto it = object.begin(); it != object.end(); ++it) {
         const std::string& key = it.key();
-        bool match = key == wanted;
-        if (!match && o.PropertyNameCaseInsensitive && key.size() == wanted.size()) {
-            match = true;
-            for (std::size_t i = 0; i < key.size(); ++i) {
-                if (std::tolower(static_cast<unsigned char>(key[i])) != std::tolower(static_cast<unsigned char>(wanted[i]))) {
-                    match = false;
-                    break;
-                }
-            }
-        }
-        if (match) return &it.value();
+        if (key == wanted || (o.PropertyNameCaseInsensitive && base::EqualsIgnoreCase(key, wanted))) return &it.value();
     }
     return nullptr;
 }

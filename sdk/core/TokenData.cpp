@@ -1,25 +1,17 @@
 #include "sdk/core/TokenData.h"
 
-#include <cctype>
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
 
 #include "base/Errors.h"
+#include "base/Format.h"
 
 namespace TavroApiClient {
 
 namespace {
 
-bool EqualsIgnoreCase(const std::string& a, const char* b) {
-    std::size_t i = 0;
-    for (; i < a.size() && b[i]; ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return i == a.size() && b[i] == 0;
-}
+using base::EqualsIgnoreCase;
 
 int Base64UrlValue(char c) {
     if (c >= 'A' && c <= 'Z') return c - 'A';

@@ -23,17 +23,13 @@
 #include <stdexcept>
 #include <thread>
 
+#include "base/Format.h"
+
 namespace Tavro::Testing {
 
 namespace {
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    return true;
-}
+using base::EqualsIgnoreCase;
 
 const char* Phrase(int status) {
     switch (status) {
