@@ -33,12 +33,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
-#include "game/battle/BattlePrefabs.h"
-#include "game/framework/EventTypes.h"
-#include "game/framework/GameAssets.h"
-#include "game/framework/MainManager.h"
-#include "game/framework/Scenes.h"
-#include "platform/remoteconfig/DesktopRemoteConfigService.h"
+#include "game/boot/Boot.h"
 
 #ifndef QUARRY_CONTENT_DIR
 #define QUARRY_CONTENT_DIR "content"
@@ -47,6 +42,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+namespace boot = Game::Scripts::Framework::Boot;
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
 
@@ -129,7 +125,7 @@ void TraceLine(const std::string& what) {
 }
 
 void InstallTrace() {
-    CurrentBusTrace().onRaise = [](EventTypes type, const EventArgsPtr&) { TraceLine("event " + EnumName(type)); };
+    boot::TraceEvents([](const std::string& eventName) { TraceLine("event " + eventName); });
     engine::SceneManager::sceneLoaded().Connect(
         [](engine::Scene scene, engine::LoadSceneMode) { TraceLine("scene loaded " + scene.name()); });
     engine::SceneManager::sceneUnloaded().Connect([](engine::Scene scene) { TraceLine("scene unloaded " + scene.name()); });
@@ -170,15 +166,9 @@ int Run(const Options& options) {
     if (options.trace) InstallTrace();
 
     // Desktop stand-ins of the outside services, reading and writing in the data folder.
-    platform::remoteconfig::SetDefaultService(std::make_shared<platform::remoteconfig::DesktopRemoteConfigService>(
-        fs::path(dataDir) / platform::remoteconfig::DesktopRemoteConfigService::kFileName));
-
-    auto& assets = GameAssets::Current();
-    assets.LoadContent(ContentDir(options));
-    // Pooled templates must be known before the manager scene builds its pools.
-    Game::Scripts::QuarryRaiders::FightSystem::RegisterBattlePrefabs(assets);
-    GameScenes::RegisterGameScenes(world);
-    engine::SceneManager::LoadSceneAsync(GameScenes::kManagerScene, engine::LoadSceneMode::Single);
+    boot::UseDesktopServices(dataDir);
+    boot::LoadGame(ContentDir(options));
+    boot::StartGame();
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
