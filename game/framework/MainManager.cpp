@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <limits>
 
 #include "base/Log.h"
@@ -138,7 +139,14 @@ void MainManager::Initialize() {
 
 engine::Routine MainManager::StartRoutine() {
     Starting("GameLocalizationManager");
-    co_await gameLocalizationManager->Initialize();
+    auto localization = gameLocalizationManager->Initialize();
+    try {
+        co_await localization;
+    } catch (const std::exception&) {
+        // Logged by the manager. Texts then keep what they show; the game must
+        // still reach its first scene.
+        base::LogWarning("[MainManager] Localization did not start; the game goes on without it.");
+    }
     co_await engine::Delay(kLocalizationSettleSeconds);
 
     bool ready = co_await engine::WaitUntil(

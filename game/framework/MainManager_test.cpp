@@ -35,6 +35,7 @@
 #include "game/liveops/NotificationManager.h"
 #include "game/liveops/RcGameConfigManager.h"
 #include "game/liveops/RemoteConfigManager.h"
+#include "platform/localization/ScriptedLocalizationPackage.h"
 #include "platform/remoteconfig/ScriptedRemoteConfigService.h"
 
 namespace {
@@ -57,6 +58,9 @@ protected:
         options.preferences = std::move(prefs);
         world = std::make_unique<engine::Engine>(std::move(options));
         remote->holdFetches = true;
+        localizationPackage =
+            platform::localization::InstallScriptedPackage(Localization::GameLocalizationManager::STRING_TABLE_NAME);
+        localizationPackage->AddLocale("en", "English (en)", "en");
         engine::SceneManager::RegisterScene("ManagerScene", [this](engine::Scene) { Build(); });
         engine::SceneManager::RegisterScene(MainManager::kLoaderScene, [this](engine::Scene) {
             loaderBuiltAt.push_back(engine::Time::unscaledTime());
@@ -149,6 +153,7 @@ protected:
     }
 
     std::unique_ptr<engine::Engine> world;
+    std::shared_ptr<platform::localization::ScriptedLocalizationPackage> localizationPackage;
     std::shared_ptr<platform::remoteconfig::ScriptedRemoteConfigService> remote =
         std::make_shared<platform::remoteconfig::ScriptedRemoteConfigService>();
     RcGameConfigManager* rcGame = nullptr;
@@ -275,6 +280,16 @@ TEST_F(StartUpTest, RemoteConfigThatNeverGetsReadyTimesOutAfterEightSeconds) {
     EXPECT_TRUE(world->Logs().Contains(base::LogLevel::Warning, "[MainManager] RemoteConfig was not ready in time"));
     ASSERT_EQ(loaderBuiltAt.size(), 1u);
     EXPECT_NEAR(loaderBuiltAt[0] - t0, 0.5f + 8.0f, 3 * kFrame);
+}
+
+TEST_F(StartUpTest, AFailedLocalizationStartIsLoggedAndTheFirstSceneStillLoads) {
+    localizationPackage->startFailure = "tables unreadable";
+    float t0 = Start();
+    world->StepSeconds(9.0);
+    EXPECT_TRUE(world->Logs().Contains(base::LogLevel::Error, "[Localization] Initialization başarısız: tables unreadable"));
+    ASSERT_EQ(loaderBuiltAt.size(), 1u);
+    EXPECT_NEAR(loaderBuiltAt[0] - t0, 0.5f + 8.0f, 3 * kFrame);
+    EXPECT_EQ(StartUpLines().back(), "NotificationManager");
 }
 
 TEST_F(StartUpTest, ContinuationWaitsRunOnGameTime) {
