@@ -12,6 +12,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "game/framework/testing/TestRegistry.h"
 #include "game/liveops/GameLocalizationManager.h"
 #include "platform/localization/ScriptedLocalizationPackage.h"
 
@@ -45,5 +46,27 @@ inline Localization Install(std::initializer_list<std::pair<std::string, std::st
     l.manager = engine::GameObject::Create("GameLocalizationManager")->AddComponent<GameLocalizationManager>();
     return l;
 }
+
+// A world with the bare registry (and its bus) and localization started over
+// English, Turkish, German and Traditional Chinese, English selected.
+struct LocalizedWorld {
+    explicit LocalizedWorld(std::initializer_list<std::pair<std::string, std::string>> englishTexts = {})
+        : l10n(Install(englishTexts)) {
+        l10n.package->AddLocale("de", "Deutsch (de)", "de");
+        l10n.package->AddLocale("zh-TW", "繁體中文 (zh-TW)", "zh");
+        started = l10n.Start(*t.world);
+    }
+
+    // Selects a language as a player would and steps until the change is over.
+    bool Select(const std::string& code) {
+        auto change = l10n.manager->SetLanguageAsync(code);
+        t.world->StepUntil([&] { return change.IsCompleted(); }, 30);
+        return change.IsCompletedSuccessfully() && change.Get();
+    }
+
+    framework_testing::TestRegistry t;
+    Localization l10n;
+    bool started = false;
+};
 
 }  // namespace localization_testing
