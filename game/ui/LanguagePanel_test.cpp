@@ -6,7 +6,12 @@
 #include <string>
 #include <vector>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "engine/GameObject.h"
+#include "game/liveops/LocalizationContent.h"
+#include "game/ui/LanguageCycler.h"
 #include "game/liveops/testing/LocalizationTesting.h"
 
 namespace {
@@ -36,6 +41,25 @@ TEST(LanguagePanelTest, MatchesSelectedByCodeCulturePrefixOrLanguageAndRegion) {
         EXPECT_EQ(LanguagePanel::MatchesSelected(c.code, &selected), c.lit) << c.selected << " / " << c.code;
     }
     EXPECT_FALSE(LanguagePanel::MatchesSelected("en", nullptr));
+}
+
+// The shipped locales are the panel's seventeen languages, each named by its
+// panel name and its code, so the cycler and the label show what the panel shows.
+TEST(LanguagePanelTest, TheShippedLocalesAreThePanelsLanguages) {
+    const char* src = std::getenv("QUARRY_SOURCE_DIR");
+    if (!src) GTEST_SKIP() << "QUARRY_SOURCE_DIR not set";
+    engine::Engine world;
+    const auto catalog = content::LoadLocalizationCatalog(std::filesystem::path(src) / "content" / content::kLocalizationFolder);
+    ASSERT_EQ(catalog.locales.size(), LanguagePanel::DefaultCodes().size());
+    for (std::size_t i = 0; i < catalog.locales.size(); ++i) {
+        const auto& code = LanguagePanel::DefaultCodes()[i];
+        const Locale* locale = GameLocalizationManager::FindLocale(catalog.locales, code);
+        ASSERT_NE(locale, nullptr) << code;
+        EXPECT_EQ(locale->code, code);
+        EXPECT_EQ(locale->name, LanguagePanel::DisplayNames()[i] + " (" + code + ")");
+        EXPECT_EQ(CleanLanguageLabel(locale), LanguagePanel::DisplayNames()[i]);
+    }
+    EXPECT_EQ(catalog.tableName, GameLocalizationManager::STRING_TABLE_NAME);
 }
 
 class LanguagePanelUiTest : public ::testing::Test {
