@@ -3,7 +3,7 @@
 // as fast as the machine allows, or paced to the wall clock with --realtime.
 //
 //   quarry --data-dir DIR [--frames N | --seconds S] [--realtime] [--trace]
-//          [--settings FILE] [--content-dir DIR]
+//          [--settings FILE] [--content-dir DIR] [--language CODE]
 //
 // Preferences live in DIR/prefs.sqlite3; every write is committed at once, so
 // killing the runner at any moment leaves a readable store. The engine log goes
@@ -38,6 +38,9 @@
 #include "game/framework/GameAssets.h"
 #include "game/framework/MainManager.h"
 #include "game/framework/Scenes.h"
+#include "game/liveops/GameLocalizationManager.h"
+#include "game/liveops/LocalizationContent.h"
+#include "platform/localization/DesktopLocalizationPackage.h"
 #include "platform/remoteconfig/DesktopRemoteConfigService.h"
 
 #ifndef QUARRY_CONTENT_DIR
@@ -54,6 +57,7 @@ struct Options {
     std::optional<std::string> dataDir;
     std::optional<std::string> settingsFile;
     std::optional<std::string> contentDir;
+    std::optional<std::string> language;
     std::optional<std::int64_t> frames;
     std::optional<double> seconds;
     bool realtime = false;
@@ -63,7 +67,7 @@ struct Options {
 [[noreturn]] void Usage(int code) {
     std::fprintf(code == 0 ? stdout : stderr,
                  "usage: quarry --data-dir DIR [--frames N | --seconds S] [--realtime] [--trace]\n"
-                 "              [--settings FILE] [--content-dir DIR]\n"
+                 "              [--settings FILE] [--content-dir DIR] [--language CODE]\n"
                  "  --data-dir DIR     data folder (preferences in DIR/prefs.sqlite3); default: the settings' dataDir\n"
                  "  --frames N         stop after N frames\n"
                  "  --seconds S        stop after S seconds of unscaled engine time\n"
@@ -71,6 +75,7 @@ struct Options {
                  "  --trace            also print every bus event and scene load/unload\n"
                  "  --settings FILE    JSON settings file (QUARRY_* environment variables override it)\n"
                  "  --content-dir DIR  authored tables (default: the source tree's content/)\n"
+                 "  --language CODE    select this language at start, as the language panel would (and keep it)\n"
                  "Without --frames or --seconds the run ends when the game quits or on Ctrl-C.\n");
     std::exit(code);
 }
@@ -97,6 +102,8 @@ Options ParseArgs(int argc, char** argv) {
             o.settingsFile = value();
         } else if (a == "--content-dir") {
             o.contentDir = value();
+        } else if (a == "--language") {
+            o.language = value();
         } else if (a == "--frames") {
             auto text = value();
             std::int64_t n = 0;
@@ -122,6 +129,12 @@ Options ParseArgs(int argc, char** argv) {
 
 std::atomic<bool> gInterrupted{false};
 void OnSignal(int) { gInterrupted = true; }
+
+base::Task<void> SelectLanguage(std::string code) {
+    auto select = Game::Scripts::SDK::Localization::GameLocalizationManager::SetLanguageOnceStarted(code);
+    bool selected = co_await select;
+    if (!selected) base::LogWarning("[quarry] --language " + code + " matches no language; the game keeps its own.");
+}
 
 void TraceLine(const std::string& what) {
     std::cerr << base::Format("[trace] frame {0} t={1:0.000} ", engine::Time::frameCount(), engine::Time::time()) << what
@@ -173,12 +186,17 @@ int Run(const Options& options) {
     platform::remoteconfig::SetDefaultService(std::make_shared<platform::remoteconfig::DesktopRemoteConfigService>(
         fs::path(dataDir) / platform::remoteconfig::DesktopRemoteConfigService::kFileName));
 
+    const fs::path contentDir = ContentDir(options);
+    platform::localization::InstallPackage(std::make_shared<platform::localization::DesktopLocalizationPackage>(
+        [contentDir] { return content::LoadLocalizationCatalog(contentDir / content::kLocalizationFolder); }));
+
     auto& assets = GameAssets::Current();
-    assets.LoadContent(ContentDir(options));
+    assets.LoadContent(contentDir);
     // Pooled templates must be known before the manager scene builds its pools.
     Game::Scripts::QuarryRaiders::FightSystem::RegisterBattlePrefabs(assets);
     GameScenes::RegisterGameScenes(world);
     engine::SceneManager::LoadSceneAsync(GameScenes::kManagerScene, engine::LoadSceneMode::Single);
+    if (options.language) base::FireAndForget(SelectLanguage(*options.language), "[quarry]");
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);

@@ -123,6 +123,13 @@ base::Task<bool> GameLocalizationManager::SetLanguageAsync(std::string codeOrNam
     co_return true;
 }
 
+base::Task<bool> GameLocalizationManager::SetLanguageOnceStarted(std::string codeOrName) {
+    co_await engine::WaitUntil([] { return Instance != nullptr; });
+    auto change = Instance->SetLanguageAsync(std::move(codeOrName));
+    bool selected = co_await change;
+    co_return selected;
+}
+
 void GameLocalizationManager::ClearSavedLanguage() {
     engine::PlayerPrefs::DeleteKey(PREFS_LOCALE_KEY);
     engine::PlayerPrefs::Save();

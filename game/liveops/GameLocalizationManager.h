@@ -40,6 +40,10 @@ public:
     // Selects the first locale FindLocale gives; true when one was selected.
     base::Task<bool> SetLanguageAsync(std::string codeOrName);
     void ClearSavedLanguage();
+    // SetLanguageAsync on the manager as soon as one has started its start: the
+    // runner's --language, taken the way the language panel takes a press, so it
+    // is stored as the player's own choice.
+    static base::Task<bool> SetLanguageOnceStarted(std::string codeOrName);
 
     // Over the current package's locales (none without a package or locales).
     static const Locale* FindLocale(std::string_view codeOrName);
