@@ -21,16 +21,6 @@ GameLocalizationManager* GameLocalizationManager::Instance = nullptr;
 
 namespace {
 
-std::string Describe(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
-
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
 }  // namespace
@@ -38,15 +28,18 @@ bool StartsWith(std::string_view text, std::string_view prefix) { return text.su
 base::Task<bool> GameLocalizationManager::Initialize() {
     if (_initTcs) return _initTcs->Task();
     _initTcs.emplace();
-    if (!Instance) Instance = this;
-    else if (Instance != this) base::LogWarning("[Localization] Birden fazla GameLocalizationManager var.");
+    if (!Instance)
+        Instance = this;
+    else if (Instance != this)
+        base::LogWarning("[Localization] Birden fazla GameLocalizationManager var.");
     // The manager scene stays loaded for the whole run; a manager standing on
     // its own outlives scene loads the same way.
     if (!transform().parent()) engine::DontDestroyOnLoad(gameObject());
 
     _package = platform::localization::CurrentPackage();
     if (!_localeChangedSubscribed)
-        _localeChangedSubscribed = _localeChanged.Connect([this](const Locale* locale) { HandleLocaleChanged(locale); });
+        _localeChangedSubscribed =
+            _localeChanged.Connect([this](const Locale* locale) { HandleLocaleChanged(locale); });
 
     auto start = _initTcs->Task();
     auto run = InitializeInternalAsync(_package, *_initTcs);
@@ -69,7 +62,7 @@ base::Task<void> GameLocalizationManager::InitializeInternalAsync(std::shared_pt
     }
     if (!failure && !self) failure = std::make_exception_ptr(base::TaskCanceledException());
     if (failure) {
-        base::LogError(base::Format("[Localization] Initialization başarısız: {0}", Describe(failure)));
+        base::LogError(base::Format("[Localization] Initialization başarısız: {0}", base::DescribeException(failure)));
         start.TrySetException(failure);
         co_return;
     }
@@ -100,11 +93,9 @@ base::Task<std::string> GameLocalizationManager::GetStringAsync(std::string key)
         auto lookup = package->GetLocalizedStringAsync(STRING_TABLE_NAME, key);
         std::string text = co_await lookup;
         co_return text;
-    } catch (const std::exception& e) {
-        base::LogError(base::Format("[Localization] GetStringAsync hata: {0}/{1} -> {2}", STRING_TABLE_NAME, key, e.what()));
     } catch (...) {
         base::LogError(base::Format("[Localization] GetStringAsync hata: {0}/{1} -> {2}", STRING_TABLE_NAME, key,
-                                    "unknown error"));
+                                    base::DescribeException(std::current_exception())));
     }
     co_return key;
 }

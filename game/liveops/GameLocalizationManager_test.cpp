@@ -23,23 +23,24 @@ struct FindCase {
 
 TEST(FindLocaleTest, CodesNamesCulturesThenCodePrefixesInListOrder) {
     const std::vector<Locale> locales{
-        {"zh-TW", "繁體中文 (zh-TW)", "zh"},  {"en", "English (en)", "en"},     {"en-US", "English", "en"},
-        {"pt-BR", "Português (pt-BR)", "pt"}, {"ru", "Русский (ru)", "ru"},      {"el", "Ελληνικά (el)", "el"},
+        {"zh-TW", "繁體中文 (zh-TW)", "zh"}, {"en", "English (en)", "en"},
+        {"en-US", "English", "en"},          {"pt-BR", "Português (pt-BR)", "pt"},
+        {"ru", "Русский (ru)", "ru"},        {"el", "Ελληνικά (el)", "el"},
         {"sr-Latn", "Srpski", ""},
     };
     const FindCase cases[] = {
-        {"zh_TW", "zh-TW"},          // "_" and case do not matter
-        {"English", "en-US"},        // a name matches whole: "English (en)" does not
-        {"english (EN)", "en"},      // ... and blanks inside do not count
-        {"pt", "pt-BR"},             // the culture's two-letter language
+        {"zh_TW", "zh-TW"},      // "_" and case do not matter
+        {"English", "en-US"},    // a name matches whole: "English (en)" does not
+        {"english (EN)", "en"},  // ... and blanks inside do not count
+        {"pt", "pt-BR"},         // the culture's two-letter language
         {" PT_br ", "pt-BR"},
-        {"en", "en"},                // the first match wins over en-US's culture
-        {"РУССКИЙ (RU)", "ru"},      // names lower-cased beyond ASCII
+        {"en", "en"},            // the first match wins over en-US's culture
+        {"РУССКИЙ (RU)", "ru"},  // names lower-cased beyond ASCII
         {"ΕΛΛΗΝΙΚΆ (EL)", "el"},
-        {"sr", "sr-Latn"},           // second pass: a code prefix
+        {"sr", "sr-Latn"},  // second pass: a code prefix
         {"e", "en"},
         {"xx", nullptr},
-        {"   ", nullptr},            // blank names nothing, not the first locale
+        {"   ", nullptr},  // blank names nothing, not the first locale
     };
     for (const auto& c : cases) {
         const Locale* found = GameLocalizationManager::FindLocale(locales, c.request);
@@ -158,7 +159,8 @@ TEST_F(ManagerTest, SetLanguageSelectsStoresAndAnnouncesOrWarnsWhenNothingMatche
     EXPECT_EQ(prefs->GetString("loc.selected_locale"), "en");
 
     l10n.package->SelectedLocale(nullptr);
-    EXPECT_TRUE(t.world->Logs().Contains(base::LogLevel::Warning, "[Localization] SelectedLocaleChanged: locale null."));
+    EXPECT_TRUE(
+        t.world->Logs().Contains(base::LogLevel::Warning, "[Localization] SelectedLocaleChanged: locale null."));
     EXPECT_EQ(prefs->GetString("loc.selected_locale"), "en");
 
     l10n.manager->ClearSavedLanguage();
@@ -171,7 +173,8 @@ TEST_F(ManagerTest, AFailedStartFailsEveryLaterLookupAndTextsKeepWhatTheyShow) {
     t.world->Step();
     EXPECT_TRUE(start.IsFaulted());
     EXPECT_FALSE(l10n.manager->IsReady());
-    EXPECT_TRUE(t.world->Logs().Contains(base::LogLevel::Error, "[Localization] Initialization başarısız: catalog missing"));
+    EXPECT_TRUE(
+        t.world->Logs().Contains(base::LogLevel::Error, "[Localization] Initialization başarısız: catalog missing"));
 
     auto lookup = l10n.manager->GetStringAsync("Level");
     EXPECT_THROW(Await(lookup), std::runtime_error);
@@ -208,7 +211,8 @@ TEST_F(ManagerTest, TheFirstManagerIsTheInstanceUntilItIsDestroyed) {
     auto* second = t.Make<GameLocalizationManager>("Second");
     auto secondStart = second->Initialize();
     Await(secondStart);
-    EXPECT_TRUE(t.world->Logs().Contains(base::LogLevel::Warning, "[Localization] Birden fazla GameLocalizationManager var."));
+    EXPECT_TRUE(
+        t.world->Logs().Contains(base::LogLevel::Warning, "[Localization] Birden fazla GameLocalizationManager var."));
     EXPECT_EQ(GameLocalizationManager::Instance, l10n.manager);
 
     engine::Destroy(l10n.manager->gameObject());

@@ -39,7 +39,8 @@ platform::localization::Catalog LoadLocalizationCatalog(const std::filesystem::p
     std::set<std::string> codes;
     for (const auto& entry : *locales) {
         if (!entry.is_object()) Refuse(listFile, "a locale is not a JSON object");
-        platform::localization::Locale locale{OptionalText(entry, "code", listFile), OptionalText(entry, "name", listFile),
+        platform::localization::Locale locale{OptionalText(entry, "code", listFile),
+                                              OptionalText(entry, "name", listFile),
                                               OptionalText(entry, "culture", listFile)};
         if (locale.code.empty()) Refuse(listFile, "a locale has no code");
         if (!codes.insert(locale.code).second) Refuse(listFile, "the locale " + locale.code + " is listed twice");

@@ -92,8 +92,10 @@ protected:
     static void Collect(const nlohmann::ordered_json& j, const std::string& field, std::set<std::string>& out) {
         if (j.is_object()) {
             for (auto it = j.begin(); it != j.end(); ++it) {
-                if (it.key() == field && it->is_string() && !it->get<std::string>().empty()) out.insert(it->get<std::string>());
-                else Collect(*it, field, out);
+                if (it.key() == field && it->is_string() && !it->get<std::string>().empty())
+                    out.insert(it->get<std::string>());
+                else
+                    Collect(*it, field, out);
             }
         } else if (j.is_array()) {
             for (const auto& e : j) Collect(e, field, out);
@@ -106,16 +108,27 @@ protected:
 };
 
 TEST_F(ShippedTextsTest, EnglishAndTurkishHoldEveryKeyTheGameAsksFor) {
-    std::set<std::string> required{"Level",   "Wave",     "FREE",  "Second",         "Use",           "Meteor",
-                                   "Missile", "UnlockTo", "Crack", "Day",            "DailyGiftDesc1", "DailyGiftDesc2",
-                                   "DailyReady", "DailyDesc", "discount", "RARE", "EPIC", "LEGENDARY"};
+    std::set<std::string> required{"Level",          "Wave",           "FREE",       "Second",    "Use",
+                                   "Meteor",         "Missile",        "UnlockTo",   "Crack",     "Day",
+                                   "DailyGiftDesc1", "DailyGiftDesc2", "DailyReady", "DailyDesc", "discount",
+                                   "RARE",           "EPIC",           "LEGENDARY"};
     // Fields of the content tables whose values are keys of the string table.
     const std::pair<const char*, const char*> keyFields[] = {
-        {"booster_cards.json", "cardTitle"},  {"booster_cards.json", "cardDescription"}, {"booster_cards.json", "cardType"},
-        {"boosters.json", "boosterName"},     {"boosters.json", "boosterDescription"},   {"offer_cards.json", "description"},
-        {"offer_cards.json", "infoDescription"}, {"pets.json", "petName"},                {"pets.json", "petNameShort"},
-        {"pets.json", "petNamePanel"},        {"pets.json", "petDescription"},           {"themes.json", "themeName"},
-        {"speaking.json", "textOne"},         {"speaking.json", "textTwo"},              {"character_upgrades.json", "description"},
+        {"booster_cards.json", "cardTitle"},
+        {"booster_cards.json", "cardDescription"},
+        {"booster_cards.json", "cardType"},
+        {"boosters.json", "boosterName"},
+        {"boosters.json", "boosterDescription"},
+        {"offer_cards.json", "description"},
+        {"offer_cards.json", "infoDescription"},
+        {"pets.json", "petName"},
+        {"pets.json", "petNameShort"},
+        {"pets.json", "petNamePanel"},
+        {"pets.json", "petDescription"},
+        {"themes.json", "themeName"},
+        {"speaking.json", "textOne"},
+        {"speaking.json", "textTwo"},
+        {"character_upgrades.json", "description"},
         {"character_cards.json", "characterType"},  // hero names are keyed by their character type
     };
     for (const auto& [file, field] : keyFields) {

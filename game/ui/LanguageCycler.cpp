@@ -47,7 +47,8 @@ void LanguageCycler::Awake() {
         return;
     }
     _clickSource = languageButton;
-    _click = languageButton->onClick.Connect([this] { base::FireAndForget(OnClickCycleLanguage(), "[LanguageCycler]"); });
+    _click =
+        languageButton->onClick.Connect([this] { base::FireAndForget(OnClickCycleLanguage(), "[LanguageCycler]"); });
 }
 
 void LanguageCycler::OnDestroy() {

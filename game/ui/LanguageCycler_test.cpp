@@ -14,8 +14,11 @@ using namespace Game::Scripts::SDK::Localization;
 
 TEST(LanguageLabelTest, ACodeInTrailingParenthesesIsDropped) {
     const std::pair<const char*, const char*> cases[] = {
-        {"English (en)", "English"},   {"繁體中文   (zh-TW)", "繁體中文"}, {"(en)", "(en)"},  // nothing before it
-        {"Português (Brasil) (pt-BR)", "Português (Brasil)"},               {"English (en", "English (en"},
+        {"English (en)", "English"},
+        {"繁體中文   (zh-TW)", "繁體中文"},
+        {"(en)", "(en)"},  // nothing before it
+        {"Português (Brasil) (pt-BR)", "Português (Brasil)"},
+        {"English (en", "English (en"},
         {"English", "English"},
     };
     for (const auto& [name, shown] : cases) EXPECT_EQ(StripCodeInParens(name), shown) << name;

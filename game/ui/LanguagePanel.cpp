@@ -28,15 +28,16 @@ std::vector<std::string_view> SplitAtDash(std::string_view text) {
 }  // namespace
 
 const std::vector<std::string>& LanguagePanel::DefaultCodes() {
-    static const std::vector<std::string> kCodes{"tr", "en", "ru", "fr", "de", "es", "vi", "ro", "pt",
+    static const std::vector<std::string> kCodes{"tr", "en", "ru", "fr", "de", "es", "vi",    "ro", "pt",
                                                  "pl", "ms", "it", "id", "hu", "cs", "zh-TW", "ar"};
     return kCodes;
 }
 
 const std::vector<std::string>& LanguagePanel::DisplayNames() {
     static const std::vector<std::string> kNames{
-        "Türkçe",   "English", "Русский",       "Français", "Deutsch", "Español",          "Tiếng Việt", "Română", "Português",
-        "Polski",   "Bahasa Melayu", "Italiano", "Bahasa Indonesia", "Magyar", "Čeština", "繁體中文",    "العربية"};
+        "Türkçe",           "English", "Русский",   "Français", "Deutsch",       "Español",
+        "Tiếng Việt",       "Română",  "Português", "Polski",   "Bahasa Melayu", "Italiano",
+        "Bahasa Indonesia", "Magyar",  "Čeština",   "繁體中文", "العربية"};
     return kNames;
 }
 
@@ -94,8 +95,9 @@ void LanguagePanel::ApplyCodes() {
     const std::size_t codes = allowedCodes.size();
     const std::size_t buttons = _buttons.size();
     if (codes > buttons && !ignoreExcessCodes)
-        base::LogWarning(base::Format("[LanguagePanel] Kod sayısı ({0}) buton sayısından ({1}) fazla. Fazlalıklar yok sayılacak.",
-                                      codes, buttons));
+        base::LogWarning(
+            base::Format("[LanguagePanel] Kod sayısı ({0}) buton sayısından ({1}) fazla. Fazlalıklar yok sayılacak.",
+                         codes, buttons));
     const std::size_t m = std::min(codes, buttons);
     const std::string none;
     for (std::size_t i = 0; i < buttons; ++i) {

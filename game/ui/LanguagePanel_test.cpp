@@ -2,17 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "engine/GameObject.h"
 #include "game/liveops/LocalizationContent.h"
-#include "game/ui/LanguageCycler.h"
 #include "game/liveops/testing/LocalizationTesting.h"
+#include "game/ui/LanguageCycler.h"
 
 namespace {
 
@@ -27,14 +26,19 @@ struct MatchCase {
 
 TEST(LanguagePanelTest, MatchesSelectedByCodeCulturePrefixOrLanguageAndRegion) {
     const MatchCase cases[] = {
-        {"zh-TW", "zh", "zh-TW", true},       {"zh-TW", "zh", "zh_tw", true},
-        {"zh-TW", "zh", "zh", true},          // the culture's language
-        {"zh-TW", "zh", "en", false},         {"zh-TW", "zh", "zh-CN", false},  // another region
-        {"pt-BR", "pt", "pt", true},          {"pt-BR", "pt", "PT-br", true},
-        {"pt-BR", "pt", "pt-PT", false},      {"en", "en", "en-GB", true},      // the selection is a prefix
+        {"zh-TW", "zh", "zh-TW", true},
+        {"zh-TW", "zh", "zh_tw", true},
+        {"zh-TW", "zh", "zh", true},  // the culture's language
+        {"zh-TW", "zh", "en", false},
+        {"zh-TW", "zh", "zh-CN", false},  // another region
+        {"pt-BR", "pt", "pt", true},
+        {"pt-BR", "pt", "PT-br", true},
+        {"pt-BR", "pt", "pt-PT", false},
+        {"en", "en", "en-GB", true},             // the selection is a prefix
         {"sr-Latn-RS", "", "sr-Cyrl-RS", true},  // same language, same region
-        {"sr-Latn-RS", "", "sr-Latn-BA", false}, {"de", "", "da", false},
-        {"en", "en", "  ", false},            // a blank code lights nothing
+        {"sr-Latn-RS", "", "sr-Latn-BA", false},
+        {"de", "", "da", false},
+        {"en", "en", "  ", false},  // a blank code lights nothing
     };
     for (const auto& c : cases) {
         const Locale selected{c.selected, "", c.culture};
@@ -49,7 +53,8 @@ TEST(LanguagePanelTest, TheShippedLocalesAreThePanelsLanguages) {
     const char* src = std::getenv("QUARRY_SOURCE_DIR");
     if (!src) GTEST_SKIP() << "QUARRY_SOURCE_DIR not set";
     engine::Engine world;
-    const auto catalog = content::LoadLocalizationCatalog(std::filesystem::path(src) / "content" / content::kLocalizationFolder);
+    const auto catalog =
+        content::LoadLocalizationCatalog(std::filesystem::path(src) / "content" / content::kLocalizationFolder);
     ASSERT_EQ(catalog.locales.size(), LanguagePanel::DefaultCodes().size());
     for (std::size_t i = 0; i < catalog.locales.size(); ++i) {
         const auto& code = LanguagePanel::DefaultCodes()[i];
@@ -66,7 +71,8 @@ class LanguagePanelUiTest : public ::testing::Test {
 protected:
     // A panel with `buttons` option buttons (each with a background image and a
     // label below it) and a close button.
-    LanguagePanel* Build(int buttons, std::optional<std::vector<std::string>> codes = std::nullopt, bool ignoreExcess = true) {
+    LanguagePanel* Build(int buttons, std::optional<std::vector<std::string>> codes = std::nullopt,
+                         bool ignoreExcess = true) {
         engine::GameObject* root = engine::Instantiate([&](engine::GameObject& go) {
             go.name = "LanguagePanel";
             go.AddComponent<engine::CanvasGroup>();
@@ -131,9 +137,11 @@ TEST_F(LanguagePanelUiTest, ButtonsTakeCodesAndNamesByPositionAndSurplusButtonsH
 TEST_F(LanguagePanelUiTest, TheBuiltInCodesAreTheSeventeenTheNamesLabel) {
     auto* panel = Build(17);
     auto options = Options(panel);
-    const std::pair<std::size_t, std::pair<const char*, const char*>> samples[] = {
-        {0, {"tr", "Türkçe"}}, {6, {"vi", "Tiếng Việt"}}, {10, {"ms", "Bahasa Melayu"}},
-        {15, {"zh-TW", "繁體中文"}}, {16, {"ar", "العربية"}}};
+    const std::pair<std::size_t, std::pair<const char*, const char*>> samples[] = {{0, {"tr", "Türkçe"}},
+                                                                                   {6, {"vi", "Tiếng Việt"}},
+                                                                                   {10, {"ms", "Bahasa Melayu"}},
+                                                                                   {15, {"zh-TW", "繁體中文"}},
+                                                                                   {16, {"ar", "العربية"}}};
     for (const auto& [i, pair] : samples) {
         EXPECT_EQ(options[i]->LocaleCode(), pair.first);
         EXPECT_EQ(options[i]->label->text, pair.second);
@@ -155,8 +163,9 @@ TEST_F(LanguagePanelUiTest, TheSelectionFollowsEveryChangeWhileThePanelIsEnabled
 
 TEST_F(LanguagePanelUiTest, PressesNeedAManagerAndTheCloseButtonHidesThePanel) {
     auto* panel = Build(2, std::vector<std::string>{"en", "tr", "de"}, false);
-    EXPECT_TRUE(w.t.world->Logs().Contains(base::LogLevel::Warning,
-                                           "[LanguagePanel] Kod sayısı (3) buton sayısından (2) fazla. Fazlalıklar yok sayılacak."));
+    EXPECT_TRUE(w.t.world->Logs().Contains(
+        base::LogLevel::Warning,
+        "[LanguagePanel] Kod sayısı (3) buton sayısından (2) fazla. Fazlalıklar yok sayılacak."));
     auto options = Options(panel);
 
     // Without a manager a press does nothing.

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "base/Task.h"
 #include "engine/Preferences.h"
 #include "game/framework/EventManager.h"
 #include "game/framework/MainManager.h"
@@ -12,37 +11,27 @@
 
 namespace Game::Scripts::SDK::Localization {
 
-namespace {
-
-template <auto Method, typename C>
-void SubscribeToLanguageUpdates(C* owner) {
-    MainManager::Instance->eventManager->Register(EventTypes::LocalizationLanguageUpdate, EventHandler::Of<Method>(owner), true);
-}
-
-}  // namespace
-
-void LcDiscountUpdater::Initialize() {
-    SubscribeToLanguageUpdates<&LcDiscountUpdater::UpdateText>(this);
+void LcUpdater::Initialize() {
+    MainManager::Instance->eventManager->Register(EventTypes::LocalizationLanguageUpdate,
+                                                  EventHandler::Of<&LcUpdater::OnLanguageUpdate>(this), true);
     UpdateText();
 }
 
-void LcDiscountUpdater::UpdateText(const EventArgsPtr&) {
+void LcDiscountUpdater::UpdateText() {
     if (!targetText) return;
     GameLocalizationManager::Localize(*this, "discount", [text = engine::Ref<engine::Text>(targetText)](std::string s) {
         if (text) text->text = s == "DISCOUNT" ? "OFF" : s;
     });
 }
 
-void LcUpdaterLevelText::Initialize() {
-    SubscribeToLanguageUpdates<&LcUpdaterLevelText::UpdateText>(this);
-    UpdateText();
-}
-
-void LcUpdaterLevelText::UpdateText(const EventArgsPtr&) {
+void LcUpdaterLevelText::UpdateText() {
     if (!levelText) return;
     GameLocalizationManager::Localize(*this, "Level", [text = engine::Ref<engine::Text>(levelText)](std::string word) {
         // The level is read when the word arrives, so a win in between shows.
-        if (text) text->text = word + " " + std::to_string(static_cast<std::int64_t>(engine::PlayerPrefs::GetInt(PrefKeys::kLevel, 0)) + 1);
+        if (text)
+            text->text =
+                word + " " +
+                std::to_string(static_cast<std::int64_t>(engine::PlayerPrefs::GetInt(PrefKeys::kLevel, 0)) + 1);
     });
 }
 

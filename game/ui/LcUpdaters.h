@@ -8,22 +8,31 @@
 
 namespace Game::Scripts::SDK::Localization {
 
-class LcDiscountUpdater : public engine::Component, public IInitializable {
+// What both share: the start subscribes UpdateText to language changes (with
+// auto-unregister, as content-scene objects do) and runs it once.
+class LcUpdater : public engine::Component, public IInitializable {
+public:
+    void Initialize() override;
+    virtual void UpdateText() = 0;
+
+private:
+    void OnLanguageUpdate(const EventArgsPtr&) { UpdateText(); }
+};
+
+class LcDiscountUpdater : public LcUpdater {
 public:
     engine::Text* targetText = nullptr;
 
-    void Initialize() override;
     // "discount" in the selected language; a table that still says DISCOUNT shows OFF.
-    void UpdateText(const EventArgsPtr& args = nullptr);
+    void UpdateText() override;
 };
 
-class LcUpdaterLevelText : public engine::Component, public IInitializable {
+class LcUpdaterLevelText : public LcUpdater {
 public:
     engine::Text* levelText = nullptr;
 
-    void Initialize() override;
     // The localized "Level", a blank and the level the player is on (stored "Level" + 1).
-    void UpdateText(const EventArgsPtr& args = nullptr);
+    void UpdateText() override;
 };
 
 }  // namespace Game::Scripts::SDK::Localization

@@ -6,7 +6,7 @@
 
 namespace platform::localization {
 
-base::Task<void> DesktopLocalizationPackage::InitializeAsync() {
+base::Task<void> DesktopLocalizationPackage::StartAsync() {
     try {
         if (!_loader) throw base::InvalidOperationException("The localization package has no catalog to load.");
         FinishStart(_loader());

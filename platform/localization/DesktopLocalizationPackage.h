@@ -14,8 +14,10 @@ public:
 
     explicit DesktopLocalizationPackage(Loader loader) : _loader(std::move(loader)) {}
 
-    base::Task<void> InitializeAsync() override;
     base::Task<std::string> GetLocalizedStringAsync(std::string table, std::string key) override;
+
+protected:
+    base::Task<void> StartAsync() override;
 
 private:
     Loader _loader;

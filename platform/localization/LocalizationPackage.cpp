@@ -17,6 +17,11 @@ struct PackageSlot {
 
 }  // namespace
 
+base::Task<void> LocalizationPackage::InitializeAsync() {
+    if (!_start) _start = StartAsync();
+    return *_start;
+}
+
 const std::vector<Locale>& LocalizationPackage::AvailableLocales() const {
     static const std::vector<Locale> kNone;
     return _initialized ? _catalog.locales : kNone;
@@ -25,8 +30,10 @@ const std::vector<Locale>& LocalizationPackage::AvailableLocales() const {
 void LocalizationPackage::SelectedLocale(const Locale* locale) {
     const bool same = locale ? (_selected && _selected->code == locale->code) : !_selected;
     if (same) return;
-    if (locale) _selected = *locale;
-    else _selected.reset();
+    if (locale)
+        _selected = *locale;
+    else
+        _selected.reset();
     SelectedLocaleChanged(SelectedLocale());
 }
 

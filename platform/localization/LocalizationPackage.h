@@ -47,7 +47,8 @@ class LocalizationPackage {
 public:
     virtual ~LocalizationPackage() = default;
 
-    virtual base::Task<void> InitializeAsync() = 0;
+    // The start; every call gives the one start task (a failed start stays failed).
+    base::Task<void> InitializeAsync();
     virtual base::Task<std::string> GetLocalizedStringAsync(std::string table, std::string key) = 0;
 
     bool IsInitialized() const { return _initialized; }
@@ -62,9 +63,12 @@ public:
     base::Signal<const Locale*> SelectedLocaleChanged;
 
     // What a lookup gives for a key no locale has.
-    static std::string MissingEntryText(const std::string& table, const std::string& key, const std::string& localeCode);
+    static std::string MissingEntryText(const std::string& table, const std::string& key,
+                                        const std::string& localeCode);
 
 protected:
+    // The start itself, run once; it ends with FinishStart.
+    virtual base::Task<void> StartAsync() = 0;
     // Takes the catalog and selects its default locale; the start is done.
     void FinishStart(Catalog catalog);
     // The text of `key` by the rules above; throws for an unknown table or before the start.
@@ -74,6 +78,7 @@ protected:
 
 private:
     bool _initialized = false;
+    std::optional<base::Task<void>> _start;
     std::optional<Locale> _selected;
 };
 

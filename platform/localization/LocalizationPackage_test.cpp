@@ -79,6 +79,8 @@ TEST_F(PackageTest, ScriptedStartAndLookupsTakeTheirFramesAndFailWhenTold) {
     EXPECT_FALSE(start.IsCompleted());
     world.StepFrames(2);
     EXPECT_TRUE(start.IsCompletedSuccessfully());
+    package->InitializeAsync();  // the one start, not a second one
+    EXPECT_EQ(package->startCalls, 1);
 
     package->lookupLatencyFrames = 2;
     package->lookupFailure = "table lost";

@@ -23,7 +23,7 @@ base::Task<void> ScriptedLocalizationPackage::Frames(int count) {
     for (int i = 0; i < count; ++i) co_await engine::NextFrame();
 }
 
-base::Task<void> ScriptedLocalizationPackage::InitializeAsync() {
+base::Task<void> ScriptedLocalizationPackage::StartAsync() {
     ++startCalls;
     auto wait = Frames(startLatencyFrames);
     co_await wait;

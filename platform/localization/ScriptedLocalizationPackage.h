@@ -27,8 +27,10 @@ public:
     void SetDefaultLocale(std::string code) { _catalog.defaultLocale = std::move(code); }
     void SetFallbackLocale(std::string code) { _catalog.fallbackLocale = std::move(code); }
 
-    base::Task<void> InitializeAsync() override;
     base::Task<std::string> GetLocalizedStringAsync(std::string table, std::string key) override;
+
+protected:
+    base::Task<void> StartAsync() override;
 
 private:
     static base::Task<void> Frames(int count);
