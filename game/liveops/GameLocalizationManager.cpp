@@ -50,7 +50,7 @@ base::Task<bool> GameLocalizationManager::Initialize() {
 base::Task<void> GameLocalizationManager::InitializeInternalAsync(std::shared_ptr<LocalizationPackage> package,
                                                                   base::TaskCompletionSource<bool> start) {
     // The start can outlive the manager (its world ending); it then only
-    // settles the start task.
+    // settles the start task, quietly.
     engine::Ref<GameLocalizationManager> self(this);
     std::exception_ptr failure;
     try {
@@ -60,7 +60,10 @@ base::Task<void> GameLocalizationManager::InitializeInternalAsync(std::shared_pt
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!failure && !self) failure = std::make_exception_ptr(base::TaskCanceledException());
+    if (!self) {
+        start.TrySetException(failure ? failure : std::make_exception_ptr(base::TaskCanceledException()));
+        co_return;
+    }
     if (failure) {
         base::LogError(base::Format("[Localization] Initialization başarısız: {0}", base::DescribeException(failure)));
         start.TrySetException(failure);
