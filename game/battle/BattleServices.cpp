@@ -9,6 +9,8 @@
 #include "game/framework/MainManager.h"
 #include "game/framework/ParticlePoolingManager.h"
 #include "game/framework/PrefKeys.h"
+#include "game/framework/data/RcKeyContainer.h"
+#include "game/liveops/RemoteConfigManager.h"
 
 namespace battle {
 
@@ -57,5 +59,12 @@ void PlayParticle(ParticlePoolID id, engine::Vector3 position, float scale) {
 }
 
 int SavedLevel() { return engine::PlayerPrefs::GetInt(PrefKeys::kLevel, 0); }
+
+bool RemoteBool(Game::Scripts::QuarryRaiders::FightSystem::RcKey key, bool defaultValue) {
+    auto* m = MainManager::Instance;
+    auto* data = Data();
+    if (!m || !m->remoteConfigManager || !data || !data->rcKeyContainer) return defaultValue;
+    return m->remoteConfigManager->GetBool(data->rcKeyContainer->GetKey(key), defaultValue);
+}
 
 }  // namespace battle

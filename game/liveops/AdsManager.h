@@ -3,7 +3,10 @@
 // Starts with the registry; the service work joins it later.
 #include "engine/Component.h"
 
+class InterstitialAdsController;
+
 class AdsManager : public engine::Component {
 public:
+    engine::Ref<InterstitialAdsController> interstitialAdsController;
     void Initialize();
 };

@@ -8,6 +8,8 @@ namespace Game::Scripts::SDK {
 class AnalyticsManager : public engine::Component {
 public:
     void Initialize();
+    void LevelFail(int, int, int) {}
+    void LevelSuccess(int) {}
 };
 
 }  // namespace Game::Scripts::SDK
