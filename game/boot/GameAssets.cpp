@@ -2,6 +2,7 @@
 
 #include "base/Errors.h"
 #include "base/Log.h"
+#include "game/battle/LevelGeneration.h"
 #include "game/framework/AudioManager.h"
 #include "game/framework/ContentLoader.h"
 #include "game/framework/DataManager.h"
@@ -17,7 +18,8 @@ GameAssets::GameAssets(engine::Engine&)
       audio(ScriptableAudio::Default()),
       objectPools(std::make_shared<ScriptableGameObjectPooling>()),
       particlePools(std::make_shared<ScriptableParticlePooling>()),
-      fillData([](DataManager& data) { content::FillEmpty(data); }) {}
+      fillData([](DataManager& data) { content::FillEmpty(data); }),
+      levelGeneration(std::make_shared<Game::Scripts::QuarryRaiders::Level::NewBalanceSystemLevel::LevelGenerationData>()) {}
 
 GameAssets& GameAssets::Current() { return engine::World().Service<GameAssets>(); }
 
@@ -78,6 +80,11 @@ void GameAssets::LoadContent(const std::filesystem::path& dir) {
         }
     }
 
+    using Game::Scripts::QuarryRaiders::Level::NewBalanceSystemLevel::LevelGenerationData;
+    if (const auto file = dir / "level_generation.json"; std::filesystem::exists(file))
+        levelGeneration = LevelGenerationData::FromJson(content::ReadJsonFile(file));
+    else
+        base::LogError("[ContentLoader] Missing content file: " + file.string());
     fillData = [dir](DataManager& data) { content::LoadInto(data, dir); };
     _contentDir = dir;
 }
