@@ -114,6 +114,9 @@ void WaveManager::SetInGamePanelTopArea() {
 }
 
 engine::Routine WaveManager::SpawnWave(std::vector<Wave> subWaves) {
+    // A wave without sub-waves still takes a frame, so that its end never
+    // falls inside the raise that started it.
+    if (subWaves.empty()) co_await engine::NextFrame();
     for (const auto& wave : subWaves) {
         if (wave.bossWave) {
             co_await engine::Delay(kBossAlertDelay);
