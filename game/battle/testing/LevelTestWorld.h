@@ -18,6 +18,7 @@
 #include "game/battle/WaveManager.h"
 #include "game/battle/testing/BattleTestWorld.h"
 #include "game/framework/AudioManager.h"
+#include "game/framework/CurrencyManager.h"
 #include "game/framework/PanelManager.h"
 #include "game/framework/PrefKeys.h"
 #include "game/framework/data/CharacterCardDataContainer.h"
@@ -154,6 +155,12 @@ public:
         flow->_inGameChestOfferPanel = &chest;
         flow->_inGameAdsBreakPanel = &adsBreak;
         flow->_inGameTutorialManager = &tutorial;
+    }
+
+    // Balances changed through the bus, as in the game.
+    void AddCurrencies() {
+        main->currencyManager = engine::GameObject::Create("Currencies")->AddComponent<CurrencyManager>();
+        main->currencyManager->Initialize();
     }
 
     // The sounds, so that a test can count them.
