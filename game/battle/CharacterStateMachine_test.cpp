@@ -21,9 +21,6 @@ struct RecordingState : SM::StateController {
     RecordingState(std::vector<std::string>& log, std::string name, bool canExit)
         : SM::StateController(nullptr, nullptr, canExit), _log(log), _name(std::move(name)) {}
     void Enter(const std::any&) override { _log.push_back("enter " + _name); }
-    void HandleInput() override {}
-    void LogicUpdate() override {}
-    void PhysicsUpdate() override {}
     void Exit() override { _log.push_back("exit " + _name); }
     std::vector<std::string>& _log;
     std::string _name;
