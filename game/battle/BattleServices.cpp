@@ -37,7 +37,7 @@ engine::GameObject* TakeFromPool(GameObjectPoolID id) {
     try {
         return m->GameObjectPoolingManager->GetGameObject(id);
     } catch (const std::exception& e) {
-        base::LogError("[Battle] Pool " + std::string(EnumName(id)) + " cannot serve: " + e.what());
+        base::LogError("[Battle] Pool " + std::string(base::EnumName(id)) + " cannot serve: " + e.what());
         return nullptr;
     }
 }
@@ -52,7 +52,7 @@ void PlayParticle(ParticlePoolID id, engine::Vector3 position, float scale) {
             particle->Play();
         }
     } catch (const std::exception& e) {
-        base::LogError("[Battle] Particle pool " + std::string(EnumName(id)) + " cannot serve: " + e.what());
+        base::LogError("[Battle] Particle pool " + std::string(base::EnumName(id)) + " cannot serve: " + e.what());
     }
 }
 

@@ -87,15 +87,16 @@ void CharacterBase::ApplySkin() {
 
 void CharacterBase::AddStandardStates(bool bossWalk) {
     auto* m = StateMachine.get();
-    m->AddState(EnumName(CharacterStates::Idle).data(), std::make_unique<StandardIdleStateController>(this, m, true));
+    using base::EnumName;
+    m->AddState(EnumName(CharacterStates::Idle), std::make_unique<StandardIdleStateController>(this, m, true));
     if (bossWalk)
-        m->AddState("GoToTarget", std::make_unique<BossGoToTargetStateController>(this, m, true));
+        m->AddState(EnumName(CharacterStates::GoToTarget), std::make_unique<BossGoToTargetStateController>(this, m, true));
     else
-        m->AddState("GoToTarget", std::make_unique<StandardGoToTargetStateController>(this, m, true));
-    m->AddState("Attack", std::make_unique<StandardAttackStateController>(this, m, true));
-    m->AddState("Stun", std::make_unique<StandardStunStateController>(this, m, true));
-    m->AddState("Die", std::make_unique<StandardDieStateController>(this, m, true));
-    m->Initialize("Idle");
+        m->AddState(EnumName(CharacterStates::GoToTarget), std::make_unique<StandardGoToTargetStateController>(this, m, true));
+    m->AddState(EnumName(CharacterStates::Attack), std::make_unique<StandardAttackStateController>(this, m, true));
+    m->AddState(EnumName(CharacterStates::Stun), std::make_unique<StandardStunStateController>(this, m, true));
+    m->AddState(EnumName(CharacterStates::Die), std::make_unique<StandardDieStateController>(this, m, true));
+    m->Initialize(EnumName(CharacterStates::Idle));
 }
 
 void CharacterBase::SpawnAction(engine::Vector3 targetPosition) {
@@ -171,7 +172,7 @@ void CharacterBase::BuffCheck() {
 
 bool CharacterBase::SetState(CharacterStates state, const std::any& data) {
     if (state == activeState || lockState || !StateMachine) return false;
-    if (!StateMachine->TryChangeState(std::string(EnumName(state)), data)) return false;
+    if (!StateMachine->TryChangeState(base::EnumName(state), data)) return false;
     activeState = state;
     OnStateChanged(state);
     return true;

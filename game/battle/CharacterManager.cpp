@@ -89,7 +89,7 @@ CharacterBase* CharacterManager::Spawn(CharacterType type, engine::Transform* st
                          : (data ? data->characterInformationDataContainer : nullptr);
     const CharacterInformation* info = container ? container->Find(type) : nullptr;
     if (!info) {
-        base::LogError("[CharacterManager] No character information for " + std::string(EnumName(type)) +
+        base::LogError("[CharacterManager] No character information for " + std::string(base::EnumName(type)) +
                        "; nothing spawned.");
         return nullptr;
     }
@@ -105,7 +105,7 @@ CharacterBase* CharacterManager::Spawn(CharacterType type, engine::Transform* st
     if (!go) return nullptr;
     auto* character = go->GetComponent<CharacterBase>();
     if (!character) {
-        base::LogError("[CharacterManager] Pool " + std::string(EnumName(info->poolID)) + " holds no character.");
+        base::LogError("[CharacterManager] Pool " + std::string(base::EnumName(info->poolID)) + " holds no character.");
         return nullptr;
     }
     if (startPoint) go->transform().position(startPoint->position());

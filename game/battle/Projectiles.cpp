@@ -156,7 +156,7 @@ Projectile::ProjectileBase* ProjectileManager::GetNextProjectile(GameObjectPoolI
 namespace {
 Projectile::ProjectileBase* TakeShot(GameObjectPoolID id) {
     auto* p = ProjectileManager::Instance ? ProjectileManager::Instance->GetNextProjectile(id) : nullptr;
-    if (!p) base::LogWarning("[ProjectileAttackNoPlayer] No projectile of " + std::string(EnumName(id)) +
+    if (!p) base::LogWarning("[ProjectileAttackNoPlayer] No projectile of " + std::string(base::EnumName(id)) +
                              " to shoot; the shot is skipped.");
     return p;
 }

@@ -23,7 +23,7 @@ void LoadGame(const std::filesystem::path& contentDir) {
     auto& assets = GameAssets::Current();
     assets.LoadContent(contentDir);
     // Known before the manager scene builds its pools.
-    for (auto id : fight::BattlePools()) assets.prefabs[EnumName(id)] = fight::BattlePrefab(id);
+    for (auto id : fight::BattlePools()) assets.prefabs[base::EnumName(id)] = fight::BattlePrefab(id);
     RegisterGameScenes();
 }
 
@@ -31,7 +31,7 @@ void StartGame() { engine::SceneManager::LoadSceneAsync(LevelManager::kManagerSc
 
 void TraceEvents(std::function<void(const std::string& eventName)> observer) {
     CurrentBusTrace().onRaise = [observer = std::move(observer)](EventTypes type, const EventArgsPtr&) {
-        observer(EnumName(type));
+        observer(base::EnumName(type));
     };
 }
 

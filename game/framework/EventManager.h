@@ -138,7 +138,7 @@ public:
 
 private:
     using HandlerList = std::shared_ptr<const std::vector<EventHandler>>;
-    static constexpr std::size_t kEventCount = EnumCount<EventTypes>();
+    static constexpr std::size_t kEventCount = base::EnumCount<EventTypes>();
 
     HandlerList& Slot(EventTypes eventType, const char* operation);
 

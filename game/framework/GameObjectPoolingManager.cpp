@@ -129,7 +129,7 @@ void GameObjectPoolingManager::Initialize() {
     if (scriptableGameObjectPooling) {
         for (const auto& info : scriptableGameObjectPooling->GameObjectObjectPools) {
             ::GameObjectPoolID id{};
-            if (!TryParseEnum(info.PoolName, id)) {
+            if (!base::TryParseEnum(info.PoolName, id)) {
                 // Serving such an entry as pool 0 would hand out the wrong objects.
                 base::LogError("[GameObjectPoolingManager] Pool name is no pool id, entry skipped: " + info.PoolName);
                 continue;
@@ -149,7 +149,7 @@ void GameObjectPoolingManager::Initialize() {
 GameObjectObjectPool& GameObjectPoolingManager::GetGameObjectObjectPool(::GameObjectPoolID id) {
     auto it = GameObjectObjectPoolsDictionary.find(id);
     if (it == GameObjectObjectPoolsDictionary.end())
-        throw base::KeyNotFoundException("The given key '" + EnumName(id) + "' was not present in the dictionary.");
+        throw base::KeyNotFoundException("The given key '" + base::EnumName(id) + "' was not present in the dictionary.");
     return *it->second;
 }
 

@@ -178,7 +178,7 @@ TEST(BattleContentTest, ShippedTablesReadAndCoverEverySpawnableType) {
                    CharacterType::RedWarrior, CharacterType::RedWarrior2, CharacterType::RedTank, CharacterType::RedArcher,
                    CharacterType::RedWizard, CharacterType::RedBoss1, CharacterType::RedBoss2, CharacterType::RedBoss3,
                    CharacterType::RedBoss4})
-        EXPECT_NE(characters->Find(t), nullptr) << EnumName(t);
+        EXPECT_NE(characters->Find(t), nullptr) << base::EnumName(t);
     const auto& wizard = characters->GetCharacterInformation(CharacterType::BlueWizard);
     EXPECT_FALSE(wizard.meleeCharacter);
     EXPECT_EQ(wizard.projectileType, GameObjectPoolID::WizardProjectile);

@@ -10,7 +10,7 @@ int BoosterData::GetUnlockLevel(const OnBoardingDataContainer& onBoarding) const
     const OnBoardingData* row = onBoarding.GetOnBoardingData(onBoardingType);
     if (!row)
         throw base::KeyNotFoundException("[BoosterData] No onboarding row for " +
-                                         std::string(EnumName(onBoardingType)));
+                                         std::string(base::EnumName(onBoardingType)));
     return row->targetLevel;
 }
 
@@ -23,7 +23,7 @@ void BoosterDataContainer::Initialize() {
     for (const auto& row : boosterData) {
         if (!map.emplace(row.boosterType, row).second)
             throw base::ArgumentException("An item with the same key has already been added. Key: " +
-                                          std::string(EnumName(row.boosterType)));
+                                          std::string(base::EnumName(row.boosterType)));
     }
     _boosterData = std::move(map);
 }
@@ -31,7 +31,7 @@ void BoosterDataContainer::Initialize() {
 const BoosterData& BoosterDataContainer::GetBoosterData(FightSystem::BoosterType type) const {
     auto it = _boosterData.find(type);
     if (it == _boosterData.end())
-        throw base::KeyNotFoundException("The given key '" + std::string(EnumName(type)) +
+        throw base::KeyNotFoundException("The given key '" + std::string(base::EnumName(type)) +
                                          "' was not present in the dictionary.");
     return it->second;
 }

@@ -16,14 +16,14 @@ void CharacterCardDataContainer::Initialize() {
     for (const auto& row : characterCardData) {
         if (!characterCards.emplace(row.characterType, row).second)
             base::LogWarning(base::Format("CharacterCardData for {0} already exists. Skipping duplicate.",
-                                          EnumName(row.characterType)));
+                                          base::EnumName(row.characterType)));
     }
 }
 
 const CharacterCardData* CharacterCardDataContainer::GetCharacterCardData(FightSystem::CharacterType type) const {
     auto it = characterCards.find(type);
     if (it != characterCards.end()) return &it->second;
-    base::LogError(base::Format("CharacterCardData for {0} not found.", EnumName(type)));
+    base::LogError(base::Format("CharacterCardData for {0} not found.", base::EnumName(type)));
     return nullptr;
 }
 

@@ -59,7 +59,7 @@ const CharacterInformation* CharacterInformationDataContainer::Find(
 const CharacterInformation& CharacterInformationDataContainer::GetCharacterInformation(
     Game::Scripts::QuarryRaiders::FightSystem::CharacterType type) const {
     if (const auto* row = Find(type)) return *row;
-    throw base::KeyNotFoundException("No character information for " + std::string(EnumName(type)));
+    throw base::KeyNotFoundException("No character information for " + std::string(base::EnumName(type)));
 }
 
 std::shared_ptr<CharacterInformationDataContainer> CharacterInformationDataContainer::FromJson(

@@ -19,7 +19,7 @@ int CharacterUpgradeData::GetPurchaseValues() const {
     if (purchaseValues.empty()) {
         if (_reportedNoPrices) return 0;
         _reportedNoPrices = true;
-        base::LogError("[CharacterUpgradeData] No purchase values for " + std::string(EnumName(characterType)) +
+        base::LogError("[CharacterUpgradeData] No purchase values for " + std::string(base::EnumName(characterType)) +
                        ", price 0 used.");
         return 0;
     }

@@ -15,7 +15,7 @@ void EnemyThemeSkinDataContainer::Initialize() {
     for (const auto& row : enemyThemeSkinData) {
         if (!map.emplace(row.characterType, row).second)
             throw base::ArgumentException("An item with the same key has already been added. Key: " +
-                                          std::string(EnumName(row.characterType)));
+                                          std::string(base::EnumName(row.characterType)));
     }
     _enemyThemeSkinData = std::move(map);
 }
@@ -23,7 +23,7 @@ void EnemyThemeSkinDataContainer::Initialize() {
 const EnemyThemeSkinData& EnemyThemeSkinDataContainer::GetEnemyThemeSkinData(FightSystem::CharacterType characterType) const {
     auto it = _enemyThemeSkinData.find(characterType);
     if (it == _enemyThemeSkinData.end())
-        throw base::KeyNotFoundException("The given key '" + std::string(EnumName(characterType)) +
+        throw base::KeyNotFoundException("The given key '" + std::string(base::EnumName(characterType)) +
                                          "' was not present in the dictionary.");
     return it->second;
 }

@@ -6,7 +6,7 @@
 #include "game/framework/PrefKeys.h"
 #include "game/framework/data/JsonRead.h"
 
-int PetData::GetPetLevel() const { return engine::PlayerPrefs::GetInt(EnumName(petType) + PrefKeys::kLevel, 0); }
+int PetData::GetPetLevel() const { return engine::PlayerPrefs::GetInt(base::EnumName(petType) + PrefKeys::kLevel, 0); }
 
 int PetData::GetTotalDamage() const {
     return static_cast<int>(baseDamage + static_cast<float>(GetPetLevel() * upgradeDamageAddValue));

@@ -14,7 +14,7 @@ std::string RcKeyContainer::GetKey(FightSystem::RcKey key) {
     if (_map.empty()) Initialize();
     auto it = _map.find(key);
     if (it != _map.end()) return it->second.androidKey;
-    base::LogError(base::Format("[RCKeyContainer] Key not found in container: {0}", std::string(EnumName(key))));
+    base::LogError(base::Format("[RCKeyContainer] Key not found in container: {0}", std::string(base::EnumName(key))));
     return {};
 }
 

@@ -6,7 +6,7 @@
 const SkillData* SkillDataContainer::GetSkillData(FightSystem::SkillType skillType) const {
     for (const auto& row : skillData)
         if (row.skillType == skillType) return &row;
-    base::LogError("SkillDataContainer: SkillType not found: " + EnumName(skillType));
+    base::LogError("SkillDataContainer: SkillType not found: " + base::EnumName(skillType));
     return nullptr;
 }
 
