@@ -225,7 +225,7 @@ Battlefield BuildBattlefield(engine::Transform* parent, const LaneLayout& layout
     field.teamBoosterManager = managers->AddComponent<TeamBoosterManager>();
     if (!layout.teamBoostersFile.empty()) {
         try {
-            auto doc = content::ReadJsonFile(layout.teamBoostersFile);
+            auto doc = ::detail::ReadJsonFile(layout.teamBoostersFile);
             if (auto it = doc.find("blueTeamBoosterData"); it != doc.end())
                 field.teamBoosterManager->blueTeamBoosterData = TeamBoosterData::FromJson(*it);
             if (auto it = doc.find("redTeamBoosterData"); it != doc.end())

@@ -1,16 +1,14 @@
 #include "game/battle/BattleServices.h"
 
 #include "base/Log.h"
-#include "engine/Preferences.h"
 #include "engine/ui/ParticleBurst.h"
 #include "game/framework/DataManager.h"
 #include "game/framework/EventManager.h"
 #include "game/framework/GameObjectPoolingManager.h"
 #include "game/framework/MainManager.h"
 #include "game/framework/ParticlePoolingManager.h"
-#include "game/framework/PrefKeys.h"
 
-namespace battle {
+namespace Game::Scripts::QuarryRaiders::detail {
 
 EventManager* Bus() {
     auto* m = MainManager::Instance;
@@ -56,6 +54,4 @@ void PlayParticle(ParticlePoolID id, engine::Vector3 position, float scale) {
     }
 }
 
-int SavedLevel() { return engine::PlayerPrefs::GetInt(PrefKeys::kLevel, 0); }
-
-}  // namespace battle
+}  // namespace Game::Scripts::QuarryRaiders::detail

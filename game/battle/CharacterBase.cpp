@@ -55,7 +55,7 @@ void CharacterBase::Initialize(CharacterType newCharacterType) {
         StateMachine = std::make_unique<StateMachine::StateMachineController>();
         if (gameObjectPoolElement) gameObjectPoolElement->onGoBackToPoolAction.Connect([this] { GoToPoolOtherAction(); });
     }
-    auto* data = battle::Data();
+    auto* data = detail::Data();
     characterInformation = &data->characterInformationDataContainer->GetCharacterInformation(characterType);
     if (!characterInformation->meleeCharacter) {
         if (auto* ranged = GetComponent<ProjectileAttack>()) ranged->projectileType = characterInformation->projectileType;
@@ -72,7 +72,7 @@ void CharacterBase::Initialize(CharacterType newCharacterType) {
 
 void CharacterBase::ApplySkin() {
     if (team() != Teams::Blue || !characterAnimationController) return;
-    auto* data = battle::Data();
+    auto* data = detail::Data();
     if (!data || !data->characterCardDataContainer) return;
     const auto* card = data->characterCardDataContainer->GetCharacterCardData(characterType);
     if (!card) return;
@@ -150,7 +150,7 @@ void CharacterBase::CharacterManagerSystemJoin() {
     } else {
         gameObject()->layer = engine::LayerMask::NameToLayer("BlueTeam");
     }
-    battle::Raise(EventTypes::CharacterSpawn, std::make_shared<CharacterBaseArgs>(this));
+    detail::Raise(EventTypes::CharacterSpawn, std::make_shared<CharacterBaseArgs>(this));
 }
 
 void CharacterBase::SpawnColliderContact() {
@@ -265,7 +265,7 @@ void CharacterBase::OnDie() {
     if (Collider) Collider->enabled(false);
     ReleaseProjectiles();
     if (characterStateManager) characterStateManager->DieAction();
-    battle::Raise(EventTypes::CharacterDie, std::make_shared<CharacterBaseArgs>(this));
+    detail::Raise(EventTypes::CharacterDie, std::make_shared<CharacterBaseArgs>(this));
     CloseGameObject(0.15f);
 }
 
@@ -278,7 +278,7 @@ void CharacterBase::GoToPool() {
 void CharacterBase::PlayDeathBurst() {
     if (!characterInformation) return;
     auto where = deadParticlePosition ? deadParticlePosition->position() : transform().position();
-    battle::PlayParticle(characterInformation->dieParticlePoolID, where, characterInformation->dieParticleScale);
+    detail::PlayParticle(characterInformation->dieParticlePoolID, where, characterInformation->dieParticleScale);
 }
 
 void CharacterBase::ForceCloseCharacter() {
@@ -301,9 +301,9 @@ void CharacterBase::ForceCloseCharacterByBlueTeam(float waitTime, int addGoldVal
                                    auto* c = self.Get();
                                    auto where = c->deadParticlePosition ? c->deadParticlePosition->position()
                                                                         : c->transform().position();
-                                   battle::PlayParticle(ParticlePoolID::GoldParticle, where, 0.6f);
+                                   detail::PlayParticle(ParticlePoolID::GoldParticle, where, 0.6f);
                                    c->PlayDeathBurst();
-                                   battle::Raise(EventTypes::CurrencyEarned, std::make_shared<CurrencyArgs>(0, addGoldValue));
+                                   detail::Raise(EventTypes::CurrencyEarned, std::make_shared<CurrencyArgs>(0, addGoldValue));
                                    c->ResetAction();
                                    c->GoToPool();
                                }).SetLink(self);

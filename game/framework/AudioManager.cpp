@@ -43,20 +43,20 @@ void AudioData::Reset() {
 
 std::shared_ptr<ScriptableAudio> ScriptableAudio::FromJson(const nlohmann::ordered_json& j) {
     auto a = std::make_shared<ScriptableAudio>();
-    content::ReadRows(j, "audioData", a->audioData, [](const nlohmann::ordered_json& r) {
+    detail::ReadRows(j, "audioData", a->audioData, [](const nlohmann::ordered_json& r) {
         AudioData row;
-        content::Read(r, "audioName", row.audioName);
+        detail::Read(r, "audioName", row.audioName);
         std::string clip = row.audioName;
         float length = 1.0f;
-        content::Read(r, "clip", clip);
-        content::Read(r, "length", length);
+        detail::Read(r, "clip", clip);
+        detail::Read(r, "length", length);
         row.clip = std::make_shared<engine::AudioClip>(clip, length);
-        content::Read(r, "volume", row.volume);
-        content::Read(r, "minPitch", row.minPitch);
-        content::Read(r, "maxPitch", row.maxPitch);
-        content::Read(r, "picthIncreaseMode", row.picthIncreaseMode);
-        content::Read(r, "pitchIncrementValue", row.pitchIncrementValue);
-        content::Read(r, "isMusic", row.isMusic);
+        detail::Read(r, "volume", row.volume);
+        detail::Read(r, "minPitch", row.minPitch);
+        detail::Read(r, "maxPitch", row.maxPitch);
+        detail::Read(r, "picthIncreaseMode", row.picthIncreaseMode);
+        detail::Read(r, "pitchIncrementValue", row.pitchIncrementValue);
+        detail::Read(r, "isMusic", row.isMusic);
         return row;
     });
     return a;

@@ -131,6 +131,7 @@ public:
 
     void MusicFreqHigh(const EventArgsPtr& args);
     void MusicFreqLow(const EventArgsPtr& args);
+    // A developer hook; the game itself never calls it.
     void PlayTestAudio() { PlayAudio(testAudioID); }
 
     // Bus handlers.

@@ -5,7 +5,7 @@
 #include "game/framework/EventManager.h"
 #include "game/framework/MainManager.h"
 
-bool pooling::IsBeingTornDown(const engine::GameObject& obj) {
+bool detail::IsBeingTornDown(const engine::GameObject& obj) {
     for (const engine::Transform* t = &obj.transform(); t; t = t->parent())
         if (t->gameObject()->IsBeingDestroyed()) return true;
     return false;
@@ -34,7 +34,7 @@ void GameObjectPoolElement::Deactivator() { gameObject()->SetActive(false); }
 
 void GameObjectPoolElement::OnDisable() {
     // An object being destroyed (its scene or the world ending) is not handed back.
-    if (isApplicationQuitting || !goBackOnDisable || IsInPool || pooling::IsBeingTornDown(*gameObject())) return;
+    if (isApplicationQuitting || !goBackOnDisable || IsInPool || detail::IsBeingTornDown(*gameObject())) return;
     GoBackToPool(0.0f);
 }
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-using framework_testing::TestRegistry;
+using Game::Scripts::Framework::testing::TestRegistry;
 
 class PanelTest : public ::testing::Test {
 protected:

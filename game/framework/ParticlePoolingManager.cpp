@@ -23,7 +23,7 @@ void ParticlePoolElement::GoBackToPool() {
 void ParticlePoolElement::Deactivator() { gameObject()->SetActive(false); }
 
 void ParticlePoolElement::OnDisable() {
-    if (isApplicationQuitting || !goBackOnDisable || pooling::IsBeingTornDown(*gameObject())) return;
+    if (isApplicationQuitting || !goBackOnDisable || detail::IsBeingTornDown(*gameObject())) return;
     GoBackToPool();
 }
 

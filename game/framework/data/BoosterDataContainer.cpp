@@ -38,16 +38,16 @@ const BoosterData& BoosterDataContainer::GetBoosterData(FightSystem::BoosterType
 
 std::shared_ptr<BoosterDataContainer> BoosterDataContainer::FromJson(const nlohmann::ordered_json& j) {
     auto c = std::make_shared<BoosterDataContainer>();
-    content::ReadRows(j, "boosterData", c->boosterData, [](const nlohmann::ordered_json& r) {
+    detail::ReadRows(j, "boosterData", c->boosterData, [](const nlohmann::ordered_json& r) {
         BoosterData row;
-        content::ReadEnum(r, "onBoardingType", row.onBoardingType);
-        content::ReadEnum(r, "boosterType", row.boosterType);
-        content::Read(r, "showBoosterReUseTime", row.showBoosterReUseTime);
-        content::Read(r, "boosterTime", row.boosterTime);
-        content::Read(r, "purchaseValue", row.purchaseValue);
-        content::Read(r, "boosterIcon", row.boosterIcon);
-        content::Read(r, "boosterName", row.boosterName);
-        content::Read(r, "boosterDescription", row.boosterDescription);
+        detail::ReadEnum(r, "onBoardingType", row.onBoardingType);
+        detail::ReadEnum(r, "boosterType", row.boosterType);
+        detail::Read(r, "showBoosterReUseTime", row.showBoosterReUseTime);
+        detail::Read(r, "boosterTime", row.boosterTime);
+        detail::Read(r, "purchaseValue", row.purchaseValue);
+        detail::Read(r, "boosterIcon", row.boosterIcon);
+        detail::Read(r, "boosterName", row.boosterName);
+        detail::Read(r, "boosterDescription", row.boosterDescription);
         return row;
     });
     return c;

@@ -5,7 +5,7 @@
 #include "game/framework/data/JsonRead.h"
 
 CharacterInformation CharacterInformation::FromJson(const nlohmann::ordered_json& row) {
-    using content::Read;
+    using detail::Read;
     CharacterInformation c;
     Read(row, "maxHealth", c.maxHealth);
     Read(row, "characterType", c.characterType);
@@ -65,7 +65,7 @@ const CharacterInformation& CharacterInformationDataContainer::GetCharacterInfor
 std::shared_ptr<CharacterInformationDataContainer> CharacterInformationDataContainer::FromJson(
     const nlohmann::ordered_json& doc) {
     auto c = std::make_shared<CharacterInformationDataContainer>();
-    content::ReadRows(doc, "playerCharacterInformation", c->playerCharacterInformation, CharacterInformation::FromJson);
-    content::ReadRows(doc, "enemyCharacterInformation", c->enemyCharacterInformation, CharacterInformation::FromJson);
+    detail::ReadRows(doc, "playerCharacterInformation", c->playerCharacterInformation, CharacterInformation::FromJson);
+    detail::ReadRows(doc, "enemyCharacterInformation", c->enemyCharacterInformation, CharacterInformation::FromJson);
     return c;
 }

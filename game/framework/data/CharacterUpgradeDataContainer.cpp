@@ -58,7 +58,7 @@ bool CharacterUpgradeData::WillEvolveNextUpgrade() const {
 }
 
 CharacterUpgradeData CharacterUpgradeData::FromJson(const nlohmann::ordered_json& row) {
-    using content::Read;
+    using detail::Read;
     CharacterUpgradeData d;
     Read(row, "characterType", d.characterType);
     Read(row, "description", d.description);
@@ -96,9 +96,9 @@ std::string CharacterUpgradeDataContainer::GetCharacterEvolveSprite(int stage) c
 std::shared_ptr<CharacterUpgradeDataContainer> CharacterUpgradeDataContainer::FromJson(
     const nlohmann::ordered_json& doc) {
     auto c = std::make_shared<CharacterUpgradeDataContainer>();
-    content::Read(doc, "characterEvolveSprites", c->characterEvolveSprites);
+    detail::Read(doc, "characterEvolveSprites", c->characterEvolveSprites);
     if (auto it = doc.find("baseUpgradeDataForEnemy"); it != doc.end())
         c->baseUpgradeDataForEnemy = CharacterUpgradeData::FromJson(*it);
-    content::ReadRows(doc, "characterUpgradeData", c->characterUpgradeData, CharacterUpgradeData::FromJson);
+    detail::ReadRows(doc, "characterUpgradeData", c->characterUpgradeData, CharacterUpgradeData::FromJson);
     return c;
 }

@@ -30,10 +30,10 @@ const EnemyThemeSkinData& EnemyThemeSkinDataContainer::GetEnemyThemeSkinData(Fig
 
 std::shared_ptr<EnemyThemeSkinDataContainer> EnemyThemeSkinDataContainer::FromJson(const nlohmann::ordered_json& j) {
     auto c = std::make_shared<EnemyThemeSkinDataContainer>();
-    content::ReadRows(j, "enemyThemeSkinData", c->enemyThemeSkinData, [](const nlohmann::ordered_json& r) {
+    detail::ReadRows(j, "enemyThemeSkinData", c->enemyThemeSkinData, [](const nlohmann::ordered_json& r) {
         EnemyThemeSkinData row;
-        content::ReadEnum(r, "characterType", row.characterType);
-        content::Read(r, "themeSkinTypeNames", row.themeSkinTypeNames);
+        detail::ReadEnum(r, "characterType", row.characterType);
+        detail::Read(r, "themeSkinTypeNames", row.themeSkinTypeNames);
         return row;
     });
     return c;

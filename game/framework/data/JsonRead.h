@@ -14,7 +14,7 @@
 #include "base/EnumNames.h"
 #include "game/framework/GameEnums.h"
 
-namespace content {
+namespace detail {
 
 using Json = nlohmann::ordered_json;
 
@@ -61,4 +61,4 @@ void ReadRows(const Json& j, const char* key, std::vector<T>& out, F row) {
     for (const auto& item : *it) out.push_back(row(item));
 }
 
-}  // namespace content
+}  // namespace detail

@@ -27,11 +27,11 @@ std::shared_ptr<RcKeyContainer> RcKeyContainer::FromJson(const nlohmann::ordered
     auto c = std::make_shared<RcKeyContainer>();
     if (j.contains("keys")) {
         c->keys.emplace();
-        content::ReadRows(j, "keys", *c->keys, [](const nlohmann::ordered_json& r) {
+        detail::ReadRows(j, "keys", *c->keys, [](const nlohmann::ordered_json& r) {
             RcKeyData record;
-            content::ReadEnum(r, "key", record.key);
-            content::Read(r, "androidKey", record.androidKey);
-            content::Read(r, "iosKey", record.iosKey);
+            detail::ReadEnum(r, "key", record.key);
+            detail::Read(r, "androidKey", record.androidKey);
+            detail::Read(r, "iosKey", record.iosKey);
             return record;
         });
     }

@@ -52,10 +52,10 @@ const SpriteData* SpriteDataContainer::GetSpriteData(RewardItemType type) const 
 
 std::shared_ptr<SpriteDataContainer> SpriteDataContainer::FromJson(const nlohmann::ordered_json& j) {
     auto c = std::make_shared<SpriteDataContainer>();
-    content::ReadRows(j, "spriteData", c->spriteData, [](const nlohmann::ordered_json& r) {
+    detail::ReadRows(j, "spriteData", c->spriteData, [](const nlohmann::ordered_json& r) {
         SpriteData row;
-        content::ReadEnum(r, "spriteType", row.spriteType);
-        content::Read(r, "sprite", row.sprite);
+        detail::ReadEnum(r, "spriteType", row.spriteType);
+        detail::Read(r, "sprite", row.sprite);
         return row;
     });
     return c;
