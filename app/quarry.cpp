@@ -3,7 +3,7 @@
 // as fast as the machine allows, or paced to the wall clock with --realtime.
 //
 //   quarry --data-dir DIR [--frames N | --seconds S] [--realtime] [--trace]
-//          [--settings FILE] [--content-dir DIR]
+//          [--settings FILE] [--content-dir DIR] [--language CODE]
 //
 // Preferences live in DIR/prefs.sqlite3; every write is committed at once, so
 // killing the runner at any moment leaves a readable store. The engine log goes
@@ -52,6 +52,7 @@ struct Options {
     std::optional<std::string> contentDir;
     std::optional<std::int64_t> frames;
     std::optional<double> seconds;
+    std::optional<std::string> language;
     bool realtime = false;
     bool trace = false;
 };
@@ -59,7 +60,7 @@ struct Options {
 [[noreturn]] void Usage(int code) {
     std::fprintf(code == 0 ? stdout : stderr,
                  "usage: quarry --data-dir DIR [--frames N | --seconds S] [--realtime] [--trace]\n"
-                 "              [--settings FILE] [--content-dir DIR]\n"
+                 "              [--settings FILE] [--content-dir DIR] [--language CODE]\n"
                  "  --data-dir DIR     data folder (preferences in DIR/prefs.sqlite3); default: the settings' dataDir\n"
                  "  --frames N         stop after N frames\n"
                  "  --seconds S        stop after S seconds of unscaled engine time\n"
@@ -67,6 +68,7 @@ struct Options {
                  "  --trace            also print every bus event and scene load/unload\n"
                  "  --settings FILE    JSON settings file (QUARRY_* environment variables override it)\n"
                  "  --content-dir DIR  authored tables (default: the source tree's content/)\n"
+                 "  --language CODE    select this language at start, as the language panel would (and keep it)\n"
                  "Without --frames or --seconds the run ends when the game quits or on Ctrl-C.\n");
     std::exit(code);
 }
@@ -93,6 +95,8 @@ Options ParseArgs(int argc, char** argv) {
             o.settingsFile = value();
         } else if (a == "--content-dir") {
             o.contentDir = value();
+        } else if (a == "--language") {
+            o.language = value();
         } else if (a == "--frames") {
             auto text = value();
             std::int64_t n = 0;
@@ -169,6 +173,7 @@ int Run(const Options& options) {
     boot::UseDesktopServices(dataDir);
     boot::LoadGame(ContentDir(options));
     boot::StartGame();
+    if (options.language) boot::SelectLanguage(*options.language);
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);

@@ -15,6 +15,10 @@ void UseDesktopServices(const std::filesystem::path& dataDir);
 void LoadGame(const std::filesystem::path& contentDir);
 // Opens the manager scene as the only scene.
 void StartGame();
+// Selects the language with that code once localization has started, through the
+// path the language panel takes, so it is stored as the player's own choice.
+// A code that matches no language is logged and the game keeps its own.
+void SelectLanguage(const std::string& code);
 // Calls `observer` with the event's name on every raise of the game's bus from now on.
 void TraceEvents(std::function<void(const std::string& eventName)> observer);
 

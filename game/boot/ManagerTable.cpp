@@ -98,7 +98,16 @@ Component* MakeAudioManager(GameObject& object, GameAssets& assets) {
     return audio;
 }
 
-base::Task<void> StartLocalization(MainManager& m) { return m.gameLocalizationManager->Initialize(); }
+base::Task<void> StartLocalization(MainManager& m) {
+    auto started = m.gameLocalizationManager->Initialize();
+    try {
+        co_await started;
+    } catch (const std::exception&) {
+        // Logged by the manager. Texts then keep what they show; the game must
+        // still reach its first scene.
+        base::LogWarning("[MainManager] Localization did not start; the game goes on without it.");
+    }
+}
 
 using P = StartPhase;
 

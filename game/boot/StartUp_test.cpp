@@ -19,6 +19,8 @@
 #include "game/framework/IInitializable.h"
 #include "game/framework/LevelLoader.h"
 #include "game/framework/MenuManager.h"
+#include "game/liveops/GameLocalizationManager.h"
+#include "platform/localization/ScriptedLocalizationPackage.h"
 #include "platform/remoteconfig/ScriptedRemoteConfigService.h"
 
 namespace {
@@ -41,6 +43,9 @@ protected:
         world = std::make_unique<engine::Engine>(std::move(options));
         remote->holdFetches = true;
         platform::remoteconfig::SetDefaultService(remote);
+        localizationPackage = platform::localization::InstallScriptedPackage(
+            Game::Scripts::SDK::Localization::GameLocalizationManager::STRING_TABLE_NAME);
+        localizationPackage->AddLocale("en", "English (en)", "en");
         engine::SceneManager::RegisterScene(LevelManager::kManagerScene, [this](engine::Scene scene) {
             BuildManagerScene(scene);
             for (auto* root : scene.GetRootGameObjects()) {
@@ -97,6 +102,7 @@ protected:
     }
 
     std::unique_ptr<engine::Engine> world;
+    std::shared_ptr<platform::localization::ScriptedLocalizationPackage> localizationPackage;
     std::shared_ptr<platform::remoteconfig::ScriptedRemoteConfigService> remote =
         std::make_shared<platform::remoteconfig::ScriptedRemoteConfigService>();
     CountingInit* hiddenInit = nullptr;
@@ -196,6 +202,16 @@ TEST_F(StartUpTest, RemoteConfigThatNeverGetsReadyTimesOutAfterEightSeconds) {
     EXPECT_TRUE(world->Logs().Contains(base::LogLevel::Warning, "[MainManager] RemoteConfig was not ready in time"));
     ASSERT_EQ(loaderBuiltAt.size(), 1u);
     EXPECT_NEAR(loaderBuiltAt[0] - t0, 0.5f + 8.0f, 3 * kFrame);
+}
+
+TEST_F(StartUpTest, AFailedLocalizationStartIsLoggedAndTheFirstSceneStillLoads) {
+    localizationPackage->startFailure = "tables unreadable";
+    float t0 = Start();
+    world->StepSeconds(9.0);
+    EXPECT_TRUE(world->Logs().Contains(base::LogLevel::Error, "[Localization] Initialization başarısız: tables unreadable"));
+    ASSERT_EQ(loaderBuiltAt.size(), 1u);
+    EXPECT_NEAR(loaderBuiltAt[0] - t0, 0.5f + 8.0f, 3 * kFrame);
+    EXPECT_EQ(StartUpLines().back(), "NotificationManager");
 }
 
 TEST_F(StartUpTest, ContinuationWaitsRunOnGameTime) {
