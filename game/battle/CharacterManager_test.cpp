@@ -8,7 +8,7 @@
 #include "game/framework/PrefKeys.h"
 #include "game/framework/data/CharacterCardDataContainer.h"
 
-using namespace Game::Scripts::QuarryRaiders::FightSystem::testing;
+using namespace Game::Scripts::QuarryRaiders::FightSystem::fixtures;
 
 namespace {
 

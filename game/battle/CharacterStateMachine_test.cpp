@@ -11,7 +11,7 @@
 #include "game/framework/data/CharacterCardDataContainer.h"
 #include "game/framework/data/EnemyThemeSkinDataContainer.h"
 
-using namespace Game::Scripts::QuarryRaiders::FightSystem::testing;
+using namespace Game::Scripts::QuarryRaiders::FightSystem::fixtures;
 using FS::CharacterStates;
 namespace SM = FS::StateMachine;
 

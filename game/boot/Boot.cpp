@@ -26,7 +26,7 @@ void UseDesktopServices(const std::filesystem::path& dataDir) {
 void LoadGame(const std::filesystem::path& contentDir) {
     namespace fight = Game::Scripts::QuarryRaiders::FightSystem;
     platform::localization::InstallPackage(std::make_shared<platform::localization::DesktopLocalizationPackage>(
-        [contentDir] { return content::LoadLocalizationCatalog(contentDir / content::kLocalizationFolder); }));
+        [contentDir] { return Game::Scripts::SDK::Localization::LoadLocalizationCatalog(contentDir / Game::Scripts::SDK::Localization::kLocalizationFolder); }));
     auto& assets = GameAssets::Current();
     assets.LoadContent(contentDir);
     // Known before the manager scene builds its pools.

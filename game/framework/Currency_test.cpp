@@ -13,7 +13,7 @@
 
 namespace {
 
-using Game::Scripts::Framework::testing::TestRegistry;
+using Game::Scripts::Framework::fixtures::TestRegistry;
 
 class CurrencyTest : public ::testing::Test {
 protected:

@@ -34,7 +34,7 @@ namespace {
 
 using namespace Game::Scripts::QuarryRaiders::FightSystem;
 using engine::PlayerPrefs;
-using Game::Scripts::Framework::testing::TestRegistry;
+using Game::Scripts::Framework::fixtures::TestRegistry;
 using nlohmann::ordered_json;
 
 class DataTest : public ::testing::Test {

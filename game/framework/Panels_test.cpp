@@ -10,7 +10,7 @@
 
 namespace {
 
-using Game::Scripts::Framework::testing::TestRegistry;
+using Game::Scripts::Framework::fixtures::TestRegistry;
 
 class PanelTest : public ::testing::Test {
 protected:

@@ -22,7 +22,7 @@
 #include "game/framework/data/CharacterUpgradeDataContainer.h"
 #include "game/framework/data/ThemeDataContainer.h"
 
-namespace Game::Scripts::QuarryRaiders::FightSystem::testing {
+namespace Game::Scripts::QuarryRaiders::FightSystem::fixtures {
 
 namespace FS = Game::Scripts::QuarryRaiders::FightSystem;
 using FS::CharacterType;
@@ -181,4 +181,4 @@ private:
     std::vector<EventHandler> _recorders;
 };
 
-}  // namespace Game::Scripts::QuarryRaiders::FightSystem::testing
+}  // namespace Game::Scripts::QuarryRaiders::FightSystem::fixtures
