@@ -1,18 +1,18 @@
 #include "game/battle/BattleServices.h"
 
 #include "base/Log.h"
-#include "engine/Preferences.h"
 #include "engine/ui/ParticleBurst.h"
 #include "game/framework/DataManager.h"
 #include "game/framework/EventManager.h"
 #include "game/framework/GameObjectPoolingManager.h"
 #include "game/framework/MainManager.h"
 #include "game/framework/ParticlePoolingManager.h"
+#include "engine/Preferences.h"
 #include "game/framework/PrefKeys.h"
 #include "game/framework/data/RcKeyContainer.h"
 #include "game/liveops/RemoteConfigManager.h"
 
-namespace battle {
+namespace Game::Scripts::QuarryRaiders::detail {
 
 EventManager* Bus() {
     auto* m = MainManager::Instance;
@@ -39,7 +39,7 @@ engine::GameObject* TakeFromPool(GameObjectPoolID id) {
     try {
         return m->GameObjectPoolingManager->GetGameObject(id);
     } catch (const std::exception& e) {
-        base::LogError("[Battle] Pool " + std::string(EnumName(id)) + " cannot serve: " + e.what());
+        base::LogError("[Battle] Pool " + std::string(base::EnumName(id)) + " cannot serve: " + e.what());
         return nullptr;
     }
 }
@@ -54,17 +54,17 @@ void PlayParticle(ParticlePoolID id, engine::Vector3 position, float scale) {
             particle->Play();
         }
     } catch (const std::exception& e) {
-        base::LogError("[Battle] Particle pool " + std::string(EnumName(id)) + " cannot serve: " + e.what());
+        base::LogError("[Battle] Particle pool " + std::string(base::EnumName(id)) + " cannot serve: " + e.what());
     }
 }
 
 int SavedLevel() { return engine::PlayerPrefs::GetInt(PrefKeys::kLevel, 0); }
 
-bool RemoteBool(Game::Scripts::QuarryRaiders::FightSystem::RcKey key, bool defaultValue) {
+bool RemoteBool(FightSystem::RcKey key, bool defaultValue) {
     auto* m = MainManager::Instance;
     auto* data = Data();
     if (!m || !m->remoteConfigManager || !data || !data->rcKeyContainer) return defaultValue;
     return m->remoteConfigManager->GetBool(data->rcKeyContainer->GetKey(key), defaultValue);
 }
 
-}  // namespace battle
+}  // namespace Game::Scripts::QuarryRaiders::detail

@@ -17,7 +17,7 @@ namespace engine {
 class GameObject;
 }
 
-namespace battle {
+namespace Game::Scripts::QuarryRaiders::detail {
 
 EventManager* Bus();
 void Raise(EventTypes type, EventArgsPtr args = nullptr);
@@ -27,9 +27,10 @@ void PlayAudio(AudioID id);
 engine::GameObject* TakeFromPool(GameObjectPoolID id);
 // A pooled particle effect placed at `position`, scaled uniformly and played.
 void PlayParticle(ParticlePoolID id, engine::Vector3 position, float scale);
+// The saved "Level": levels won so far.
 int SavedLevel();
 // The remote switch behind `key`, or `defaultValue` when remote configuration
 // or the key's name is not there.
-bool RemoteBool(Game::Scripts::QuarryRaiders::FightSystem::RcKey key, bool defaultValue);
+bool RemoteBool(FightSystem::RcKey key, bool defaultValue);
 
-}  // namespace battle
+}  // namespace Game::Scripts::QuarryRaiders::detail

@@ -52,7 +52,7 @@ IInGamePanelTopArea* TopAreaOf(IInGamePanel* panel) { return panel ? panel->TopA
 }  // namespace
 
 void GameFlowManager::Initialize() {
-    if (auto* bus = battle::Bus()) {
+    if (auto* bus = detail::Bus()) {
         bus->Register(EventTypes::PlayerHealthReduceRequest,
                       EventHandler::Of<&GameFlowManager::PlayerHealthReduceRequest>(this), true);
         bus->Register(EventTypes::CharacterDie, EventHandler::Of<&GameFlowManager::CharacterDie>(this), true);
@@ -63,22 +63,22 @@ void GameFlowManager::Initialize() {
         bus->Register(EventTypes::OnPause, EventHandler::Of<&GameFlowManager::OnPause>(this), true);
         bus->Register(EventTypes::OnResume, EventHandler::Of<&GameFlowManager::OnResume>(this), true);
     }
-    auto* data = battle::Data();
+    auto* data = detail::Data();
     if (data) _cardDataContainer = data->characterCardDataContainer;
     StartTimer(kStartCheckDelay, [this] { CheckGameStart(); });
-    waveEndSoldierRemoveEnabled = battle::RemoteBool(RcKey::WaveEndSoldierRemoveEnabled, false);
+    waveEndSoldierRemoveEnabled = detail::RemoteBool(RcKey::WaveEndSoldierRemoveEnabled, false);
     if (data && data->towerDataContainer) health = std::max(0, data->towerDataContainer->GetHealth());
     WriteHealth();
 }
 
 void GameFlowManager::CheckGameStart() {
-    battle::PlayAudio(AudioID::LevelStart);
+    detail::PlayAudio(AudioID::LevelStart);
     if (_waveManager) _waveManager->UpdateTopAreaForce();
     if (!CheckUnlock()) LevelStartCall();
 }
 
 bool GameFlowManager::CheckUnlock() {
-    const int level = battle::SavedLevel();
+    const int level = detail::SavedLevel();
     if (level == 0 || !_cardDataContainer) return false;
     for (const auto& card : _cardDataContainer->characterCardData) {
         if (card.GetUnlockLevel() != level) continue;
@@ -91,7 +91,7 @@ bool GameFlowManager::CheckUnlock() {
         }
         engine::PlayerPrefs::SetInt(key, 1);
         _inGameUnlockItemPanel->OpenUnlockCard(card);
-        battle::PlayAudio(AudioID::UnlockCharacter);
+        detail::PlayAudio(AudioID::UnlockCharacter);
         return true;
     }
     return false;
@@ -99,7 +99,7 @@ bool GameFlowManager::CheckUnlock() {
 
 void GameFlowManager::LevelStartCall() {
     if (_inGameTutorialManager && _inGameTutorialManager->CheckTutorial()) return;
-    battle::Raise(EventTypes::LevelStart);
+    detail::Raise(EventTypes::LevelStart);
 }
 
 void GameFlowManager::SetActivePlayerCount(int count) {
@@ -129,7 +129,7 @@ void GameFlowManager::LevelStart(const EventArgsPtr&) {
 
 void GameFlowManager::WaveStarted(const EventArgsPtr&) {
     flow = GameFlow::WaveComing;
-    battle::Raise(EventTypes::CurrencyEarned,
+    detail::Raise(EventTypes::CurrencyEarned,
                   std::make_shared<CurrencyArgs>(0, FightSystem::TeamBoosterManager::DataFor(Teams::Blue).waveStartExtraGold));
 }
 
@@ -156,7 +156,7 @@ void GameFlowManager::WaveSpawnsFinished() {
 }
 
 void GameFlowManager::WaveCleared() {
-    battle::Raise(EventTypes::WaveStoped);
+    detail::Raise(EventTypes::WaveStoped);
     if (!_waveManager || _waveManager->currentWave + 1 >= _waveManager->totalWave) {
         base::LogInfo("All waves completed.");
         LevelSuccessAction();
@@ -207,14 +207,14 @@ void GameFlowManager::GetNextWaveAction() {
         _inGameAdsBreakPanel->OpenAdsBreakPanel();
         return;
     }
-    battle::Raise(EventTypes::NextWave);
+    detail::Raise(EventTypes::NextWave);
 }
 
 void GameFlowManager::LevelSuccessAction() {
-    if (auto* data = battle::Data(); data && data->themeDataContainer) data->themeDataContainer->ThemeLevelAdd();
+    if (auto* data = detail::Data(); data && data->themeDataContainer) data->themeDataContainer->ThemeLevelAdd();
     if (auto* analytics = Analytics()) analytics->LevelSuccess(GetLevelTime());
-    battle::Raise(EventTypes::LevelSuccess);
-    battle::Raise(EventTypes::LevelEnded);
+    detail::Raise(EventTypes::LevelSuccess);
+    detail::Raise(EventTypes::LevelEnded);
     if (_levelCompletedAction) {
         _levelCompletedAction();
         return;
@@ -224,7 +224,7 @@ void GameFlowManager::LevelSuccessAction() {
 
 void GameFlowManager::OpenWinPanel() {
     if (_inGameWinPanel) _inGameWinPanel->Appear();
-    battle::PlayAudio(AudioID::LevelWin);
+    detail::PlayAudio(AudioID::LevelWin);
 }
 
 void GameFlowManager::ForceHealthChange(int newHealth) {
@@ -242,13 +242,13 @@ void GameFlowManager::PlayerHealthReduceRequest(const EventArgsPtr& args) {
         const std::int64_t left = static_cast<std::int64_t>(health) - damage->value;
         health = static_cast<int>(std::clamp<std::int64_t>(left, 0, std::numeric_limits<int>::max()));
     }
-    battle::PlayAudio(AudioID::ExplosionTest);
+    detail::PlayAudio(AudioID::ExplosionTest);
     WriteHealth();
-    battle::Raise(EventTypes::PlayerHealthReduceAction);
+    detail::Raise(EventTypes::PlayerHealthReduceAction);
     if (health == 0) {
-        battle::PlayAudio(AudioID::LevelLose);
-        battle::Raise(EventTypes::LevelFail);
-        battle::Raise(EventTypes::LevelEnded);
+        detail::PlayAudio(AudioID::LevelLose);
+        detail::Raise(EventTypes::LevelFail);
+        detail::Raise(EventTypes::LevelEnded);
         _gameActive = false;
         StartTimer(kLosePanelDelay, [this] {
             if (_inGameLosePanel) _inGameLosePanel->Appear();

@@ -10,7 +10,7 @@
 #include "game/battle/testing/LevelTestWorld.h"
 #include "game/framework/data/ThemeDataContainer.h"
 
-using namespace leveltest;
+using namespace Game::Scripts::QuarryRaiders::Level::fixtures;
 using E = EventTypes;
 
 namespace {

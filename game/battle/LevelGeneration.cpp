@@ -177,7 +177,7 @@ std::vector<CharacterType> GenerateCharacters(const SingleWaveCreateData& recipe
 namespace {
 
 using Json = nlohmann::ordered_json;
-using content::Read;
+using ::detail::Read;
 
 template <typename T, typename F>
 void ReplaceRows(const Json& j, const char* key, std::vector<T>& out, F row) {
@@ -187,7 +187,7 @@ void ReplaceRows(const Json& j, const char* key, std::vector<T>& out, F row) {
     for (const auto& item : *it) out.push_back(row(item));
 }
 
-CharacterType ReadType(const Json& v) { return content::EnumFromJson<CharacterType>(v); }
+CharacterType ReadType(const Json& v) { return ::detail::EnumFromJson<CharacterType>(v); }
 
 SingleWaveCreateData ReadSingleWave(const Json& j) {
     SingleWaveCreateData d;

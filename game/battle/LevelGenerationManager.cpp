@@ -18,7 +18,7 @@ void LevelGenerationManager::Initialize() { Instance = this; }
 
 const CreatedLevelData& LevelGenerationManager::GetLevelData() {
     if (_setLevelData) return createdLevelData;
-    const int level = battle::SavedLevel();
+    const int level = detail::SavedLevel();
     const LevelData* handMade = levelListDataContainer ? levelListDataContainer->GetLevelDataCheck(level) : nullptr;
     createdLevelData = handMade ? CreatedLevelData{handMade->waves} : GenerateLevel(level);
     _setLevelData = true;

@@ -168,10 +168,10 @@ TEST(LevelGenerationTest, SettingsReadFromContentKeepDefaultsAndSkipEmptyEntries
 }
 
 TEST(LevelGenerationManagerTest, TheTableHoldsHandMadeLevelsAndTheRestIsGenerated) {
-    leveltest::LevelTestWorld w(leveltest::SimpleLevel(1), 3);
+    Game::Scripts::QuarryRaiders::Level::fixtures::LevelTestWorld w(Game::Scripts::QuarryRaiders::Level::fixtures::SimpleLevel(1), 3);
     auto& table = *w.data->levelListDataContainer;
     table.testLevelMode = false;
-    auto handMade = [](int waves) { return std::make_shared<LevelData>(leveltest::SimpleLevel(waves)); };
+    auto handMade = [](int waves) { return std::make_shared<LevelData>(Game::Scripts::QuarryRaiders::Level::fixtures::SimpleLevel(waves)); };
     table.targetLevelData = {{3, handMade(2)}, {3, handMade(5)}, {4, handMade(7)}};
     auto settings = std::make_shared<LevelGenerationData>();
     settings->waveLimitData = WaveLimitData{};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/EnumNames.h"
 #include "base/Format.h"
 #include "base/Log.h"
 #include "engine/Preferences.h"
@@ -35,17 +36,17 @@ int Gold() { return engine::PlayerPrefs::GetInt(PrefKeys::Currency(0), 0); }
 }  // namespace
 
 void PlayerCardController::Initialize() {
-    if (auto* bus = battle::Bus()) {
+    if (auto* bus = detail::Bus()) {
         bus->Register(EventTypes::WaveStoped, EventHandler::Of<&PlayerCardController::WaveStoped>(this), true);
         bus->Register(EventTypes::WaveStarted, EventHandler::Of<&PlayerCardController::WaveStarted>(this), true);
         bus->Register(EventTypes::LocalizationLanguageUpdate,
                       EventHandler::Of<&PlayerCardController::LocalizationLanguageUpdate>(this), true);
     }
-    auto* data = battle::Data();
+    auto* data = detail::Data();
     cardInfo = data && data->characterCardDataContainer ? data->characterCardDataContainer->GetCharacterCardData(characterType)
                                                         : nullptr;
     if (!cardInfo) {
-        base::LogError(base::Format("Card information for {0} not found.", EnumName(characterType)));
+        base::LogError(base::Format("Card information for {0} not found.", base::EnumName(characterType)));
         _active = false;
         return;
     }
@@ -58,7 +59,7 @@ void PlayerCardController::Initialize() {
             if (self) self->PurchaseClick();
         });
 
-    const bool locked = battle::SavedLevel() < cardInfo->GetUnlockLevel();
+    const bool locked = detail::SavedLevel() < cardInfo->GetUnlockLevel();
     if (cardImage) cardImage->sprite = locked ? lockCardSprite : activeCardSprite;
     if (activeButton) activeButton->SetActive(!locked);
     if (lockButton) lockButton->SetActive(locked);
@@ -66,7 +67,7 @@ void PlayerCardController::Initialize() {
     if (characterNameText) characterNameText->color = locked ? deActiveTextColor : activeTextColor;
     _active = !locked;
     if (!locked)
-        if (auto* bus = battle::Bus())
+        if (auto* bus = detail::Bus())
             bus->Register(EventTypes::CurrencyUpdate, EventHandler::Of<&PlayerCardController::UpdateCurrency>(this), true);
     SetPreviewSkin();
 }
@@ -74,7 +75,7 @@ void PlayerCardController::Initialize() {
 void PlayerCardController::UpdateTexts() {
     if (!cardInfo) return;
     if (characterNameText)
-        GameLocalizationManager::Localize(*this, EnumName(characterType),
+        GameLocalizationManager::Localize(*this, base::EnumName(characterType),
                                           [text = engine::Ref<engine::Text>(characterNameText)](std::string s) {
                                               if (text) text->text = std::move(s);
                                           });
@@ -90,7 +91,7 @@ void PlayerCardController::SetPreviewSkin() {
     std::string skin = cardInfo->characterSkinName;
     if (!cardInfo->characterSkins.empty()) {
         int stage = 0;
-        if (auto* data = battle::Data(); data && data->characterUpgradeDataContainer)
+        if (auto* data = detail::Data(); data && data->characterUpgradeDataContainer)
             stage = data->characterUpgradeDataContainer->GetCharacterUpgradeData(characterType).GetEvolveLevel();
         const int last = static_cast<int>(cardInfo->characterSkins.size()) - 1;
         skin = cardInfo->characterSkins[static_cast<std::size_t>(std::clamp(stage, 0, last))];
@@ -103,7 +104,7 @@ void PlayerCardController::SetPreviewSkin() {
 void PlayerCardController::PurchaseClick() {
     if (!_active || _blocked) return;
     if (!CheckPurchase()) return;
-    battle::PlayAudio(AudioID::ButtonClick);
+    detail::PlayAudio(AudioID::ButtonClick);
     _active = false;
     if (punchAnim) punchAnim->Punch();
     _fillTween.Kill();
@@ -124,7 +125,7 @@ void PlayerCardController::PurchaseClick() {
 
 bool PlayerCardController::CheckPurchase() {
     if (Gold() < _characterPrice) return false;
-    battle::Raise(EventTypes::CurrencySpent, std::make_shared<CurrencyArgs>(0, _characterPrice));
+    detail::Raise(EventTypes::CurrencySpent, std::make_shared<CurrencyArgs>(0, _characterPrice));
     return true;
 }
 

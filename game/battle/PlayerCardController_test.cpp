@@ -10,7 +10,7 @@
 #include "game/battle/testing/LevelTestWorld.h"
 #include "game/liveops/testing/LocalizationTesting.h"
 
-using namespace leveltest;
+using namespace Game::Scripts::QuarryRaiders::Level::fixtures;
 using QR::FightSystem::OnBoardingType;
 using QR::FightSystem::PlayerCardController;
 
@@ -18,7 +18,7 @@ namespace {
 
 class CardTest : public ::testing::Test {
 protected:
-    CardTest() : w(SimpleLevel(1), 2), l10n(localization_testing::Install({{"UnlockTo", "Unlocks at Level"}, {"BlueMelee", "Footman"}})) {
+    CardTest() : w(SimpleLevel(1), 2), l10n(Game::Scripts::SDK::Localization::fixtures::Install({{"UnlockTo", "Unlocks at Level"}, {"BlueMelee", "Footman"}})) {
         l10n.Start(w.engine);
         w.AddCurrencies();
         OnBoardingData step;
@@ -66,7 +66,7 @@ protected:
     int Spawned() { return w.manager()._playerSpawnCounter; }
 
     LevelTestWorld w;
-    localization_testing::Localization l10n;
+    Game::Scripts::SDK::Localization::fixtures::Localization l10n;
 };
 
 }  // namespace

@@ -31,14 +31,14 @@ IInGamePanelTopArea* TopAreaOf(IInGamePanel* panel) { return panel ? panel->TopA
 }  // namespace
 
 void WaveManager::Initialize() {
-    if (auto* bus = battle::Bus()) {
+    if (auto* bus = detail::Bus()) {
         bus->Register(EventTypes::LevelStart, EventHandler::Of<&WaveManager::LevelStart>(this), true);
         bus->Register(EventTypes::NextWave, EventHandler::Of<&WaveManager::NextWave>(this), true);
         bus->Register(EventTypes::LevelFail, EventHandler::Of<&WaveManager::LevelFail>(this), true);
     }
     // Whatever the last level left, every level starts with the same gold.
     engine::PlayerPrefs::SetInt(PrefKeys::Currency(0), kLevelStartGold);
-    battle::Raise(EventTypes::CurrencyUpdate, std::make_shared<CurrencyArgs>(0, 0));
+    detail::Raise(EventTypes::CurrencyUpdate, std::make_shared<CurrencyArgs>(0, 0));
 }
 
 const CreatedLevelData& WaveManager::LevelDataOfScene() {
@@ -56,7 +56,7 @@ const std::vector<WaveType>& WaveManager::GetWaveTypes() {
     const auto& level = LevelDataOfScene();
     waveTypes.clear();
     for (const auto& wave : level.waves) waveTypes.push_back(wave.HasBossWave() ? WaveType::Boss : WaveType::Standard);
-    const int saved = battle::SavedLevel();
+    const int saved = detail::SavedLevel();
     if (saved > 1 && saved != 3 && !waveTypes.empty()) waveTypes[waveTypes.size() / 2] = WaveType::ChestOffer;
     _createWaveTypes = true;
     return waveTypes;
@@ -97,7 +97,7 @@ void WaveManager::WaveStart() {
     const auto index = static_cast<std::size_t>(currentWave);
     if (index + 1 < waves.size() && waves[index + 1].HasBossWave())
         if (auto* top = TopAreaOf(inGamePanel)) top->SetBossWaveInfo();
-    battle::Raise(EventTypes::WaveStarted);
+    detail::Raise(EventTypes::WaveStarted);
     if (gameFlowManager) gameFlowManager->SetActivePlayerCount(waves[index].GetTotalEnemyCount());
     SetInGamePanelTopArea();
     currentWaveCoroutine = StartCoroutine(SpawnWave(waves[index].loverWaves));
@@ -122,7 +122,7 @@ engine::Routine WaveManager::SpawnWave(std::vector<Wave> subWaves) {
             co_await engine::Delay(kBossAlertDelay);
             if (inGameBossAlertPanel) inGameBossAlertPanel->Appear();
             co_await engine::Delay(kBossAlertDuration);
-            battle::Raise(EventTypes::BossComing);
+            detail::Raise(EventTypes::BossComing);
         } else {
             co_await engine::Delay(wave.waveFirsWaitTime);
         }
@@ -145,7 +145,7 @@ void WaveManager::OfferSkill(const Wave& wave) {
                                    static_cast<float>(wave.skillTargetCurrencyValue), wave.skillIsFree, true);
         return;
     }
-    const int saved = battle::SavedLevel();
+    const int saved = detail::SavedLevel();
     const bool everyOtherFromThird = saved >= 3 && saved % 2 == 0;
     const bool offered = currentWave == 5 || currentWave == 7 || (everyOtherFromThird && currentWave == 3);
     if (!offered) return;

@@ -8,7 +8,7 @@
 
 #include "game/battle/testing/LevelTestWorld.h"
 
-using namespace leveltest;
+using namespace Game::Scripts::QuarryRaiders::Level::fixtures;
 using E = EventTypes;
 using QR::FightSystem::WaveType;
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/EnumNames.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
@@ -91,7 +92,7 @@ InGamePanelTopArea* BuildTopArea(Transform* parent, InGameHud& hud) {
 }
 
 FightSystem::PlayerCardController* BuildCard(Transform* parent, FightSystem::CharacterType type) {
-    auto* object = Make("Card" + EnumName(type), parent);
+    auto* object = Make("Card" + base::EnumName(type), parent);
     auto* card = object->AddComponent<FightSystem::PlayerCardController>();
     card->characterType = type;
     card->punchAnim = object->AddComponent<PunchAnim>();

@@ -15,7 +15,7 @@ namespace Game::Scripts::QuarryRaiders::UI {
 
 void InGamePanel::Initialize() {
     PanelManager::Initialize();
-    if (auto* bus = battle::Bus()) bus->Register(EventTypes::LevelFail, EventHandler::Of<&InGamePanel::LevelFail>(this), true);
+    if (auto* bus = detail::Bus()) bus->Register(EventTypes::LevelFail, EventHandler::Of<&InGamePanel::LevelFail>(this), true);
 }
 
 void InGamePanel::LevelFail(const EventArgsPtr&) {
@@ -34,7 +34,7 @@ void RedEffectUIController::Awake() {
 void InGameBossAlertPanel::Appear(const EventArgsPtr& args) {
     PanelManager::Appear(args);
     if (_redEffectUIController) _redEffectUIController->Appear();
-    battle::PlayAudio(AudioID::BossAlert);
+    detail::PlayAudio(AudioID::BossAlert);
     waitDisposable.Dispose();
     waitDisposable = StartTimer(kAlertTime, [this] {
         if (auto* m = MainManager::Instance; m && m->audioManager) m->audioManager->BossMusicPlay();

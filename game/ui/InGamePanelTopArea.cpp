@@ -31,7 +31,7 @@ std::string ShownLevel() {
 
 void InGamePanelTopArea::Initialize() {
     if (canvasGroup) canvasGroup->alpha(0.0f);
-    if (auto* bus = battle::Bus()) {
+    if (auto* bus = detail::Bus()) {
         bus->Register(EventTypes::PlayerHealthReduceAction,
                       EventHandler::Of<&InGamePanelTopArea::PlayerHealthReduceAction>(this), true);
         bus->Register(EventTypes::LocalizationLanguageUpdate, EventHandler::Of<&InGamePanelTopArea::SetTexts>(this), true);
@@ -42,7 +42,7 @@ void InGamePanelTopArea::Initialize() {
 }
 
 void InGamePanelTopArea::UpdateThemeText() {
-    auto* data = battle::Data();
+    auto* data = detail::Data();
     if (!themeText || !data || !data->themeDataContainer) return;
     GameLocalizationManager::Localize(*this, data->themeDataContainer->GetActiveTheme().themeName,
                                       [text = engine::Ref<engine::Text>(themeText)](std::string s) {

@@ -27,7 +27,7 @@ void InGameTextFeedBackArea::Awake() {
 }
 
 void InGameTextFeedBackArea::Initialize() {
-    if (auto* bus = battle::Bus())
+    if (auto* bus = detail::Bus())
         bus->Register(EventTypes::NextWave, EventHandler::Of<&InGameTextFeedBackArea::NextWave>(this), true);
 }
 

@@ -22,8 +22,8 @@ void Bind(engine::Button* button, Panel* panel) {
 }
 
 void ToMainMenu() {
-    battle::PlayAudio(AudioID::ButtonClick);
-    battle::Raise(EventTypes::GoToMainMenu);
+    detail::PlayAudio(AudioID::ButtonClick);
+    detail::Raise(EventTypes::GoToMainMenu);
 }
 
 }  // namespace
@@ -51,7 +51,7 @@ void InGameChestOfferPanel::OnNoThanksButtonClick() {
 }
 
 void InGameAdsBreakPanel::OpenAdsBreakPanel() {
-    battle::Raise(EventTypes::NextWave);
+    detail::Raise(EventTypes::NextWave);
     auto* m = MainManager::Instance;
     if (m && m->adsManager && m->adsManager->interstitialAdsController)
         m->adsManager->interstitialAdsController->ShowInterstitial("wave_end");

@@ -13,7 +13,7 @@ void WaveProgressConnectNode::WaveCompletedAction() {
 }
 
 void WaveInfoProgressController::Initialize() {
-    if (auto* bus = battle::Bus())
+    if (auto* bus = detail::Bus())
         bus->Register(EventTypes::WaveStoped, EventHandler::Of<&WaveInfoProgressController::WaveStoped>(this), true);
 }
 

@@ -26,11 +26,11 @@
 #include "game/framework/data/OnBoardingDataContainer.h"
 #include "game/framework/data/TowerDataContainer.h"
 
-namespace leveltest {
+namespace Game::Scripts::QuarryRaiders::Level::fixtures {
 
 namespace QR = Game::Scripts::QuarryRaiders;
 namespace LV = QR::Level;
-using battletest::CharacterType;
+using FightSystem::fixtures::CharacterType;
 
 struct FakeTopArea : QR::IInGamePanelTopArea {
     std::vector<std::string> progressTexts, enemyTexts, healthTexts;
@@ -96,7 +96,7 @@ inline LV::LevelData SimpleLevel(int count) {
     return level;
 }
 
-class LevelTestWorld : public battletest::BattleTestWorld {
+class LevelTestWorld : public FightSystem::fixtures::BattleTestWorld {
 public:
     LV::NewBalanceSystemLevel::LevelGenerationManager* generation = nullptr;
     LV::WaveManager* waves = nullptr;
@@ -242,4 +242,4 @@ private:
     }
 };
 
-}  // namespace leveltest
+}  // namespace Game::Scripts::QuarryRaiders::Level::fixtures

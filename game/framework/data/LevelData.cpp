@@ -5,7 +5,7 @@
 namespace Game::Scripts::QuarryRaiders::Level {
 
 Wave Wave::FromJson(const nlohmann::ordered_json& j) {
-    using content::Read;
+    using ::detail::Read;
     Wave w;
     Read(j, "bossWave", w.bossWave);
     Read(j, "skillActive", w.skillActive);
@@ -15,8 +15,8 @@ Wave Wave::FromJson(const nlohmann::ordered_json& j) {
     Read(j, "skillIsFree", w.skillIsFree);
     Read(j, "waveFirsWaitTime", w.waveFirsWaitTime);
     Read(j, "characterSpawnWaitTime", w.characterSpawnWaitTime);
-    content::ReadRows(j, "characterTypes", w.characterTypes,
-                      [](const nlohmann::ordered_json& v) { return content::EnumFromJson<CharacterType>(v); });
+    ::detail::ReadRows(j, "characterTypes", w.characterTypes,
+                      [](const nlohmann::ordered_json& v) { return ::detail::EnumFromJson<CharacterType>(v); });
     return w;
 }
 
@@ -34,13 +34,13 @@ bool WaveData::HasBossWave() const {
 
 WaveData WaveData::FromJson(const nlohmann::ordered_json& j) {
     WaveData d;
-    content::ReadRows(j, "loverWaves", d.loverWaves, Wave::FromJson);
+    ::detail::ReadRows(j, "loverWaves", d.loverWaves, Wave::FromJson);
     return d;
 }
 
 std::shared_ptr<LevelData> LevelData::FromJson(const nlohmann::ordered_json& j) {
     auto d = std::make_shared<LevelData>();
-    content::ReadRows(j, "waves", d->waves, WaveData::FromJson);
+    ::detail::ReadRows(j, "waves", d->waves, WaveData::FromJson);
     return d;
 }
 

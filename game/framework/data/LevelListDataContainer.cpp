@@ -18,21 +18,21 @@ void LevelListDataContainer::SetLevelForce(int level) const { engine::PlayerPref
 
 std::shared_ptr<LevelListDataContainer> LevelListDataContainer::FromJson(const nlohmann::ordered_json& j) {
     auto c = std::make_shared<LevelListDataContainer>();
-    content::ReadRows(j, "targetLevelData", c->targetLevelData, [](const nlohmann::ordered_json& r) {
+    detail::ReadRows(j, "targetLevelData", c->targetLevelData, [](const nlohmann::ordered_json& r) {
         TargetLevelData row;
-        content::Read(r, "level", row.level);
+        detail::Read(r, "level", row.level);
         if (auto it = r.find("levelData"); it != r.end() && it->is_object()) row.levelData = LevelData::FromJson(*it);
         return row;
     });
-    content::Read(j, "testLevelMode", c->testLevelMode);
-    content::Read(j, "targetTestLevel", c->targetTestLevel);
+    detail::Read(j, "testLevelMode", c->testLevelMode);
+    detail::Read(j, "targetTestLevel", c->targetTestLevel);
     if (auto it = j.find("testLevelData"); it != j.end() && it->is_object()) c->testLevelData = LevelData::FromJson(*it);
     return c;
 }
 
 std::shared_ptr<DynamicDifficultyDataContainer> DynamicDifficultyDataContainer::FromJson(const nlohmann::ordered_json& j) {
     auto c = std::make_shared<DynamicDifficultyDataContainer>();
-    content::Read(j, "LoseDamageAddMultiplier", c->LoseDamageAddMultiplier);
-    content::Read(j, "LoseHealthAddMultiplier", c->LoseHealthAddMultiplier);
+    detail::Read(j, "LoseDamageAddMultiplier", c->LoseDamageAddMultiplier);
+    detail::Read(j, "LoseHealthAddMultiplier", c->LoseHealthAddMultiplier);
     return c;
 }
