@@ -1,9 +1,18 @@
 #pragma once
 // Starts the ad mediation service and holds the interstitial and rewarded controllers.
 // Starts with the registry; the service work joins it later.
+#include <functional>
+#include <string>
+
 #include "engine/Component.h"
+
+class RewardedAdsController : public engine::Component {
+public:
+    void ShowRewardedAd(std::function<void()>, const std::string&) {}
+};
 
 class AdsManager : public engine::Component {
 public:
+    engine::Ref<RewardedAdsController> rewardedAdsController;
     void Initialize();
 };
