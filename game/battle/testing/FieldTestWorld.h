@@ -54,6 +54,7 @@ public:
         data->minerDataContainer->minerPurchaseCosts = {40, 80, 100};
         data->minerDataContainer->minerSpeedGeneralMultipliers = {1.0f, 1.2f, 1.5f};
         data->generalEconomyDataContainer = std::make_shared<GeneralEconomyDataContainer>();
+        data->generalEconomyDataContainer->goldSpawnMultiplierData = {{1, 1.0f}};
         data->spriteDataContainer = std::make_shared<SpriteDataContainer>();
         for (auto [type, name] : {std::pair{QR::FightSystem::SpriteType::Gold, "gold"},
                                   std::pair{QR::FightSystem::SpriteType::GemGreen, "green"},
