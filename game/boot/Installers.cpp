@@ -3,8 +3,10 @@
 #include "game/battle/CharacterManager.h"
 #include "game/battle/GameFlowManager.h"
 #include "game/battle/MultiDamageManager.h"
+#include "game/battle/PlayerMinersManager.h"
 #include "game/battle/SkillManager.h"
 #include "game/battle/TeamBoosterManager.h"
+#include "game/battle/TowerController.h"
 #include "game/battle/WaveManager.h"
 #include "game/ui/InGamePanel.h"
 #include "game/ui/LevelPanels.h"
@@ -36,6 +38,7 @@ void InGameSceneInstaller::InstallBindings(engine::SceneRegistry& registry) {
     registry.BindFromHierarchy<qr::Level::WaveManager>();
     registry.BindFromHierarchy<qr::GameFlowManager>();
     registry.BindFromHierarchy<fight::TeamBoosterManager>();
+    registry.BindFromHierarchy<qr::Level::PlayerMinersManager>();
     registry.BindFromHierarchy<ui::InGameUnlockItemPanel>();
     registry.BindFromHierarchy<qr::SkillManager>();
     registry.BindFromHierarchy<ui::InGameBossAlertPanel>();
@@ -43,6 +46,7 @@ void InGameSceneInstaller::InstallBindings(engine::SceneRegistry& registry) {
     registry.BindFromHierarchy<qr::MultiDamageManager>();
     registry.BindFromHierarchy<qr::Tutorial::InGameTutorialManager>();
     registry.BindFromHierarchy<ui::InGameAdsBreakPanel>();
+    registry.BindFromHierarchy<qr::TowerController>();
     registry.BindFromHierarchy<ui::InGameChestOfferPanel>();
     registry.BindFromHierarchy<ui::RedEffectUIController>();
     registry.BindFromHierarchy<ui::InGameOfferPanelController>();
