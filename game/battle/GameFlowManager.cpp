@@ -13,7 +13,9 @@
 #include "game/battle/CharacterManager.h"
 #include "game/battle/InGameOfferChestAnimationController.h"
 #include "game/battle/LevelViews.h"
+#include "game/battle/PlayerMinersManager.h"
 #include "game/battle/TeamBoosterManager.h"
+#include "game/battle/TowerController.h"
 #include "game/battle/WaveManager.h"
 #include "game/framework/DataManager.h"
 #include "game/framework/EventManager.h"
@@ -99,6 +101,7 @@ bool GameFlowManager::CheckUnlock() {
 
 void GameFlowManager::LevelStartCall() {
     if (_inGameTutorialManager && _inGameTutorialManager->CheckTutorial()) return;
+    if (_playerMinersManager) _playerMinersManager->ForceMinerAdd(false);
     detail::Raise(EventTypes::LevelStart);
 }
 
@@ -259,6 +262,7 @@ void GameFlowManager::PlayerHealthReduceRequest(const EventArgsPtr& args) {
     } else if (health == 1) {
         if (_redEffectUIController) _redEffectUIController->Appear();
     }
+    if (_towerController) _towerController->PlayerHealthReduceAction(health);
 }
 
 void GameFlowManager::ForceLevelWin(const EventArgsPtr&) { LevelSuccessAction(); }

@@ -6,9 +6,11 @@
 #include "engine/GameObject.h"
 #include "game/battle/BattlePrefabs.h"
 #include "game/battle/CharacterManager.h"
+#include "game/battle/FieldPrefabs.h"
 #include "game/battle/GameFlowManager.h"
 #include "game/battle/InGameOfferChestAnimationController.h"
 #include "game/battle/LevelGenerationManager.h"
+#include "game/battle/PlayerMinersManager.h"
 #include "game/battle/PlayerCardController.h"
 #include "game/battle/SkillManager.h"
 #include "game/battle/TeamBoosterManager.h"
@@ -17,6 +19,7 @@
 #include "game/framework/DataManager.h"
 #include "game/framework/MainManager.h"
 #include "game/ui/InGameHud.h"
+#include "game/ui/InGameMinerArea.h"
 #include "game/ui/InGamePanel.h"
 #include "game/ui/InGamePanelTopArea.h"
 #include "game/ui/InGameTextFeedBackArea.h"
@@ -42,8 +45,12 @@ void BuildLevel(GameObject& level) {
     auto* data = MainManager::Instance ? MainManager::Instance->dataManager.Get() : nullptr;
 
     auto& assets = GameAssets::Current();
-    auto field = QR::FightSystem::BuildBattlefield(&root->transform(), QR::FightSystem::ShippedLaneLayout(assets.ContentDir()));
+    auto lane = QR::FightSystem::BuildBattlefield(&root->transform(), QR::FightSystem::ShippedLaneLayout(assets.ContentDir()));
+    const auto fieldLayout = QR::ShippedFieldLayout(assets.ContentDir());
+    auto field = QR::BuildField(&root->transform(), fieldLayout);
     auto hud = QR::UI::BuildInGameHud(&root->transform(), kCardTypes);
+    auto* minerArea = QR::UI::BuildInGameMinerArea(&hud.panel->transform(), field.minersManager, fieldLayout.minerSlots);
+    hud.panel->inGameMinerArea = minerArea;
     auto panels = QR::UI::BuildLevelPanels(&root->transform());
 
     GameObject* managers = GameObject::Create("LevelManagers", &root->transform());
@@ -73,6 +80,11 @@ void BuildLevel(GameObject& level) {
     flow->_inGameAdsBreakPanel = panels.adsBreak;
     flow->_redEffectUIController = hud.redEffect;
     flow->inGameOfferChestAnimationController = chest;
+    flow->_playerMinersManager = field.minersManager;
+    flow->_towerController = field.tower;
+    field.SetGameFlow([flow = engine::Ref<QR::GameFlowManager>(flow)] {
+        return flow ? flow->flow : QR::FightSystem::GameFlow::None;
+    });
 
     panels.waveCompleted->_gameFlowManager = flow;
     panels.chestOffer->_gameFlowManager = flow;
@@ -81,7 +93,9 @@ void BuildLevel(GameObject& level) {
     panels.unlockItem->gameFlowManager = flow;
     for (auto* plus : hud.plusButtons) plus->_inGameOfferPanelController = panels.offerController;
 
-    field.teamBoosterManager->hooks.infoAdd = [](const std::string& key) {
+    lane.teamBoosterManager->_playerMinersManager = field.minersManager;
+    lane.teamBoosterManager->_inGameMinerArea = minerArea;
+    lane.teamBoosterManager->hooks.infoAdd = [](const std::string& key) {
         QR::UI::InGame::InGameTextFeedBackArea::Enqueue(key);
     };
 }

@@ -4,11 +4,13 @@
 
 #include "base/EnumNames.h"
 #include "engine/anim/SkeletonAnimation.h"
+#include "engine/anim/SkeletonData.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Widgets.h"
 #include "game/battle/BattlePrefabs.h"
 #include "game/battle/PlayerCardController.h"
+#include "game/battle/SkeletonAnimationController.h"
 #include "game/framework/PunchAnim.h"
 #include "game/ui/InGamePanel.h"
 #include "game/ui/InGamePanelTopArea.h"
@@ -47,6 +49,17 @@ engine::Button* MakeButton(const std::string& name, Transform* parent) {
     return object->AddComponent<engine::Button>();
 }
 
+// The top bar's tower-hit effect: one short clip.
+std::shared_ptr<const engine::SkeletonData> HitEffectSkeleton() {
+    static const auto data = [] {
+        auto d = std::make_shared<engine::SkeletonData>();
+        d->name = "TowerHitEffect";
+        d->AddAnimation({"animation", 0.4f, false, {}});
+        return d;
+    }();
+    return data;
+}
+
 // A node of the wave strip: the connector that fills while its wave runs and
 // the mark shown once the wave is over.
 engine::Prefab WaveNode(const std::string& kind) {
@@ -72,6 +85,10 @@ InGamePanelTopArea* BuildTopArea(Transform* parent, InGameHud& hud) {
     top->enemyTextPunchAnim = top->activeEnemyText->gameObject()->AddComponent<PunchAnim>();
     top->healthText = MakeText("HealthText", &object->transform());
     top->healthTextPunchAnim = top->healthText->gameObject()->AddComponent<PunchAnim>();
+    auto* effect = Make("HealthReduceEffect", &object->transform());
+    effect->transform().localScale(engine::Vector3::zero());
+    top->healthReduceAnimController = effect->AddComponent<SkeletonGraphicAnimationController>();
+    top->healthReduceAnimController->skeletonGraphic = effect->AddComponent<engine::SkeletonGraphic>(HitEffectSkeleton());
     top->progressEndImage = Make("ProgressEnd", &object->transform())->AddComponent<engine::Image>();
     top->progressEndImage->sprite = engine::Sprite("ProgressEndCard");
     top->cardSprite = engine::Sprite("ProgressEndCard");

@@ -21,6 +21,7 @@ class Button;
 namespace Game::Scripts::QuarryRaiders::UI {
 
 class InGamePanelTopArea;
+class InGameMinerArea;
 class SkillButton;
 class InGameOfferPanelController;
 
@@ -34,6 +35,7 @@ class InGamePanel : public PanelManager, public IInitializable, public IInGamePa
 public:
     engine::GameObject* settingsButton = nullptr;
     InGamePanelTopArea* inGamePanelTopArea = nullptr;
+    InGameMinerArea* inGameMinerArea = nullptr;
     InGameSkillArea* inGameSkillArea = nullptr;
     engine::Transform* skillTargetPosition = nullptr;
 

@@ -9,6 +9,7 @@
 #include "engine/ui/UiTweens.h"
 #include "engine/ui/Widgets.h"
 #include "game/battle/BattleServices.h"
+#include "game/battle/SkeletonAnimationController.h"
 #include "game/framework/DataManager.h"
 #include "game/framework/EventManager.h"
 #include "game/framework/PrefKeys.h"
@@ -104,8 +105,20 @@ void InGamePanelTopArea::WaveStarted(const EventArgsPtr&) {
 }
 
 void InGamePanelTopArea::PlayerHealthReduceAction(const EventArgsPtr&) {
-    // The tower-hit effect plays through the user-interface skeleton player.
-    (void)kHitScaleTime;
+    // Hits during a running effect are not queued.
+    if (reduceAnimPlaying || !healthReduceAnimController) return;
+    reduceAnimPlaying = true;
+    healthScaleTween.Kill();
+    auto& effect = healthReduceAnimController->transform();
+    healthScaleTween = engine::DOScale(effect, engine::Vector3::one(), kHitScaleTime);
+    auto self = engine::Ref<InGamePanelTopArea>(this);
+    healthReduceAnimController->PlayAnimation("animation", false, [self] {
+        if (!self || !self->healthReduceAnimController) return;
+        self->healthScaleTween = engine::DOScale(self->healthReduceAnimController->transform(), engine::Vector3::zero(), kHitScaleTime)
+                                     .OnComplete([self] {
+                                         if (self) self->reduceAnimPlaying = false;
+                                     });
+    });
 }
 
 }  // namespace Game::Scripts::QuarryRaiders::UI
