@@ -38,7 +38,7 @@
 #include "game/framework/GameAssets.h"
 #include "game/framework/MainManager.h"
 #include "game/framework/Scenes.h"
-#include "platform/remoteconfig/DesktopRemoteConfigService.h"
+#include "platform/StandIns.h"
 
 #ifndef QUARRY_CONTENT_DIR
 #define QUARRY_CONTENT_DIR "content"
@@ -170,11 +170,11 @@ int Run(const Options& options) {
     if (options.trace) InstallTrace();
 
     // Desktop stand-ins of the outside services, reading and writing in the data folder.
-    platform::remoteconfig::SetDefaultService(std::make_shared<platform::remoteconfig::DesktopRemoteConfigService>(
-        fs::path(dataDir) / platform::remoteconfig::DesktopRemoteConfigService::kFileName));
+    const fs::path contentDir = ContentDir(options);
+    platform::InstallDesktopStandIns(dataDir, contentDir / "store_catalogue.json", settings);
 
     auto& assets = GameAssets::Current();
-    assets.LoadContent(ContentDir(options));
+    assets.LoadContent(contentDir);
     // Pooled templates must be known before the manager scene builds its pools.
     Game::Scripts::QuarryRaiders::FightSystem::RegisterBattlePrefabs(assets);
     GameScenes::RegisterGameScenes(world);

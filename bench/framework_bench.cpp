@@ -14,7 +14,7 @@
 #include "game/framework/MainManager.h"
 #include "game/framework/Scenes.h"
 #include "game/framework/testing/TestRegistry.h"
-#include "platform/remoteconfig/ScriptedRemoteConfigService.h"
+#include "platform/StandIns.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ BENCHMARK(BM_PoolSceneSwitchReset10000)->Unit(benchmark::kMillisecond);
 // From GoToLevelScene to the new level's LevelLoaded, stepping frames of 1/60 s.
 void BM_FullSceneSwitch(benchmark::State& state) {
     engine::Engine world;
-    platform::remoteconfig::SetDefaultService(std::make_shared<platform::remoteconfig::ScriptedRemoteConfigService>());
+    platform::ScriptedStandIns().Install();
     auto& assets = world.Service<GameAssets>();
     assets.levelManager->MainMenuScene.scenePath = GameScenes::kMainMenuScene;
     assets.levelManager->scenes = {{"LevelScene1"}, {"LevelScene2"}};

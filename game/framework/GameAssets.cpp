@@ -9,6 +9,7 @@
 #include "game/framework/LevelLoader.h"
 #include "game/framework/ParticlePoolingManager.h"
 #include "game/framework/data/JsonRead.h"
+#include "game/liveops/IAPDatas.h"
 
 GameAssets::GameAssets(engine::Engine&)
     : levelManager(std::make_shared<LevelManager>()),
@@ -37,6 +38,7 @@ engine::Prefab TemplateFor(GameAssets& assets, const std::string& name) {
 void GameAssets::LoadContent(const std::filesystem::path& dir) {
     levelManager = LevelManager::FromJson(content::ReadJsonFile(dir / "level_manager.json"));
     audio = ScriptableAudio::FromJson(content::ReadJsonFile(dir / "audio.json"));
+    content::LoadTable(iapDatas, dir, "iap.json");
 
     const auto pools = content::ReadJsonFile(dir / "pools.json");
     objectPools = std::make_shared<ScriptableGameObjectPooling>();

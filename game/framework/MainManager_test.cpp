@@ -35,6 +35,7 @@
 #include "game/liveops/NotificationManager.h"
 #include "game/liveops/RcGameConfigManager.h"
 #include "game/liveops/RemoteConfigManager.h"
+#include "platform/StandIns.h"
 #include "platform/remoteconfig/ScriptedRemoteConfigService.h"
 
 namespace {
@@ -56,6 +57,7 @@ protected:
         engine::EngineOptions options;
         options.preferences = std::move(prefs);
         world = std::make_unique<engine::Engine>(std::move(options));
+        standIns.Install();
         remote->holdFetches = true;
         engine::SceneManager::RegisterScene("ManagerScene", [this](engine::Scene) { Build(); });
         engine::SceneManager::RegisterScene(MainManager::kLoaderScene, [this](engine::Scene) {
@@ -149,6 +151,7 @@ protected:
     }
 
     std::unique_ptr<engine::Engine> world;
+    platform::ScriptedStandIns standIns;
     std::shared_ptr<platform::remoteconfig::ScriptedRemoteConfigService> remote =
         std::make_shared<platform::remoteconfig::ScriptedRemoteConfigService>();
     RcGameConfigManager* rcGame = nullptr;

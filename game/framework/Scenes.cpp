@@ -32,9 +32,12 @@
 #include "game/liveops/GameLocalizationManager.h"
 #include "game/liveops/GameStateManager.h"
 #include "game/liveops/IAPManager.h"
+#include "game/liveops/InterstitialAdsController.h"
 #include "game/liveops/NotificationManager.h"
 #include "game/liveops/RcGameConfigManager.h"
 #include "game/liveops/RemoteConfigManager.h"
+#include "game/liveops/RewardedAdsController.h"
+#include "game/ui/ProgressWaitPanel.h"
 
 namespace GameScenes {
 
@@ -68,6 +71,8 @@ void BuildManagerScene(engine::Scene) {
     auto* gameState = AddManager<GameStateManager>(*managers, "GameStateManager");
     auto* facebook = AddManager<sdk::FacebookManager>(*managers, "FacebookManager");
     auto* ads = AddManager<AdsManager>(*managers, "AdsManager");
+    ads->interstitialAdsController = ads->gameObject()->AddComponent<InterstitialAdsController>();
+    ads->rewardedAdsController = ads->gameObject()->AddComponent<RewardedAdsController>();
     auto* firebase = AddManager<sdk::FirebaseManager>(*managers, "FirebaseManager");
     auto* remoteConfig = AddManager<RemoteConfigManager>(*managers, "RemoteConfigManager");
     auto* analytics = AddManager<sdk::AnalyticsManager>(*managers, "AnalyticsManager");
@@ -79,6 +84,7 @@ void BuildManagerScene(engine::Scene) {
     auto* difficulty =
         AddManager<Game::Scripts::QuarryRaiders::Data::DynamicDifficultyController>(*managers, "DynamicDifficultyController");
     auto* iap = AddManager<IAPManager>(*managers, "IAPManager");
+    if (assets.iapDatas) iap->IAPDatas = assets.iapDatas;
     auto* adjust = AddManager<sdk::AdjustManager>(*managers, "AdjustManager");
 
     auto* objectPools = AddManager<GameObjectPoolingManager>(*managers, "GameObjectPoolingManager");
@@ -106,6 +112,10 @@ void BuildManagerScene(engine::Scene) {
     auto* loading = panelObject->AddComponent<LoadingPanel>();
     loading->ProgressSlider = GameObject::Create("ProgressBar", &panelObject->transform())->AddComponent<engine::Image>();
     menu->loadingPanel = loading;
+    GameObject* waitObject = GameObject::Create("ProgressWaitPanel", &menuObject->transform());
+    waitObject->AddComponent<engine::CanvasGroup>();
+    iap->progressWaitPanel = waitObject->AddComponent<ProgressWaitPanel>();
+    waitObject->SetActive(false);
     // Manager-scene user interface of later parts goes below menuObject.
 
     // Last, so that every manager exists (and is awake) when the registry's
