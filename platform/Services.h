@@ -25,9 +25,11 @@ std::shared_ptr<I> Installed() {
     return engine::World().Service<detail::InstalledSlot<I>>().service;
 }
 
-// Replaces the current world's I (null uninstalls it).
+// Replaces the current world's I (null uninstalls it; without a world there is
+// nothing to uninstall, and installing throws base::InvalidOperationException).
 template <typename I>
 void Install(std::shared_ptr<I> service) {
+    if (!service && !engine::HasWorld()) return;
     engine::World().Service<detail::InstalledSlot<I>>().service = std::move(service);
 }
 

@@ -17,7 +17,6 @@
 #include "game/battle/TeamBoosterManager.h"
 #include "base/Log.h"
 #include "game/framework/ContentLoader.h"
-#include "game/framework/GameAssets.h"
 #include "game/framework/GameObjectPoolingManager.h"
 
 namespace Game::Scripts::QuarryRaiders::FightSystem {
@@ -178,9 +177,7 @@ engine::Prefab BattlePrefab(GameObjectPoolID id) {
     }
 }
 
-void RegisterBattlePrefabs(GameAssets& assets) {
-    for (auto id : kBattlePools) assets.prefabs[std::string(EnumName(id))] = BattlePrefab(id);
-}
+std::span<const GameObjectPoolID> BattlePools() { return kBattlePools; }
 
 void AddBattlePools(ScriptableGameObjectPooling& pooling, int size) {
     for (auto id : kBattlePools) {
@@ -193,9 +190,9 @@ void AddBattlePools(ScriptableGameObjectPooling& pooling, int size) {
     }
 }
 
-LaneLayout ShippedLaneLayout() {
+LaneLayout ShippedLaneLayout(const std::filesystem::path& contentDir) {
     LaneLayout layout;
-    layout.teamBoostersFile = content::DefaultContentDir() / "team_boosters.json";
+    layout.teamBoostersFile = contentDir / "team_boosters.json";
     return layout;
 }
 

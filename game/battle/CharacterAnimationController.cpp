@@ -5,9 +5,9 @@
 #include "engine/render/Renderer.h"
 #include "game/battle/BattleServices.h"
 #include "game/battle/CharacterBase.h"
-#include "game/battle/ThemeDataContainer.h"
 #include "game/framework/DataManager.h"
 #include "game/framework/data/EnemyThemeSkinDataContainer.h"
+#include "game/framework/data/ThemeDataContainer.h"
 
 namespace Game::Scripts::QuarryRaiders::FightSystem {
 

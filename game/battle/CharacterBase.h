@@ -10,11 +10,11 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/tween/Tween.h"
-#include "game/battle/CharacterInformationDataContainer.h"
-#include "game/battle/CharacterUpgradeDataContainer.h"
 #include "game/battle/Interfaces.h"
 #include "game/battle/StateMachine.h"
 #include "game/framework/GameEnums.h"
+#include "game/framework/data/CharacterInformationDataContainer.h"
+#include "game/framework/data/CharacterUpgradeDataContainer.h"
 
 class GameObjectPoolElement;
 

@@ -6,12 +6,12 @@
 #include "base/Log.h"
 #include "game/battle/BattleServices.h"
 #include "game/battle/CharacterBase.h"
-#include "game/battle/CharacterInformationDataContainer.h"
 #include "game/battle/Health.h"
-#include "game/battle/ThemeDataContainer.h"
 #include "game/framework/DataManager.h"
 #include "game/framework/EventManager.h"
 #include "game/framework/data/CharacterCardDataContainer.h"
+#include "game/framework/data/CharacterInformationDataContainer.h"
+#include "game/framework/data/ThemeDataContainer.h"
 
 namespace Game::Scripts::QuarryRaiders::FightSystem {
 

@@ -6,13 +6,11 @@
 #include "base/Log.h"
 #include "engine/Preferences.h"
 #include "engine/Random.h"
-#include "game/battle/BattleJson.h"
 #include "game/battle/BattleServices.h"
 #include "game/battle/CharacterBase.h"
 #include "game/battle/CharacterManager.h"
 #include "game/battle/DynamicDifficultyController.h"
 #include "game/battle/Health.h"
-#include "game/battle/ThemeDataContainer.h"
 #include "game/framework/DataManager.h"
 #include "game/framework/EventManager.h"
 #include "game/framework/MainManager.h"
@@ -20,8 +18,10 @@
 #include "game/framework/data/BoosterCardDataContainer.h"
 #include "game/framework/data/BoosterDataContainer.h"
 #include "game/framework/data/InGameOfferCardDataContainer.h"
+#include "game/framework/data/JsonRead.h"
 #include "game/framework/data/RcKeyContainer.h"
 #include "game/framework/data/StatsDataContainer.h"
+#include "game/framework/data/ThemeDataContainer.h"
 #include "game/liveops/RcGameConfigManager.h"
 #include "game/liveops/RemoteConfigManager.h"
 
@@ -30,7 +30,7 @@ namespace Game::Scripts::QuarryRaiders::FightSystem {
 TeamBoosterManager* TeamBoosterManager::Instance = nullptr;
 
 TeamBoosterData TeamBoosterData::FromJson(const nlohmann::ordered_json& row) {
-    using battlejson::Read;
+    using content::Read;
     TeamBoosterData d;
     Read(row, "turretBoosterActive", d.turretBoosterActive);
     Read(row, "shieldBoosterActive", d.shieldBoosterActive);

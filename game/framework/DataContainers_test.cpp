@@ -9,13 +9,12 @@
 
 #include "base/Errors.h"
 #include "engine/Preferences.h"
-#include "game/battle/CharacterInformationDataContainer.h"
-#include "game/battle/CharacterUpgradeDataContainer.h"
-#include "game/battle/ThemeDataContainer.h"
 #include "game/framework/ContentLoader.h"
 #include "game/framework/DataManager.h"
 #include "game/framework/data/AdjustDataContainer.h"
 #include "game/framework/data/BoosterDataContainer.h"
+#include "game/framework/data/CharacterInformationDataContainer.h"
+#include "game/framework/data/CharacterUpgradeDataContainer.h"
 #include "game/framework/data/DailyRewardDataContainer.h"
 #include "game/framework/data/EnemyThemeSkinDataContainer.h"
 #include "game/framework/data/GeneralEconomyDataContainer.h"
@@ -27,6 +26,7 @@
 #include "game/framework/data/SpeakingDataContainer.h"
 #include "game/framework/data/SpriteDataContainer.h"
 #include "game/framework/data/StatsDataContainer.h"
+#include "game/framework/data/ThemeDataContainer.h"
 #include "game/framework/data/TowerDataContainer.h"
 #include "game/framework/testing/TestRegistry.h"
 

@@ -35,7 +35,12 @@ class LevelLoader;
 // The authored level-order asset; one per run.
 class LevelManager {
 public:
+    // The scenes every run has besides the authored content scenes.
+    static constexpr char kManagerScene[] = "ManagerScene";
     static constexpr char kLoaderScene[] = "LevelLoaderScene";
+    static constexpr char kEmptyScene[] = "EmptyScene";  // the bootstrap scene
+    // The main menu's name when the asset names none.
+    static constexpr char kMainMenuScene[] = "MainMenuScene";
     static constexpr float kLoaderUnloadDelay = 0.2f;
 
     LevelTypes levelType = LevelTypes::Scene;

@@ -7,6 +7,7 @@
 #include "game/liveops/DailyTimerUtil.h"
 #include "game/liveops/GameLocalizationManager.h"
 #include "game/liveops/NotificationManager.h"
+#include "game/liveops/testing/LocalizationTesting.h"
 #include "game/liveops/testing/LiveOpsWorld.h"
 
 using liveops_testing::LiveOpsWorld;
@@ -87,9 +88,9 @@ TEST(NotificationTest, TheChannelIsRegisteredOnceAndThePermissionAnswerIsLogged)
 
 TEST(NotificationTest, TheDailyRewardNotificationFiresTheGivenMinutesLaterWithItsTexts) {
     LiveOpsWorld w;
-    auto* localization = engine::GameObject::Create("Localization")
-                             ->AddComponent<Game::Scripts::SDK::Localization::GameLocalizationManager>();
-    localization->Initialize().Get();
+    auto l10n = localization_testing::Install({{"DailyReady", "Your daily reward is ready!"},
+                                               {"DailyDesc", "Come back and claim it."}});
+    ASSERT_TRUE(l10n.Start(*w.t.world));
     auto* notifications = engine::GameObject::Create("Notifications")->AddComponent<NotificationManager>();
     notifications->Initialize();
 
@@ -100,14 +101,17 @@ TEST(NotificationTest, TheDailyRewardNotificationFiresTheGivenMinutesLaterWithIt
 
     const auto before = w.standIns.clock->LocalNow();
     notifications->ScheduleDailyRewardNotificationInMinutes(90);
-    w.Frames(1);
+    w.Frames(3);
     ASSERT_EQ(w.standIns.notifications->sent.size(), 1u);
     const auto& sent = w.standIns.notifications->sent[0];
     EXPECT_EQ(sent.channelId, "daily_reward_channel");
-    EXPECT_EQ(sent.notification.title, "DailyReady");  // the localized text of the key
-    EXPECT_EQ(sent.notification.text, "DailyDesc");
+    EXPECT_EQ(sent.notification.title, "Your daily reward is ready!");
+    EXPECT_EQ(sent.notification.text, "Come back and claim it.");
     EXPECT_EQ(sent.notification.largeIcon, "icon_0");
     EXPECT_EQ(sent.notification.smallIcon, "");
-    EXPECT_EQ(sent.notification.fireTime.Ticks() - before.Ticks(), 90LL * 60 * base::DateTime::kTicksPerSecond);
+    // The device clock counts whole seconds; the texts arrive a few frames later.
+    auto later = (sent.notification.fireTime.Ticks() - before.Ticks()) / base::DateTime::kTicksPerSecond;
+    EXPECT_GE(later, 90 * 60);
+    EXPECT_LE(later, 90 * 60 + 1);
     EXPECT_EQ(sent.notification.fireTime.Kind(), base::DateTimeKind::Local);
 }

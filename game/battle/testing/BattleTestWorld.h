@@ -10,17 +10,17 @@
 #include "engine/Preferences.h"
 #include "game/battle/BattlePrefabs.h"
 #include "game/battle/CharacterBase.h"
-#include "game/battle/CharacterInformationDataContainer.h"
 #include "game/battle/CharacterManager.h"
-#include "game/battle/CharacterUpgradeDataContainer.h"
 #include "game/battle/Health.h"
 #include "game/battle/TeamBoosterManager.h"
-#include "game/battle/ThemeDataContainer.h"
 #include "game/framework/DataManager.h"
 #include "game/framework/EventManager.h"
 #include "game/framework/GameObjectPoolingManager.h"
 #include "game/framework/MainManager.h"
 #include "game/framework/ParticlePoolingManager.h"
+#include "game/framework/data/CharacterInformationDataContainer.h"
+#include "game/framework/data/CharacterUpgradeDataContainer.h"
+#include "game/framework/data/ThemeDataContainer.h"
 
 namespace battletest {
 

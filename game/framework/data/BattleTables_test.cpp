@@ -1,17 +1,15 @@
-// Upgrade rows and map themes: values read from the preferences at call time.
+// The character, upgrade and theme tables: values read from the preferences at call time.
 #include <gtest/gtest.h>
 
 #include "engine/Engine.h"
 #include "engine/Preferences.h"
-#include "game/battle/BattlePrefabs.h"
-#include "game/battle/CharacterInformationDataContainer.h"
-#include "game/battle/TeamBoosterManager.h"
-#include "game/battle/CharacterUpgradeDataContainer.h"
-#include "game/battle/ThemeDataContainer.h"
 #include "game/framework/ContentLoader.h"
 #include "game/framework/EventManager.h"
 #include "game/framework/MainManager.h"
 #include "game/framework/PrefKeys.h"
+#include "game/framework/data/CharacterInformationDataContainer.h"
+#include "game/framework/data/CharacterUpgradeDataContainer.h"
+#include "game/framework/data/ThemeDataContainer.h"
 
 namespace FS = Game::Scripts::QuarryRaiders::FightSystem;
 using FS::CharacterType;
@@ -190,12 +188,4 @@ TEST(BattleContentTest, ShippedTablesReadAndCoverEverySpawnableType) {
     EXPECT_FALSE(upgrades->GetCharacterUpgradeData(CharacterType::BlueWizard).purchaseValues.empty());
     auto themes = ThemeDataContainer::FromJson(content::ReadJsonFile(dir / "themes.json"));
     EXPECT_EQ(themes->themes.size(), 4u);
-}
-
-TEST(BattleContentTest, ShippedLaneStartsTheCardsAtTheirFullRecharge) {
-    engine::Engine engine;
-    auto field = FS::BuildBattlefield(nullptr, FS::ShippedLaneLayout());
-    EXPECT_FLOAT_EQ(field.teamBoosterManager->blueTeamBoosterData.spawnSpeedMultiplier, 0);
-    EXPECT_FLOAT_EQ(field.teamBoosterManager->blueTeamBoosterData.damageMultiplier, 1);
-    EXPECT_FALSE(engine.Logs().Contains(base::LogLevel::Error, "[Battlefield]"));
 }

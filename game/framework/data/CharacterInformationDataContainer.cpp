@@ -1,11 +1,11 @@
-#include "game/battle/CharacterInformationDataContainer.h"
+#include "game/framework/data/CharacterInformationDataContainer.h"
 
 #include "base/Errors.h"
 #include "base/Log.h"
-#include "game/battle/BattleJson.h"
+#include "game/framework/data/JsonRead.h"
 
 CharacterInformation CharacterInformation::FromJson(const nlohmann::ordered_json& row) {
-    using battlejson::Read;
+    using content::Read;
     CharacterInformation c;
     Read(row, "maxHealth", c.maxHealth);
     Read(row, "characterType", c.characterType);
@@ -65,9 +65,7 @@ const CharacterInformation& CharacterInformationDataContainer::GetCharacterInfor
 std::shared_ptr<CharacterInformationDataContainer> CharacterInformationDataContainer::FromJson(
     const nlohmann::ordered_json& doc) {
     auto c = std::make_shared<CharacterInformationDataContainer>();
-    for (const auto& row : battlejson::ArrayOrEmpty(doc, "playerCharacterInformation"))
-        c->playerCharacterInformation.push_back(CharacterInformation::FromJson(row));
-    for (const auto& row : battlejson::ArrayOrEmpty(doc, "enemyCharacterInformation"))
-        c->enemyCharacterInformation.push_back(CharacterInformation::FromJson(row));
+    content::ReadRows(doc, "playerCharacterInformation", c->playerCharacterInformation, CharacterInformation::FromJson);
+    content::ReadRows(doc, "enemyCharacterInformation", c->enemyCharacterInformation, CharacterInformation::FromJson);
     return c;
 }

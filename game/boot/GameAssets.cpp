@@ -1,4 +1,4 @@
-#include "game/framework/GameAssets.h"
+#include "game/boot/GameAssets.h"
 
 #include "base/Errors.h"
 #include "base/Log.h"
@@ -10,6 +10,8 @@
 #include "game/framework/ParticlePoolingManager.h"
 #include "game/framework/data/JsonRead.h"
 #include "game/liveops/IAPDatas.h"
+
+namespace Game::Scripts::Framework::Boot {
 
 GameAssets::GameAssets(engine::Engine&)
     : levelManager(std::make_shared<LevelManager>()),
@@ -79,4 +81,11 @@ void GameAssets::LoadContent(const std::filesystem::path& dir) {
     }
 
     fillData = [dir](DataManager& data) { content::LoadInto(data, dir); };
+    _contentDir = dir;
 }
+
+std::filesystem::path GameAssets::ContentDir() const {
+    return _contentDir.empty() ? content::DefaultContentDir() : _contentDir;
+}
+
+}  // namespace Game::Scripts::Framework::Boot
