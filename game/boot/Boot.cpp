@@ -8,6 +8,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Settings.h"
 #include "game/battle/BattlePrefabs.h"
+#include "game/boot/Backend.h"
 #include "game/boot/GameAssets.h"
 #include "game/boot/Scenes.h"
 #include "game/framework/LevelLoader.h"
@@ -32,6 +33,7 @@ void LoadGame(const std::filesystem::path& contentDir) {
     // Known before the manager scene builds its pools.
     for (auto id : fight::BattlePools()) assets.prefabs[EnumName(id)] = fight::BattlePrefab(id);
     RegisterGameScenes();
+    UseBackendClient();
 }
 
 void StartGame() { engine::SceneManager::LoadSceneAsync(LevelManager::kManagerScene, engine::LoadSceneMode::Single); }

@@ -12,7 +12,8 @@ namespace Game::Scripts::Framework::Boot {
 // `dataDir`; the desktop store's catalogue comes from `contentDir`.
 void UseDesktopServices(const std::filesystem::path& dataDir, const std::filesystem::path& contentDir);
 // Reads the authored tables under `contentDir`, gives the pools the battle's
-// object templates and registers the game's scenes.
+// object templates, registers the game's scenes and connects live operations
+// to the backend client.
 void LoadGame(const std::filesystem::path& contentDir);
 // Opens the manager scene as the only scene.
 void StartGame();

@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/audio/Audio.h"
 #include "game/battle/DynamicDifficultyController.h"
+#include "game/boot/Backend.h"
 #include "game/boot/GameAssets.h"
 #include "game/boot/Installers.h"
 #include "game/framework/AudioManager.h"
@@ -184,6 +185,9 @@ constexpr ManagerRow kManagers[] = {
      [](MainManager& m) { m.adjustManager->Initialize(m.remoteConfigManager.Get(), m.firebaseManager.Get()); }, nullptr},
     {"NotificationManager", Add<NotificationManager>, Slot<&MainManager::notificationManager>, P::AfterRemoteConfig,
      [](MainManager& m) { m.notificationManager->Initialize(); }, nullptr},
+    // The backend client's runner with the run's game id; the attribution manager starts it.
+    {"TavroApiRunner", [](GameObject& object, GameAssets&) { return MakeTavroApiRunner(object); }, nullptr, P::Never,
+     nullptr, nullptr},
     // Publishes the manager scene's registry for code outside any one scene.
     {"GlobalInstaller", Add<GlobalInstaller>, nullptr, P::Never, nullptr, nullptr},
 };
