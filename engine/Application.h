@@ -11,12 +11,15 @@
 namespace engine {
 
 enum class RuntimePlatform { Android, IPhonePlayer, LinuxPlayer, WindowsPlayer, OSXPlayer, LinuxEditor, WindowsEditor, OSXEditor };
+constexpr auto EnumNames(RuntimePlatform) {
+    return base::SequentialNames<RuntimePlatform>("Android", "IPhonePlayer", "LinuxPlayer", "WindowsPlayer", "OSXPlayer",
+                                                  "LinuxEditor", "WindowsEditor", "OSXEditor");
+}
 enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
 constexpr auto EnumNames(NetworkReachability) {
     return base::SequentialNames<NetworkReachability>("NotReachable", "ReachableViaCarrierDataNetwork",
                                                       "ReachableViaLocalAreaNetwork");
 }
-const char* RuntimePlatformName(RuntimePlatform platform);
 
 // The world's application state; plain data, set up by whoever makes the engine.
 struct ApplicationInfo {

@@ -35,7 +35,7 @@ LoopbackServer& Server() {
 
 // One run of the game on a data folder: the live-operations managers with the
 // scripted stand-ins, the backend bridge and the manager scene's runner.
-struct GameRun : liveops_testing::LiveOpsWorld {
+struct GameRun : Game::Scripts::SDK::fixtures::LiveOpsWorld {
     explicit GameRun(const std::filesystem::path& dataDir) {
         TavroApi::ResetForTesting();
         t.world->App().persistentDataPath = dataDir.string();
@@ -80,7 +80,7 @@ struct GameRun : liveops_testing::LiveOpsWorld {
 }  // namespace
 
 TEST(BackendStartTest, AFreshInstallRegistersTheAttributionDeviceIdAndReportsWonLevelsAndPurchases) {
-    platform::testing::TempFolder dir;
+    platform::fixtures::TempFolder dir;
     {
         GameRun run(dir.path);
         run.StartAll();
@@ -123,7 +123,7 @@ TEST(BackendStartTest, AFreshInstallRegistersTheAttributionDeviceIdAndReportsWon
 }
 
 TEST(BackendStartTest, WithoutAStartedClientReportsAreSkippedAndThePlayGoesOn) {
-    platform::testing::TempFolder dir;
+    platform::fixtures::TempFolder dir;
     GameRun run(dir.path);
     run.Start();  // the attribution manager has not started the client
     run.analytics->LevelSuccess(10);

@@ -11,7 +11,7 @@
 
 class DataManager;
 
-namespace content {
+namespace detail {
 
 // Fills every container of `data` from its file under `dir`. A missing file is
 // logged and leaves an empty table; a file that does not parse fails with
@@ -52,4 +52,4 @@ void LoadTable(std::shared_ptr<T>& slot, const std::filesystem::path& dir, const
     }
 }
 
-}  // namespace content
+}  // namespace detail

@@ -12,7 +12,7 @@
 #include "game/liveops/DailyTimerUtil.h"
 #include "game/liveops/testing/LiveOpsWorld.h"
 
-using liveops_testing::LiveOpsWorld;
+using Game::Scripts::SDK::fixtures::LiveOpsWorld;
 using platform::ads::AdKind;
 using platform::ads::ScriptedAdService;
 
@@ -26,7 +26,7 @@ struct AdsWorld : LiveOpsWorld {
         Prefs().SetInt("Level", 5);
         if (beforeStart) beforeStart(*this);
         for (auto type : {EventTypes::AdsOpen, EventTypes::AdsClose, EventTypes::CurrencySpent})
-            Bus().Register(type, EventHandler::Function([this, type](const EventArgsPtr&) { busEvents.push_back(EnumName(type)); }),
+            Bus().Register(type, EventHandler::Function([this, type](const EventArgsPtr&) { busEvents.push_back(base::EnumName(type)); }),
                            false);
         Start();
     }
@@ -267,7 +267,7 @@ TEST(GameStateTest, AnAdFreezesTimeAndItsCloseRestoresItUnlessThePlayerPaused) {
         w.gameState->Initialize();
         for (const auto& s : c.steps) {
             w.Bus().InvokeEvent(s.event);
-            EXPECT_EQ(engine::Time::timeScale(), s.timeScaleAfter) << c.name << " after " << EnumName(s.event);
+            EXPECT_EQ(engine::Time::timeScale(), s.timeScaleAfter) << c.name << " after " << base::EnumName(s.event);
         }
     }
 }

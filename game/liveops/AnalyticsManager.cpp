@@ -22,7 +22,7 @@ namespace {
 using namespace QuarryRaiders::FightSystem;
 using P = AnalyticsParameters;
 
-AnalyticsParam Param(P name, AnalyticsValue value) { return {EnumName(name), std::move(value)}; }
+AnalyticsParam Param(P name, AnalyticsValue value) { return {base::EnumName(name), std::move(value)}; }
 
 int StoredLevel() { return engine::PlayerPrefs::GetInt(PrefKeys::kLevel, 0); }
 
@@ -169,28 +169,28 @@ void AnalyticsManager::AdRevenuePaidEvent(const std::string&, const platform::ad
 }
 
 void AnalyticsManager::BoosterBuyPanelOpen(BoosterType type) {
-    Send(FirebaseEventType::booster_add_panel_open, {Param(P::booster_type, EnumName(type))});
+    Send(FirebaseEventType::booster_add_panel_open, {Param(P::booster_type, base::EnumName(type))});
 }
 void AnalyticsManager::BoosterPurchase(BoosterType type) {
-    Send(FirebaseEventType::booster_purchase, {Param(P::booster_type, EnumName(type))});
+    Send(FirebaseEventType::booster_purchase, {Param(P::booster_type, base::EnumName(type))});
 }
 void AnalyticsManager::ChestBoosterPurchase(InGameOfferCardType type) {
-    Send(FirebaseEventType::booster_purchase, {Param(P::booster_type, EnumName(type))});
+    Send(FirebaseEventType::booster_purchase, {Param(P::booster_type, base::EnumName(type))});
 }
 void AnalyticsManager::BoosterUsed(BoosterType type) {
-    Send(FirebaseEventType::booster_used, {Param(P::booster_type, EnumName(type))});
+    Send(FirebaseEventType::booster_used, {Param(P::booster_type, base::EnumName(type))});
 }
 void AnalyticsManager::BoosterCardSelected(BoosterCardType type) {
-    Send(FirebaseEventType::booster_card_selected, {Param(P::card_type, EnumName(type))});
+    Send(FirebaseEventType::booster_card_selected, {Param(P::card_type, base::EnumName(type))});
 }
 void AnalyticsManager::SkillUsed(SkillType type) {
-    Send(FirebaseEventType::skill_used, {Param(P::skill_type, EnumName(type))});
+    Send(FirebaseEventType::skill_used, {Param(P::skill_type, base::EnumName(type))});
 }
 void AnalyticsManager::CharacterUpgrade(CharacterType type, int newLevel) {
-    Send(FirebaseEventType::upgrade_character, {Param(P::character_type, EnumName(type)), Param(P::character_level, newLevel)});
+    Send(FirebaseEventType::upgrade_character, {Param(P::character_type, base::EnumName(type)), Param(P::character_level, newLevel)});
 }
 void AnalyticsManager::StatsPanelPurchased(StatsType type) {
-    Send(FirebaseEventType::stats_panel_purchased, {Param(P::stats_type, EnumName(type))});
+    Send(FirebaseEventType::stats_panel_purchased, {Param(P::stats_type, base::EnumName(type))});
 }
 void AnalyticsManager::DailyPanelRewardClaimed(int dayLevel) {
     Send(FirebaseEventType::daily_panel_reward_claimed, {Param(P::day_level, dayLevel)});

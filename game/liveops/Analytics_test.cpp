@@ -13,7 +13,7 @@
 
 using namespace Game::Scripts::SDK;
 using namespace Game::Scripts::QuarryRaiders::FightSystem;
-using liveops_testing::LiveOpsWorld;
+using Game::Scripts::SDK::fixtures::LiveOpsWorld;
 using platform::analytics::DependencyStatus;
 using platform::analytics::Parameter;
 

@@ -7,7 +7,7 @@
 #include "game/liveops/testing/LiveOpsWorld.h"
 
 using namespace Game::Scripts::SDK;
-using liveops_testing::LiveOpsWorld;
+using Game::Scripts::SDK::fixtures::LiveOpsWorld;
 using platform::attribution::Attribution;
 
 namespace {

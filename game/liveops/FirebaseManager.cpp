@@ -42,7 +42,7 @@ engine::Routine FirebaseManager::CheckDependencies() {
 
 void FirebaseManager::SendEvent(QuarryRaiders::FightSystem::FirebaseEventType type,
                                 const std::vector<platform::analytics::Parameter>& parameters) {
-    SendEvent(EnumName(type), parameters);
+    SendEvent(base::EnumName(type), parameters);
 }
 
 void FirebaseManager::SendEvent(const std::string& name, const std::vector<platform::analytics::Parameter>& parameters) {

@@ -62,26 +62,15 @@ float IAPDatas::TestGetDynamicEmerald(int level) const {
 
 namespace {
 
-// The value's exact name, as the content writes it.
-template <typename E>
-void ReadName(const nlohmann::ordered_json& j, const char* key, E& field) {
-    auto it = j.find(key);
-    if (it == j.end() || it->is_null()) return;
-    std::optional<E> value;
-    if (it->is_string()) value = base::ParseEnum<E>(it->template get<std::string>());
-    if (!value) throw base::FormatException(std::string("Unknown value of ") + key + " in content: " + it->dump());
-    field = *value;
-}
-
 IAPObject RowFromJson(const nlohmann::ordered_json& j) {
     IAPObject row;
-    ReadName(j, "ProductType", row.ProductType);
-    ReadName(j, "IAPObjectType", row.IAPObjectType);
-    content::Read(j, "Price", row.Price);
-    content::Read(j, "ProductIDIOS", row.ProductIDIOS);
-    content::Read(j, "ProductIDAndroid", row.ProductIDAndroid);
+    detail::Read(j, "ProductType", row.ProductType);
+    detail::Read(j, "IAPObjectType", row.IAPObjectType);
+    detail::Read(j, "Price", row.Price);
+    detail::Read(j, "ProductIDIOS", row.ProductIDIOS);
+    detail::Read(j, "ProductIDAndroid", row.ProductIDAndroid);
     if (j.contains("rewardData")) row.rewardData = DailyRewardDataContainer::RewardDataFromJson(j["rewardData"]);
-    content::Read(j, "noAds", row.noAds);
+    detail::Read(j, "noAds", row.noAds);
     return row;
 }
 
@@ -89,7 +78,7 @@ IAPObject RowFromJson(const nlohmann::ordered_json& j) {
 
 std::shared_ptr<IAPDatas> IAPDatas::FromJson(const nlohmann::ordered_json& j) {
     auto datas = std::make_shared<IAPDatas>();
-    content::ReadRows(j, "emeraldData", datas->emeraldData, GeneralEconomyDataContainer::BandFromJson);
-    content::ReadRows(j, "IAPObjects", datas->IAPObjects, RowFromJson);
+    detail::ReadRows(j, "emeraldData", datas->emeraldData, GeneralEconomyDataContainer::BandFromJson);
+    detail::ReadRows(j, "IAPObjects", datas->IAPObjects, RowFromJson);
     return datas;
 }

@@ -9,7 +9,7 @@
 #include "game/ui/IAPUIObject.h"
 #include "game/ui/ProgressWaitPanel.h"
 
-using liveops_testing::LiveOpsWorld;
+using Game::Scripts::SDK::fixtures::LiveOpsWorld;
 using platform::store::Order;
 using platform::store::ProductType;
 using platform::store::ScriptedStoreService;
@@ -48,7 +48,7 @@ struct PurchaseWorld : LiveOpsWorld {
         panelObject->SetActive(false);
         iap->progressWaitPanel = panel;
         for (auto type : {EventTypes::IAPPurchased, EventTypes::IAPPurchasedFailed, EventTypes::IAPInitializeComplete})
-            Bus().Register(type, EventHandler::Function([this, type](const EventArgsPtr&) { busEvents.push_back(EnumName(type)); }),
+            Bus().Register(type, EventHandler::Function([this, type](const EventArgsPtr&) { busEvents.push_back(base::EnumName(type)); }),
                            false);
     }
     void SceneLoaded() { Bus().InvokeEvent(EventTypes::LevelLoaded); }

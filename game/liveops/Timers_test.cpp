@@ -10,7 +10,7 @@
 #include "game/liveops/testing/LocalizationTesting.h"
 #include "game/liveops/testing/LiveOpsWorld.h"
 
-using liveops_testing::LiveOpsWorld;
+using Game::Scripts::SDK::fixtures::LiveOpsWorld;
 using platform::notifications::PermissionStatus;
 
 TEST(DailyTimerUtilTest, RemainingTimeTexts) {
@@ -88,7 +88,7 @@ TEST(NotificationTest, TheChannelIsRegisteredOnceAndThePermissionAnswerIsLogged)
 
 TEST(NotificationTest, TheDailyRewardNotificationFiresTheGivenMinutesLaterWithItsTexts) {
     LiveOpsWorld w;
-    auto l10n = localization_testing::Install({{"DailyReady", "Your daily reward is ready!"},
+    auto l10n = Game::Scripts::SDK::Localization::fixtures::Install({{"DailyReady", "Your daily reward is ready!"},
                                                {"DailyDesc", "Come back and claim it."}});
     ASSERT_TRUE(l10n.Start(*w.t.world));
     auto* notifications = engine::GameObject::Create("Notifications")->AddComponent<NotificationManager>();

@@ -8,7 +8,7 @@
 using namespace platform::analytics;
 
 TEST(DesktopAnalyticsServiceTest, EventsAndUserPropertiesBecomeOneJsonLineEachWithTypesAndGameTime) {
-    platform::testing::TempFolder dir;
+    platform::fixtures::TempFolder dir;
     engine::Engine world;
     DesktopAnalyticsService service(dir.path);
     world.StepSeconds(1.5);
@@ -28,7 +28,7 @@ TEST(DesktopAnalyticsServiceTest, EventsAndUserPropertiesBecomeOneJsonLineEachWi
 }
 
 TEST(DesktopAnalyticsServiceTest, RemoteValuesComeFromTheFileBesideTheEvents) {
-    platform::testing::TempFolder dir;
+    platform::fixtures::TempFolder dir;
     engine::Engine world;
     dir.Write("remote_config.json", R"({"seg_ready":true})");
     DesktopAnalyticsService service(dir.path);

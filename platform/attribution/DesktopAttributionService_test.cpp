@@ -9,7 +9,7 @@ using namespace platform::attribution;
 
 namespace {
 struct DesktopAttributionWorld {
-    platform::testing::TempFolder dir;
+    platform::fixtures::TempFolder dir;
     engine::Engine world;
     DesktopAttributionService service{dir.path, Attribution{"Organic", "", ""}, "gaid-from-settings"};
     std::vector<std::optional<Attribution>> changes;

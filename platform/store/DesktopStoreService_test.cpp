@@ -10,7 +10,7 @@ using namespace platform::store;
 
 namespace {
 struct StoreWorld {
-    platform::testing::TempFolder dir;
+    platform::fixtures::TempFolder dir;
     engine::Engine world;
     std::vector<CatalogueEntry> catalogue{{"gems", base::Decimal::Parse("1.99"), "USD"},
                                           {"noads", base::Decimal::Parse("4.99"), "EUR"}};
@@ -28,7 +28,7 @@ struct StoreWorld {
 }  // namespace
 
 TEST(DesktopStoreServiceTest, CatalogueFileErrorsAreReported) {
-    platform::testing::TempFolder dir;
+    platform::fixtures::TempFolder dir;
     dir.Write("ok.json", R"({"products":[{"id":"a","price":"0.99"},{"id":"b","price":"12.50","currency":"EUR"}]})");
     auto ok = DesktopStoreService::LoadCatalogue(dir.File("ok.json"));
     ASSERT_EQ(ok.size(), 2u);

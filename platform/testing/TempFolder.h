@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace platform::testing {
+namespace platform::fixtures {
 
 class TempFolder {
 public:
@@ -48,4 +48,4 @@ public:
     std::filesystem::path path;
 };
 
-}  // namespace platform::testing
+}  // namespace platform::fixtures

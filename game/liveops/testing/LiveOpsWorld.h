@@ -29,7 +29,7 @@
 #include "game/liveops/RewardedAdsController.h"
 #include "platform/StandIns.h"
 
-namespace liveops_testing {
+namespace Game::Scripts::SDK::fixtures {
 
 struct RecordingBackend : Game::Scripts::SDK::IBackendClient {
     int starts = 0;
@@ -126,7 +126,7 @@ public:
     }
     bool Logged(const std::string& text) const { return t.world->Logs().Contains(text); }
 
-    framework_testing::TestRegistry t;
+    Game::Scripts::Framework::fixtures::TestRegistry t;
     platform::ScriptedStandIns standIns;
     std::shared_ptr<RecordingBackend> backend = std::make_shared<RecordingBackend>();
     DataManager* data = nullptr;
@@ -146,4 +146,4 @@ public:
     RecordingRewardGiver* rewards = nullptr;
 };
 
-}  // namespace liveops_testing
+}  // namespace Game::Scripts::SDK::fixtures
