@@ -8,7 +8,7 @@
 #include "engine/Settings.h"
 #include "game/boot/Backend.h"
 #include "game/liveops/testing/LiveOpsWorld.h"
-#include "platform/testing/TempFolder.h"
+#include "base/testing/TempFolder.h"
 #include "sdk/client/Configuration.h"
 #include "sdk/core/TavroApi.h"
 #include "sdk/testing/BackendAnswers.h"
@@ -80,9 +80,9 @@ struct GameRun : Game::Scripts::SDK::fixtures::LiveOpsWorld {
 }  // namespace
 
 TEST(BackendStartTest, AFreshInstallRegistersTheAttributionDeviceIdAndReportsWonLevelsAndPurchases) {
-    platform::fixtures::TempFolder dir;
+    base::fixtures::TempFolder dir;
     {
-        GameRun run(dir.path);
+        GameRun run(dir.Path());
         run.StartAll();
         EXPECT_EQ(TavroApi::IsInitialized(), true) << "started inside the attribution manager's start";
         ASSERT_TRUE(run.FramesUntil([&] { return run.LoggedIn(); }));
@@ -116,15 +116,15 @@ TEST(BackendStartTest, AFreshInstallRegistersTheAttributionDeviceIdAndReportsWon
                   R"({"productType":"NONCONSUMABLE","productId":"com.q.noads","purchaseToken":"txn-7","transactionId":"txn-7",)"
                   R"("price":4.99,"priceCurrencyCode":"USD","level":3,"idfv":""})");
     }
-    GameRun second(dir.path);
+    GameRun second(dir.Path());
     second.StartAll();
     ASSERT_TRUE(second.FramesUntil([&] { return second.LoggedIn(); }));
     EXPECT_TRUE(second.To("POST", "/v1/users").empty()) << "the stored token logs in";
 }
 
 TEST(BackendStartTest, WithoutAStartedClientReportsAreSkippedAndThePlayGoesOn) {
-    platform::fixtures::TempFolder dir;
-    GameRun run(dir.path);
+    base::fixtures::TempFolder dir;
+    GameRun run(dir.Path());
     run.Start();  // the attribution manager has not started the client
     run.analytics->LevelSuccess(10);
     run.ads->RewardedStrickAdd();

@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "engine/Preferences.h"
 #include "engine/Settings.h"
+#include "game/framework/MainManager.h"
 #include "game/framework/PrefKeys.h"
 #include "game/liveops/InterstitialAdsController.h"
 #include "game/liveops/LiveOpsPorts.h"
@@ -27,6 +28,14 @@ void AdsManager::Initialize() {
         if (self) self->OnServiceInitialized();
     });
     _service->InitializeSdk(engine::Settings::Current().adSdkKey);
+}
+
+std::shared_ptr<platform::ads::IAdService> AdsManager::ControllerService(
+    const std::shared_ptr<platform::ads::IAdService>& own) {
+    if (own) return own;
+    auto* main = MainManager::Instance;
+    if (main && main->adsManager && main->adsManager->Service()) return main->adsManager->Service();
+    return platform::ads::DefaultService();
 }
 
 void AdsManager::OnServiceInitialized() {

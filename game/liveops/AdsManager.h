@@ -27,6 +27,10 @@ public:
     void RewardedStrickAdd();
 
     std::shared_ptr<platform::ads::IAdService> Service() const { return _service; }
+    // A controller's service: its own when set, else the registry's ads
+    // manager's, else the world's installed one.
+    static std::shared_ptr<platform::ads::IAdService> ControllerService(
+        const std::shared_ptr<platform::ads::IAdService>& own);
     void OnDestroy() override;
 
 private:

@@ -41,9 +41,7 @@ void InterstitialAdsController::InitializeInterstitialAds() {
     bus.Register(EventTypes::LevelStart, EventHandler::Of<&InterstitialAdsController::LevelStart>(this), false);
     bus.Register(EventTypes::IAPPurchased, EventHandler::Of<&InterstitialAdsController::IAPPurchased>(this), false);
 
-    _service = service;
-    if (!_service && MainManager::Instance->adsManager) _service = MainManager::Instance->adsManager->Service();
-    if (!_service) _service = platform::ads::DefaultService();
+    _service = AdsManager::ControllerService(service);
     if (_service) {
         auto& events = _service->Events(AdKind::Interstitial);
         engine::Ref<InterstitialAdsController> self(this);

@@ -24,9 +24,7 @@ void RewardedAdsController::InitializeRewardedAds() {
     MainManager::Instance->eventManager->Register(
         EventTypes::RemoteConfigFetchCompleted, EventHandler::Of<&RewardedAdsController::RemoteConfigFetchCompleted>(this),
         false);
-    _service = service;
-    if (!_service && MainManager::Instance->adsManager) _service = MainManager::Instance->adsManager->Service();
-    if (!_service) _service = platform::ads::DefaultService();
+    _service = AdsManager::ControllerService(service);
     if (_service) {
         auto& events = _service->Events(AdKind::Rewarded);
         engine::Ref<RewardedAdsController> self(this);

@@ -70,20 +70,20 @@ void ScriptedAdService::Show(AdKind kind, const std::string& adUnitId) {
     Events(kind).displayed(adUnitId, Info(kind, adUnitId));
 }
 
-void ScriptedAdService::Hide(AdKind kind) {
+std::optional<std::string> ScriptedAdService::EndShow(AdKind kind) {
     auto it = _showing.find(kind);
-    if (it == _showing.end()) return;
+    if (it == _showing.end()) return std::nullopt;
     auto unit = it->second;
     _showing.erase(it);
-    Events(kind).hidden(unit, Info(kind, unit));
+    return unit;
+}
+
+void ScriptedAdService::Hide(AdKind kind) {
+    if (auto unit = EndShow(kind)) Events(kind).hidden(*unit, Info(kind, *unit));
 }
 
 void ScriptedAdService::FailDisplay(AdKind kind) {
-    auto it = _showing.find(kind);
-    if (it == _showing.end()) return;
-    auto unit = it->second;
-    _showing.erase(it);
-    Events(kind).displayFailed(unit, ErrorInfo{-3, "Display failed"}, Info(kind, unit));
+    if (auto unit = EndShow(kind)) Events(kind).displayFailed(*unit, ErrorInfo{-3, "Display failed"}, Info(kind, *unit));
 }
 
 void ScriptedAdService::GrantReward() {

@@ -4,6 +4,7 @@
 // test hides it, fails its display, grants its reward or pays its revenue.
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,8 @@ public:
 private:
     AdInfo Info(AdKind kind, const std::string& unit) const;
     void Answer(AdKind kind, const std::string& unit, LoadAnswer answer);
+    // Takes the ad of `kind` off the screen; none when none was up.
+    std::optional<std::string> EndShow(AdKind kind);
 
     bool _initialized = false;
     std::map<AdKind, std::string> _loaded;   // kind -> unit ready to show

@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/Engine.h"
-#include "platform/testing/TempFolder.h"
+#include "base/testing/TempFolder.h"
 
 using namespace platform::analytics;
 
 TEST(DesktopAnalyticsServiceTest, EventsAndUserPropertiesBecomeOneJsonLineEachWithTypesAndGameTime) {
-    platform::fixtures::TempFolder dir;
+    base::fixtures::TempFolder dir;
     engine::Engine world;
-    DesktopAnalyticsService service(dir.path);
+    DesktopAnalyticsService service(dir.Path());
     world.StepSeconds(1.5);
     service.LogEvent("c_StartLevel", {{"level_id", std::string("0001")}, {"current_gem1", std::int64_t{40}}});
     world.timeScale(0.0f);
@@ -28,10 +28,10 @@ TEST(DesktopAnalyticsServiceTest, EventsAndUserPropertiesBecomeOneJsonLineEachWi
 }
 
 TEST(DesktopAnalyticsServiceTest, RemoteValuesComeFromTheFileBesideTheEvents) {
-    platform::fixtures::TempFolder dir;
+    base::fixtures::TempFolder dir;
     engine::Engine world;
     dir.Write("remote_config.json", R"({"seg_ready":true})");
-    DesktopAnalyticsService service(dir.path);
+    DesktopAnalyticsService service(dir.Path());
     EXPECT_EQ(service.CheckAndFixDependenciesAsync().Get(), DependencyStatus::Available);
     service.FetchAsync(std::chrono::seconds(0)).Get();
     service.ActivateAsync().Get();

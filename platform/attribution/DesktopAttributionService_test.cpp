@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/Engine.h"
-#include "platform/testing/TempFolder.h"
+#include "base/testing/TempFolder.h"
 
 using namespace platform::attribution;
 
 namespace {
 struct DesktopAttributionWorld {
-    platform::fixtures::TempFolder dir;
+    base::fixtures::TempFolder dir;
     engine::Engine world;
-    DesktopAttributionService service{dir.path, Attribution{"Organic", "", ""}, "gaid-from-settings"};
+    DesktopAttributionService service{dir.Path(), Attribution{"Organic", "", ""}, "gaid-from-settings"};
     std::vector<std::optional<Attribution>> changes;
 
     Config MakeConfig(bool delay) {
@@ -71,7 +71,7 @@ TEST(DesktopAttributionServiceTest, DeviceIdIsMadeOnceAndKeptInTheDataFolder) {
     EXPECT_EQ(answers[1], "gaid-from-settings");
     EXPECT_EQ(answers[2], "");
 
-    DesktopAttributionService again(w.dir.path, Attribution{}, "");
+    DesktopAttributionService again(w.dir.Path(), Attribution{}, "");
     again.GetAdid(keep);
     w.world.Step();
     EXPECT_EQ(answers.back(), answers[0]);

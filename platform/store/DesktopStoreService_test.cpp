@@ -4,13 +4,13 @@
 
 #include "base/Errors.h"
 #include "engine/Engine.h"
-#include "platform/testing/TempFolder.h"
+#include "base/testing/TempFolder.h"
 
 using namespace platform::store;
 
 namespace {
 struct StoreWorld {
-    platform::fixtures::TempFolder dir;
+    base::fixtures::TempFolder dir;
     engine::Engine world;
     std::vector<CatalogueEntry> catalogue{{"gems", base::Decimal::Parse("1.99"), "USD"},
                                           {"noads", base::Decimal::Parse("4.99"), "EUR"}};
@@ -19,7 +19,7 @@ struct StoreWorld {
                                                {"unknown", ProductType::Consumable}};
 
     std::unique_ptr<DesktopStoreService> Open(bool failPurchases = false) {
-        auto s = std::make_unique<DesktopStoreService>(catalogue, dir.path, failPurchases);
+        auto s = std::make_unique<DesktopStoreService>(catalogue, dir.Path(), failPurchases);
         s->FetchProducts(definitions);
         world.Step();
         return s;
@@ -28,7 +28,7 @@ struct StoreWorld {
 }  // namespace
 
 TEST(DesktopStoreServiceTest, CatalogueFileErrorsAreReported) {
-    platform::fixtures::TempFolder dir;
+    base::fixtures::TempFolder dir;
     dir.Write("ok.json", R"({"products":[{"id":"a","price":"0.99"},{"id":"b","price":"12.50","currency":"EUR"}]})");
     auto ok = DesktopStoreService::LoadCatalogue(dir.File("ok.json"));
     ASSERT_EQ(ok.size(), 2u);

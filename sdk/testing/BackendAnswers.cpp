@@ -5,34 +5,17 @@
 
 #include <nlohmann/json.hpp>
 
-#include "base/Format.h"
+#include "sdk/testing/Jwt.h"
 
 namespace Tavro::Testing {
 
 namespace {
 
-std::string Base64Url(std::string_view text) {
-    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-    std::string out;
-    std::uint32_t bits = 0;
-    int count = 0;
-    for (unsigned char c : text) {
-        bits = (bits << 8) | c;
-        count += 8;
-        while (count >= 6) {
-            count -= 6;
-            out += kAlphabet[(bits >> count) & 0x3f];
-        }
-    }
-    if (count > 0) out += kAlphabet[(bits << (6 - count)) & 0x3f];
-    return out;
-}
-
 std::string Token(const std::string& subject, const char* use) {
     using namespace std::chrono;
     auto exp = duration_cast<seconds>(system_clock::now().time_since_epoch()).count() + 30LL * 24 * 3600;
     nlohmann::ordered_json claims{{"sub", subject}, {"use", use}, {"exp", exp}};
-    return Base64Url(R"({"alg":"RS256","typ":"JWT"})") + "." + Base64Url(claims.dump()) + "." + Base64Url("fake");
+    return MakeJwt(claims.dump());
 }
 
 nlohmann::ordered_json Tokens(const std::string& subject) {

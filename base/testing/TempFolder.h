@@ -1,7 +1,8 @@
 #pragma once
 // Test support: a fresh folder under the system's temporary folder, removed
-// with everything in it when the test ends; reads and writes whole files.
+// with everything in it when the test ends; whole files read and written by name.
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,23 +11,24 @@
 #include <string>
 #include <vector>
 
-namespace platform::fixtures {
+namespace base::fixtures {
 
 class TempFolder {
 public:
     TempFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "quarry-test-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path = pattern;
+        _path = pattern;
     }
     ~TempFolder() {
         std::error_code ec;
-        std::filesystem::remove_all(path, ec);
+        std::filesystem::remove_all(_path, ec);
     }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
-    std::filesystem::path File(const std::string& name) const { return path / name; }
+    const std::string& Path() const { return _path; }
+    std::string File(const std::string& name) const { return _path + "/" + name; }
     bool Exists(const std::string& name) const { return std::filesystem::exists(File(name)); }
     std::string Read(const std::string& name) const {
         std::ifstream in(File(name), std::ios::binary);
@@ -44,8 +46,15 @@ public:
         std::ofstream out(File(name), std::ios::binary | std::ios::trunc);
         out << text;
     }
+    // The permission bits of the folder (no name) or of a file in it.
+    int Mode(const std::string& name = {}) const {
+        struct stat st {};
+        ::stat(name.empty() ? _path.c_str() : File(name).c_str(), &st);
+        return st.st_mode & 0777;
+    }
 
-    std::filesystem::path path;
+private:
+    std::string _path;
 };
 
-}  // namespace platform::fixtures
+}  // namespace base::fixtures
