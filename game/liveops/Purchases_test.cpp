@@ -5,7 +5,9 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Widgets.h"
+#include "game/framework/ContentLoader.h"
 #include "game/liveops/testing/LiveOpsWorld.h"
+#include "platform/store/DesktopStoreService.h"
 #include "game/ui/IAPUIObject.h"
 #include "game/ui/ProgressWaitPanel.h"
 
@@ -246,6 +248,34 @@ TEST(PurchasesTest, TheFirstRestoreWaitsSevenSecondsAndTheFirstSceneAndGrantsOwn
     w.iap->RestorePurchases();  // a later restore finds the flag set
     w.Frames(1);
     EXPECT_EQ(w.rewards->given.size(), 1u);
+    engine::GameObject::Create("Restore")->AddComponent<ReStoreButton>()->ReStoreButtonClick();
+    EXPECT_EQ(w.standIns.store->purchaseFetches, 3);
+}
+
+TEST(PurchasesTest, TheShippedProductTableSellsEveryKindOnceAndTheDesktopStoreKnowsEveryProduct) {
+    const char* src = std::getenv("QUARRY_SOURCE_DIR");
+    if (!src) GTEST_SKIP() << "QUARRY_SOURCE_DIR not set";
+    LiveOpsWorld w;
+    const std::filesystem::path content = std::filesystem::path(src) / "content";
+    std::shared_ptr<IAPDatas> datas;
+    detail::LoadTable(datas, content, "iap.json");
+    datas->Initialize();
+    auto catalogue = platform::store::DesktopStoreService::LoadCatalogue(content / "store_catalogue.json");
+    for (auto kind : base::EnumValues<IAPObjectType>()) {
+        if (kind == IAPObjectType::None) continue;
+        const IAPObject* row = datas->GetIAPObject(kind);
+        ASSERT_NE(row, nullptr) << base::EnumName(kind);
+        EXPECT_TRUE(std::any_of(catalogue.begin(), catalogue.end(), [&](const auto& c) { return c.id == row->ProductIDAndroid; }))
+            << row->ProductIDAndroid;
+        if (row->noAds) {
+            EXPECT_EQ(row->ProductType, ProductType::NonConsumable) << base::EnumName(kind);
+        }
+    }
+    EXPECT_EQ(datas->IAPObjects.size(), 15u);
+    for (const auto& e : w.t.world->Logs().Entries()) EXPECT_NE(e.level, base::LogLevel::Error) << e.text;
+    ASSERT_FALSE(datas->emeraldData.empty());
+    for (std::size_t i = 1; i < datas->emeraldData.size(); ++i)
+        EXPECT_LT(datas->emeraldData[i - 1].level, datas->emeraldData[i].level);
 }
 
 TEST(PurchasesTest, DynamicEmeraldTakesTheBandOfTheStoredLevel) {
