@@ -11,6 +11,7 @@
 #include "game/framework/PrefKeys.h"
 #include "game/framework/data/MinerDataContainer.h"
 #include "game/liveops/AdsManager.h"
+#include "game/liveops/RewardedAdsController.h"
 #include "game/liveops/GameLocalizationManager.h"
 
 namespace Game::Scripts::QuarryRaiders::Level {
