@@ -21,7 +21,9 @@ void Bind(engine::Button* button, Panel* panel) {
     });
 }
 
-void ToMainMenu() {
+// The way out of a result panel; the button takes no second press.
+void ToMainMenu(engine::Button* continueButton) {
+    if (continueButton) continueButton->interactable = false;
     detail::PlayAudio(AudioID::ButtonClick);
     detail::Raise(EventTypes::GoToMainMenu);
 }
@@ -62,14 +64,14 @@ void InGameWinPanel::Initialize() {
     Bind<InGameWinPanel, &InGameWinPanel::ContinueButtonClicked>(continueButton, this);
 }
 
-void InGameWinPanel::ContinueButtonClicked() { ToMainMenu(); }
+void InGameWinPanel::ContinueButtonClicked() { ToMainMenu(continueButton); }
 
 void InGameLosePanel::Initialize() {
     PanelManager::Initialize();
     Bind<InGameLosePanel, &InGameLosePanel::ContinueButtonClicked>(continueButton, this);
 }
 
-void InGameLosePanel::ContinueButtonClicked() { ToMainMenu(); }
+void InGameLosePanel::ContinueButtonClicked() { ToMainMenu(continueButton); }
 
 void InGameUnlockItemPanel::Awake() {
     Bind<InGameUnlockItemPanel, &InGameUnlockItemPanel::OnContinueButtonClick>(continueButton, this);
