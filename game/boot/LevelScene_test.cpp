@@ -155,6 +155,7 @@ TEST_F(LevelSceneTest, AFreshInstallPlaysItsFirstLevelToTheWinAndTheMainMenuPlay
     ASSERT_TRUE(win->Tap());
     ASSERT_TRUE(StepUntil([&] { return CanTap(Play()); }, 10));
     ASSERT_TRUE(Play()->Tap());
+    EXPECT_FALSE(Play()->Tap());  // one press per visit
     const int started = Count(E::LevelStart);
     ASSERT_TRUE(StepUntil([&] { return Count(E::LevelStart) > started; }, 15));
     EXPECT_EQ(Top().levelText->text, "Level 2");

@@ -93,8 +93,12 @@ void BuildMainMenuScene(engine::Scene) {
     // there, one button starts the next level.
     auto* play = GameObject::Create("PlayButton", &root.transform());
     play->AddComponent<engine::Image>();
-    play->AddComponent<engine::Button>();
+    auto* button = play->AddComponent<engine::Button>();
     play->AddComponent<ButtonClickAndEventCall>()->ButtonClickCallEvent = EventTypes::GoToLevelScene;
+    // One press per visit: a second one would start the switch over.
+    button->onClick.Connect([button = engine::Ref<engine::Button>(button)] {
+        if (button) button->interactable = false;
+    });
 }
 
 void BuildLevelScene(engine::Scene) {
