@@ -187,6 +187,16 @@ void ReplaceRows(const Json& j, const char* key, std::vector<T>& out, F row) {
     for (const auto& item : *it) out.push_back(row(item));
 }
 
+// An asset given as an object: a new asset's values with the fields it gives.
+template <typename T, typename F>
+void ReadAsset(const Json& j, const char* key, std::optional<T>& out, F fill) {
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_object()) return;
+    T asset;
+    fill(*it, asset);
+    out = std::move(asset);
+}
+
 CharacterType ReadType(const Json& v) { return ::detail::EnumFromJson<CharacterType>(v); }
 
 SingleWaveCreateData ReadSingleWave(const Json& j) {
@@ -223,29 +233,22 @@ WaveDataGenerator ReadGenerator(const Json& j) {
 std::shared_ptr<LevelGenerationData> LevelGenerationData::FromJson(const Json& j) {
     auto d = std::make_shared<LevelGenerationData>();
     Read(j, "bossEnableConditionLevel", d->bossEnableConditionLevel);
-    if (auto it = j.find("enemyCharacterUnlockData"); it != j.end() && it->is_object()) {
-        EnemyCharacterUnlockData unlocks;
-        ReplaceRows(*it, "unlockRules", unlocks.unlockRules, [](const Json& r) {
+    ReadAsset(j, "enemyCharacterUnlockData", d->enemyCharacterUnlockData, [](const Json& a, EnemyCharacterUnlockData& unlocks) {
+        ReplaceRows(a, "unlockRules", unlocks.unlockRules, [](const Json& r) {
             EnemyCharacterUnlockRule rule;
             Read(r, "characterType", rule.characterType);
             Read(r, "unlockLevel", rule.unlockLevel);
             return rule;
         });
-        d->enemyCharacterUnlockData = std::move(unlocks);
-    }
-    if (auto it = j.find("waveLimitData"); it != j.end() && it->is_object()) {
-        WaveLimitData limits;
-        ReplaceRows(*it, "rules", limits.rules, [](const Json& r) {
-            WaveLimitRule rule;
-            Read(r, "levelLessOrEqual", rule.levelLessOrEqual);
-            Read(r, "waveCount", rule.waveCount);
-            return rule;
+    });
+    ReadAsset(j, "waveLimitData", d->waveLimitData, [](const Json& a, WaveLimitData& limits) {
+        ReplaceRows(a, "rules", limits.rules, [](const Json& r) {
+            return WaveLimitRule{r.value("levelLessOrEqual", 0), r.value("waveCount", 0)};
         });
-        Read(*it, "defaultWaveCount", limits.defaultWaveCount);
-        d->waveLimitData = std::move(limits);
-    }
-    if (auto it = j.find("bossWaveDataGenerator"); it != j.end() && it->is_object())
-        d->bossWaveDataGenerator = ReadGenerator(*it);
+        Read(a, "defaultWaveCount", limits.defaultWaveCount);
+    });
+    ReadAsset(j, "bossWaveDataGenerator", d->bossWaveDataGenerator,
+              [](const Json& a, WaveDataGenerator& generator) { generator = ReadGenerator(a); });
     ReplaceRows(j, "waveDataGenerators", d->waveDataGenerators, ReadGenerator);
     return d;
 }

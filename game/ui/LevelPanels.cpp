@@ -21,13 +21,6 @@ void Bind(engine::Button* button, Panel* panel) {
     });
 }
 
-// The way out of a result panel; the button takes no second press.
-void ToMainMenu(engine::Button* continueButton) {
-    if (continueButton) continueButton->interactable = false;
-    detail::PlayAudio(AudioID::ButtonClick);
-    detail::Raise(EventTypes::GoToMainMenu);
-}
-
 }  // namespace
 
 void WaveCompletedPanel::Initialize() {
@@ -59,19 +52,17 @@ void InGameAdsBreakPanel::OpenAdsBreakPanel() {
         m->adsManager->interstitialAdsController->ShowInterstitial("wave_end");
 }
 
-void InGameWinPanel::Initialize() {
+void InGameResultPanel::Initialize() {
     PanelManager::Initialize();
-    Bind<InGameWinPanel, &InGameWinPanel::ContinueButtonClicked>(continueButton, this);
+    Bind<InGameResultPanel, &InGameResultPanel::ContinueButtonClicked>(continueButton, this);
 }
 
-void InGameWinPanel::ContinueButtonClicked() { ToMainMenu(continueButton); }
-
-void InGameLosePanel::Initialize() {
-    PanelManager::Initialize();
-    Bind<InGameLosePanel, &InGameLosePanel::ContinueButtonClicked>(continueButton, this);
+void InGameResultPanel::ContinueButtonClicked() {
+    // The button takes no second press.
+    if (continueButton) continueButton->interactable = false;
+    detail::PlayAudio(AudioID::ButtonClick);
+    detail::Raise(EventTypes::GoToMainMenu);
 }
-
-void InGameLosePanel::ContinueButtonClicked() { ToMainMenu(continueButton); }
 
 void InGameUnlockItemPanel::Awake() {
     Bind<InGameUnlockItemPanel, &InGameUnlockItemPanel::OnContinueButtonClick>(continueButton, this);

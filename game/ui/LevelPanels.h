@@ -50,8 +50,8 @@ public:
     void OpenAdsBreakPanel() override;
 };
 
-// The won level: continue returns to the main menu.
-class InGameWinPanel : public PanelManager, public IInitializable {
+// A result panel: continue returns to the main menu, once.
+class InGameResultPanel : public PanelManager, public IInitializable {
 public:
     engine::Button* continueButton = nullptr;
     GameFlowManager* _gameFlowManager = nullptr;
@@ -60,15 +60,11 @@ public:
     void ContinueButtonClicked();
 };
 
-// The lost level: continue returns to the main menu.
-class InGameLosePanel : public PanelManager, public IInitializable {
-public:
-    engine::Button* continueButton = nullptr;
-    GameFlowManager* _gameFlowManager = nullptr;
+// The won level.
+class InGameWinPanel : public InGameResultPanel {};
 
-    void Initialize() override;
-    void ContinueButtonClicked();
-};
+// The lost level.
+class InGameLosePanel : public InGameResultPanel {};
 
 // A fighter unlocked at this level, shown before play: continue starts the level, once.
 class InGameUnlockItemPanel : public PanelManager, public IInGameUnlockItemPanel {
