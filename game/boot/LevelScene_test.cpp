@@ -25,7 +25,9 @@
 #include "game/framework/MainManager.h"
 #include "game/framework/data/LevelListDataContainer.h"
 #include "game/battle/PlayerCardController.h"
+#include "game/battle/TeamBoosterManager.h"
 #include "game/ui/InGamePanelTopArea.h"
+#include "game/ui/InGameTextFeedBackArea.h"
 #include "game/ui/LevelPanels.h"
 #include "platform/remoteconfig/ScriptedRemoteConfigService.h"
 
@@ -136,6 +138,11 @@ TEST_F(LevelSceneTest, AFreshInstallPlaysItsFirstLevelToTheWinAndTheMainMenuPlay
     EXPECT_EQ(QR::FightSystem::CharacterManager::Instance->_playerSpawnCounter, 1);
     EXPECT_FALSE(Card(CharacterType::BlueWarrior)->Tap());  // locked on the first level
 
+    // A chest card claimed during the wave: its line shows once the next wave starts.
+    QR::FightSystem::TeamBoosterManager::Instance->BlueTeamChestOfferCardAdd(QR::FightSystem::InGameOfferCardType::GoldIncome);
+    auto* banner = QR::UI::InGame::InGameTextFeedBackArea::Instance;
+    ASSERT_NE(banner, nullptr);
+
     for (int wave = 0; wave < 2; ++wave) {
         ASSERT_TRUE(PlayWave()) << "wave " << wave;
         auto* next = Nexts();
@@ -143,6 +150,10 @@ TEST_F(LevelSceneTest, AFreshInstallPlaysItsFirstLevelToTheWinAndTheMainMenuPlay
         const int nextWaves = Count(E::NextWave);
         ASSERT_TRUE(next->Tap());
         EXPECT_EQ(Count(E::NextWave), nextWaves + 1);
+        if (wave == 0) {
+            world->StepSeconds(0.8);
+            EXPECT_EQ(banner->feedBackText->text, "Your miners bring in more gold for the rest of the level.");
+        }
     }
     ASSERT_TRUE(PlayWave());
     EXPECT_EQ(Count(E::LevelSuccess), 1);
