@@ -9,9 +9,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Widgets.h"
 #include "game/battle/BattlePrefabs.h"
+#include "game/battle/BattleServices.h"
 #include "game/battle/PlayerCardController.h"
 #include "game/battle/SkeletonAnimationController.h"
+#include "game/framework/DataManager.h"
 #include "game/framework/PunchAnim.h"
+#include "game/framework/data/CharacterCardDataContainer.h"
 #include "game/ui/InGamePanel.h"
 #include "game/ui/InGamePanelTopArea.h"
 #include "game/ui/InGameTextFeedBackArea.h"
@@ -57,6 +60,18 @@ std::shared_ptr<const engine::SkeletonData> HitEffectSkeleton() {
         d->AddAnimation({"animation", 0.4f, false, {}});
         return d;
     }();
+    return data;
+}
+
+// The spawn cards' preview: the fighters' clips with every skin of the card table.
+std::shared_ptr<const engine::SkeletonData> PreviewSkeleton() {
+    auto data = std::make_shared<engine::SkeletonData>(*FightSystem::FighterSkeleton());
+    data->name = "CardPreview";
+    if (auto* manager = detail::Data(); manager && manager->characterCardDataContainer)
+        for (const auto& card : manager->characterCardDataContainer->characterCardData) {
+            data->skins.push_back(card.characterSkinName);
+            data->skins.insert(data->skins.end(), card.characterSkins.begin(), card.characterSkins.end());
+        }
     return data;
 }
 
@@ -108,7 +123,8 @@ InGamePanelTopArea* BuildTopArea(Transform* parent, InGameHud& hud) {
     return top;
 }
 
-FightSystem::PlayerCardController* BuildCard(Transform* parent, FightSystem::CharacterType type) {
+FightSystem::PlayerCardController* BuildCard(Transform* parent, FightSystem::CharacterType type,
+                                             const std::shared_ptr<const engine::SkeletonData>& preview) {
     auto* object = Make("Card" + base::EnumName(type), parent);
     auto* card = object->AddComponent<FightSystem::PlayerCardController>();
     card->characterType = type;
@@ -117,7 +133,7 @@ FightSystem::PlayerCardController* BuildCard(Transform* parent, FightSystem::Cha
     card->activeCardSprite = engine::Sprite("CardActive");
     card->lockCardSprite = engine::Sprite("CardLocked");
     card->skeletonGraphic =
-        Make("Preview", &object->transform())->AddComponent<engine::SkeletonGraphic>(FightSystem::FighterSkeleton());
+        Make("Preview", &object->transform())->AddComponent<engine::SkeletonGraphic>(preview);
     card->activeMatSkeleton = std::make_shared<engine::Material>("SkeletonActive");
     card->lockMatSkeleton = std::make_shared<engine::Material>("SkeletonLocked");
     card->characterNameText = MakeText("NameText", &object->transform());
@@ -180,7 +196,8 @@ void BuildHud(Transform* parent, std::span<const FightSystem::CharacterType> car
     hud.panel->inGameSkillArea = hud.skillArea;
 
     auto* cards = Make("SpawnCards", panelTransform);
-    for (auto type : cardTypes) hud.cards.push_back(BuildCard(&cards->transform(), type));
+    const auto preview = PreviewSkeleton();
+    for (auto type : cardTypes) hud.cards.push_back(BuildCard(&cards->transform(), type, preview));
 
     for (auto [name, type] : {std::pair{"ShopPlusButton", FightSystem::PlusButtonType::Shop},
                               std::pair{"SkipTicketPlusButton", FightSystem::PlusButtonType::SkipTicket}}) {
