@@ -21,7 +21,7 @@ namespace {
 constexpr int kObjects = 10000;
 
 void BM_PoolTakeAndReturn10000(benchmark::State& state) {
-    framework_testing::TestRegistry t;
+    Game::Scripts::Framework::fixtures::TestRegistry t;
     auto* manager = t.Make<GameObjectPoolingManager>("Pools");
     manager->scriptableGameObjectPooling = std::make_shared<ScriptableGameObjectPooling>();
     manager->scriptableGameObjectPooling->GameObjectObjectPools.push_back(
@@ -39,7 +39,7 @@ void BM_PoolTakeAndReturn10000(benchmark::State& state) {
 BENCHMARK(BM_PoolTakeAndReturn10000)->Unit(benchmark::kMillisecond);
 
 void BM_PoolSceneSwitchReset10000(benchmark::State& state) {
-    framework_testing::TestRegistry t;
+    Game::Scripts::Framework::fixtures::TestRegistry t;
     auto* manager = t.Make<GameObjectPoolingManager>("Pools");
     manager->scriptableGameObjectPooling = std::make_shared<ScriptableGameObjectPooling>();
     manager->scriptableGameObjectPooling->GameObjectObjectPools.push_back(

@@ -21,7 +21,7 @@ constexpr int kSkipTicket = 3;
 }  // namespace
 
 std::optional<int> AddMinerButton::Cost() const {
-    auto* data = battle::Data();
+    auto* data = detail::Data();
     if (!data || !data->minerDataContainer) return std::nullopt;
     const auto& costs = data->minerDataContainer->minerPurchaseCosts;
     if (minerIndex < 0 || static_cast<std::size_t>(minerIndex) >= costs.size()) return std::nullopt;
@@ -34,7 +34,7 @@ void AddMinerButton::Initialize() {
     });
     if (isRewarded) {
         UpdateText();
-        if (auto* bus = battle::Bus()) {
+        if (auto* bus = detail::Bus()) {
             bus->Register(EventTypes::LocalizationLanguageUpdate,
                           EventHandler::Of<&AddMinerButton::LocalizationLanguageUpdate>(this), true);
             bus->Register(EventTypes::RewardedTicketUpdate, EventHandler::Of<&AddMinerButton::RewardedTicketUpdate>(this),
@@ -70,15 +70,15 @@ void AddMinerButton::MinerPurchaseButtonClick() {
     auto cost = Cost();
     if (!cost) return;
     if (engine::PlayerPrefs::GetInt(PrefKeys::Currency(kGold), 0) < *cost) return;
-    battle::Raise(EventTypes::CurrencySpent, std::make_shared<CurrencyArgs>(kGold, *cost));
+    detail::Raise(EventTypes::CurrencySpent, std::make_shared<CurrencyArgs>(kGold, *cost));
     MinerPurchaseAction();
 }
 
 void AddMinerButton::MinerPurchaseAction() {
     if (_playerMinersManager) _playerMinersManager->MinerAdd(minerIndex);
     gameObject()->SetActive(false);
-    battle::Raise(EventTypes::MinerPurchase);
-    battle::PlayAudio(AudioID::Buy);
+    detail::Raise(EventTypes::MinerPurchase);
+    detail::PlayAudio(AudioID::Buy);
 }
 
 void AddMinerButton::CheckTicketVisual() {

@@ -10,7 +10,7 @@ namespace FS = Game::Scripts::QuarryRaiders::FightSystem;
 
 TEST(BattleContentTest, ShippedLaneStartsTheCardsAtTheirFullRecharge) {
     engine::Engine engine;
-    auto field = FS::BuildBattlefield(nullptr, FS::ShippedLaneLayout(content::DefaultContentDir()));
+    auto field = FS::BuildBattlefield(nullptr, FS::ShippedLaneLayout(detail::DefaultContentDir()));
     EXPECT_FLOAT_EQ(field.teamBoosterManager->blueTeamBoosterData.spawnSpeedMultiplier, 0);
     EXPECT_FLOAT_EQ(field.teamBoosterManager->blueTeamBoosterData.damageMultiplier, 1);
     EXPECT_FALSE(engine.Logs().Contains(base::LogLevel::Error, "[Battlefield]"));

@@ -8,7 +8,7 @@
 namespace Game::Scripts::QuarryRaiders {
 
 void CameraController::Initialize() {
-    auto* bus = battle::Bus();
+    auto* bus = detail::Bus();
     if (!bus) return;
     bus->Register(EventTypes::PlayerHealthReduceAction, EventHandler::Of<&CameraController::PlayerHealthReduceAction>(this),
                   true);

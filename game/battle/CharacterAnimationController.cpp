@@ -53,7 +53,7 @@ void CharacterAnimationController::ResetAction() {
     if (_fillPhaseTween) _fillPhaseTween.Kill();
     SetFillPhase(0);
     if (!_characterBase || _characterBase->team() != Teams::Red || IsBossType(_characterBase->characterType)) return;
-    auto* data = battle::Data();
+    auto* data = detail::Data();
     if (!data || !data->enemyThemeSkinDataContainer || !data->themeDataContainer) return;
     try {
         const auto& row = data->enemyThemeSkinDataContainer->GetEnemyThemeSkinData(_characterBase->characterType);

@@ -100,6 +100,7 @@ public:
 
     void SpawnAction(engine::Vector3 targetPosition);
     void CharacterManagerSystemJoin();
+    // The same join for a living, active character; the game itself never calls it.
     void SpawnColliderContact();
     void BuffCheck();
 

@@ -15,13 +15,13 @@
 namespace Game::Scripts::QuarryRaiders {
 
 void CharacterVisual::Initialize() {
-    if (auto* bus = battle::Bus())
+    if (auto* bus = detail::Bus())
         bus->Register(EventTypes::CharacterUpdate, EventHandler::Of<&CharacterVisual::CharacterUpdate>(this), true);
     CharacterUpdate(nullptr);
 }
 
 void CharacterVisual::CharacterUpdate(const EventArgsPtr&) {
-    auto* data = battle::Data();
+    auto* data = detail::Data();
     if (!data || !data->characterUpgradeDataContainer || !data->characterCardDataContainer) return;
     const auto& upgrade = data->characterUpgradeDataContainer->GetCharacterUpgradeData(characterType);
     const CharacterCardData* card = data->characterCardDataContainer->GetCharacterCardData(characterType);
@@ -36,7 +36,7 @@ void CharacterVisual::CharacterUpdate(const EventArgsPtr&) {
         skeletonGraphic->SetSlotsToSetupPose();
         skeletonGraphic->Apply();
     }
-    const bool unlocked = battle::SavedLevel() >= card->GetUnlockLevel() &&
+    const bool unlocked = engine::PlayerPrefs::GetInt(PrefKeys::kLevel, 0) >= card->GetUnlockLevel() &&
                           engine::PlayerPrefs::GetInt(PrefKeys::UnlockShowed(characterType), 0) == 1;
     if (skeletonGraphic) skeletonGraphic->gameObject()->SetActive(unlocked || forceOpen);
     if (upgradeVisual)

@@ -24,12 +24,12 @@ CurrencyDropManager::~CurrencyDropManager() {
 void CurrencyDropManager::InitTest() { Instance = this; }
 
 void CurrencyDropManager::Initialize() {
-    if (auto* bus = battle::Bus()) {
+    if (auto* bus = detail::Bus()) {
         bus->Register(EventTypes::CharacterDie, EventHandler::Of<&CurrencyDropManager::CharacterDie>(this), true);
         bus->Register(EventTypes::LevelEnded, EventHandler::Of<&CurrencyDropManager::LevelEnded>(this), true);
         bus->Register(EventTypes::LevelStart, EventHandler::Of<&CurrencyDropManager::LevelStart>(this), true);
     }
-    auto* data = battle::Data();
+    auto* data = detail::Data();
     if (!data || !data->generalEconomyDataContainer) return;
     const auto& economy = *data->generalEconomyDataContainer;
     gemDropSpawnWaitGoldCount = economy.gemDropSpawnWaitGoldCount;
@@ -72,7 +72,7 @@ void CurrencyDropManager::DropAction(engine::Vector3 position) {
 }
 
 void CurrencyDropManager::Drop(engine::Vector3 position, int currency, int value) {
-    auto* object = battle::TakeFromPool(GameObjectPoolID::CurrencyDropObject);
+    auto* object = detail::TakeFromPool(GameObjectPoolID::CurrencyDropObject);
     if (!object) return;
     if (auto* drop = object->GetComponent<CurrencyDropObject>()) drop->CurrencyDrop(position, currency, value);
 }
@@ -89,7 +89,7 @@ void CurrencyDropManager::CheckMagnet() {
     }
     std::erase_if(*pile, [](const auto& d) { return !d; });
     if (pile->empty()) return;
-    auto* object = battle::TakeFromPool(GameObjectPoolID::CurrencyMagnet);
+    auto* object = detail::TakeFromPool(GameObjectPoolID::CurrencyMagnet);
     if (!object) return;
     if (auto* magnet = object->GetComponent<CurrencyMagnet>()) magnet->CurrencyMagnetStart(currency, *pile);
     pile->clear();

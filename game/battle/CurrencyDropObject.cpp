@@ -16,7 +16,7 @@ namespace Game::Scripts::QuarryRaiders::CurrencyDrop {
 engine::Sprite CurrencySprite(int currencyID) {
     using FightSystem::SpriteType;
     const SpriteType type = currencyID == 0 ? SpriteType::Gold : currencyID == 1 ? SpriteType::GemGreen : SpriteType::GemPurple;
-    auto* data = battle::Data();
+    auto* data = detail::Data();
     if (!data || !data->spriteDataContainer) return {};
     try {
         return engine::Sprite(data->spriteDataContainer->GetSpriteData(type).sprite);

@@ -53,7 +53,7 @@ void CurrencyMagnet::CompletedAction() {
         const Credit credit = _credits[static_cast<std::size_t>(counter)];
         sumValue = static_cast<int>(std::clamp<std::int64_t>(static_cast<std::int64_t>(sumValue) + credit.value,
                                                              INT32_MIN, INT32_MAX));
-        battle::Raise(EventTypes::CurrencyEarned, std::make_shared<CurrencyArgs>(credit.currency, credit.value));
+        detail::Raise(EventTypes::CurrencyEarned, std::make_shared<CurrencyArgs>(credit.currency, credit.value));
     }
     ++counter;
     if (currencyText) currencyText->text = "+" + std::to_string(sumValue);

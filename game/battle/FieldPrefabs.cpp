@@ -22,7 +22,7 @@ namespace {
 
 engine::Color ColorField(const nlohmann::ordered_json& doc, const char* key, engine::Color fallback) {
     std::string text;
-    content::Read(doc, key, text);
+    ::detail::Read(doc, key, text);
     if (text.empty()) return fallback;
     engine::Color c;
     if (!engine::Color::TryParseHtmlString(text, c)) throw base::FormatException(std::string("Bad colour for ") + key + ": " + text);
@@ -63,9 +63,9 @@ FieldLayout FieldLayout::FromJson(const nlohmann::ordered_json& doc) {
     FieldLayout layout;
     layout.skyDefaultColor = ColorField(doc, "skyDefaultColor", layout.skyDefaultColor);
     layout.skyAnimationColor = ColorField(doc, "skyAnimationColor", layout.skyAnimationColor);
-    content::Read(doc, "backdrops", layout.backdrops);
-    content::Read(doc, "minerSlots", layout.minerSlots);
-    content::Read(doc, "dropSpawnCount", layout.dropSpawnCount);
+    ::detail::Read(doc, "backdrops", layout.backdrops);
+    ::detail::Read(doc, "minerSlots", layout.minerSlots);
+    ::detail::Read(doc, "dropSpawnCount", layout.dropSpawnCount);
     auto skeleton = doc.find("minerSkeleton");
     if (skeleton == doc.end()) throw base::FormatException("The field layout has no minerSkeleton.");
     layout.minerSkeleton = engine::SkeletonData::FromJson(nlohmann::json::parse(skeleton->dump()));
@@ -75,7 +75,7 @@ FieldLayout FieldLayout::FromJson(const nlohmann::ordered_json& doc) {
 FieldLayout ShippedFieldLayout(const std::filesystem::path& contentDir) {
     const auto file = contentDir / "field.json";
     try {
-        return FieldLayout::FromJson(content::ReadJsonFile(file));
+        return FieldLayout::FromJson(::detail::ReadJsonFile(file));
     } catch (const base::Exception& e) {
         throw base::FormatException("[FieldPrefabs] " + file.string() + ": " + e.Message());
     }

@@ -11,7 +11,7 @@
 #include "game/battle/AddMinerButton.h"
 #include "game/battle/testing/FieldTestWorld.h"
 
-using namespace fieldtest;
+using namespace Game::Scripts::QuarryRaiders::fixtures;
 using QR::Level::AddMinerButton;
 using QR::Level::PlayerMinerController;
 
@@ -87,7 +87,7 @@ TEST_F(MinersTest, GoldComesOnlyAtMineBeatsWhileAWaveRuns) {
         const auto before = w.GoldEarned().size();
         w.main->eventManager->InvokeEvent(end);
         w.engine.StepSeconds(3.0);
-        EXPECT_EQ(w.GoldEarned().size(), before) << EnumName(end);
+        EXPECT_EQ(w.GoldEarned().size(), before) << base::EnumName(end);
     }
 }
 

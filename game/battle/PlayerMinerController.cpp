@@ -30,7 +30,7 @@ void PlayerMinerController::Initialize() {
             [this](engine::TrackEntry& entry, const engine::AnimationEvent& e) { OnAnimationEvent(entry, e); });
     }
     float base = 0;
-    if (auto* data = battle::Data()) {
+    if (auto* data = detail::Data()) {
         try {
             base = data->GetMinerMineSpeed();
         } catch (const std::exception& e) {
@@ -38,7 +38,7 @@ void PlayerMinerController::Initialize() {
         }
     }
     _mineSpeed = base + static_cast<float>(Blue().minerAddValue);
-    if (auto* bus = battle::Bus())
+    if (auto* bus = detail::Bus())
         bus->Register(EventTypes::LocalizationLanguageUpdate, EventHandler::Of<&PlayerMinerController::SetTexts>(this),
                       true);
     UpdateText();
@@ -52,7 +52,7 @@ void PlayerMinerController::OnDestroy() {
 
 void PlayerMinerController::SetActiveMinerIndex(int index) {
     activeMinerIndex = index;
-    auto* data = battle::Data();
+    auto* data = detail::Data();
     if (data && data->minerDataContainer) {
         try {
             _mineSpeed *= data->minerDataContainer->GetMinerSpeedGeneralMultiplier(index);
@@ -98,7 +98,7 @@ void PlayerMinerController::OnAnimationEvent(engine::TrackEntry&, const engine::
 void PlayerMinerController::MineAction() {
     if (particle) particle->Play();
     if (punchAnim) punchAnim->Punch(0);
-    battle::Raise(EventTypes::CurrencyEarned, std::make_shared<CurrencyArgs>(0, GetMineSpeed()));
+    detail::Raise(EventTypes::CurrencyEarned, std::make_shared<CurrencyArgs>(0, GetMineSpeed()));
 }
 
 void PlayerMinerController::MinerBoosterStart() {

@@ -10,7 +10,7 @@
 namespace Game::Scripts::QuarryRaiders::Level {
 
 void PlayerMinersManager::Initialize() {
-    auto* bus = battle::Bus();
+    auto* bus = detail::Bus();
     if (!bus) return;
     bus->Register(EventTypes::WaveStarted, EventHandler::Of<&PlayerMinersManager::WaveStarted>(this), true);
     for (auto type : {EventTypes::WaveStoped, EventTypes::LevelFail, EventTypes::LevelSuccess})
@@ -20,7 +20,7 @@ void PlayerMinersManager::Initialize() {
 void PlayerMinersManager::ForceMinerAdd(bool withMusic) {
     std::erase_if(waitingPlayerMinerControllers, [](const auto& m) { return !m; });
     if (waitingPlayerMinerControllers.empty()) return;
-    if (withMusic) battle::PlayAudio(AudioID::Buy);
+    if (withMusic) detail::PlayAudio(AudioID::Buy);
     const int minerID = waitingPlayerMinerControllers.front()->minerID;
     MinerAdd(minerID);
     if (inGameMinerArea) inGameMinerArea->ForceMinerAdd(minerID);

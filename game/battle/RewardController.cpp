@@ -20,11 +20,11 @@ void AddBooster(BoosterType type, int amount) {
     const auto key = PrefKeys::BoosterAmount(type);
     const std::int64_t stock = static_cast<std::int64_t>(engine::PlayerPrefs::GetInt(key, 0)) + amount;
     engine::PlayerPrefs::SetInt(key, static_cast<int>(std::clamp<std::int64_t>(stock, INT32_MIN, INT32_MAX)));
-    battle::Raise(EventTypes::BoosterValueUpdate, std::make_shared<BoosterArgs>(type, false));
+    detail::Raise(EventTypes::BoosterValueUpdate, std::make_shared<BoosterArgs>(type, false));
 }
 
 void Earn(int currency, int amount) {
-    battle::Raise(EventTypes::CurrencyEarned, std::make_shared<CurrencyArgs>(currency, amount));
+    detail::Raise(EventTypes::CurrencyEarned, std::make_shared<CurrencyArgs>(currency, amount));
 }
 
 // The green-gem amount of a dynamic reward: the in-app data's amount for the saved level.
@@ -37,7 +37,7 @@ void RewardController::GiveReward(const RewardData& rewardData, bool showAnimati
         GiveRewardAction(item.itemType, item.amount, rewardData.dynamicEmeraldReward);
         // The reward show is a later panel; until it exists there is nothing to ask.
         (void)showAnimation;
-        battle::Raise(EventTypes::UpdateMmIndicator);
+        detail::Raise(EventTypes::UpdateMmIndicator);
     }
 }
 
@@ -50,7 +50,7 @@ void RewardController::GiveRewardAction(RewardItemType itemType, int amount, boo
         case RewardItemType::MinerSpeedBooster: AddBooster(BoosterType::MinerSpeedBooster, amount); return;
         case RewardItemType::SkipItTicket:
             Earn(3, amount);
-            battle::Raise(EventTypes::RewardedTicketUpdate);
+            detail::Raise(EventTypes::RewardedTicketUpdate);
             return;
     }
 }

@@ -7,7 +7,7 @@
 namespace Game::Scripts::QuarryRaiders {
 
 void SkyController::Initialize() {
-    auto* bus = battle::Bus();
+    auto* bus = detail::Bus();
     if (!bus) return;
     bus->Register(EventTypes::PlayerHealthReduceAction, EventHandler::Of<&SkyController::PlayerHealthReduceAction>(this),
                   true);

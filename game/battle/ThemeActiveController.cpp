@@ -10,7 +10,7 @@
 namespace Game::Scripts::QuarryRaiders {
 
 void ThemeActiveController::CheckTheme() {
-    if (auto* data = battle::Data()) _themeDataContainer = data->themeDataContainer;
+    if (auto* data = detail::Data()) _themeDataContainer = data->themeDataContainer;
     themeLevelCounter = engine::PlayerPrefs::GetInt(PrefKeys::kThemeLevelCounter, 0);
     if (!_themeDataContainer) return;
     const int active = _themeDataContainer->GetActiveTheme().themeIndex;
@@ -19,7 +19,7 @@ void ThemeActiveController::CheckTheme() {
 }
 
 void ThemeActiveController::TestThemeLevel() {
-    if (auto* data = battle::Data(); data && data->themeDataContainer) data->themeDataContainer->ThemeLevelAdd();
+    if (auto* data = detail::Data(); data && data->themeDataContainer) data->themeDataContainer->ThemeLevelAdd();
     CheckTheme();
 }
 

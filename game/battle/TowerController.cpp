@@ -23,7 +23,7 @@ void Show(engine::SpriteRenderer& renderer, const TowerData& tier, std::size_t i
 }  // namespace
 
 void TowerController::Initialize() {
-    auto* data = battle::Data();
+    auto* data = detail::Data();
     if (!data || !data->towerDataContainer) return;
     towerData = data->towerDataContainer->GetActiveTowerData();
     if (towerData && spriteRenderer && !towerData->towerSprite.empty()) Show(*spriteRenderer, *towerData, 0);

@@ -26,11 +26,11 @@ void UseDesktopServices(const std::filesystem::path& dataDir) {
 void LoadGame(const std::filesystem::path& contentDir) {
     namespace fight = Game::Scripts::QuarryRaiders::FightSystem;
     platform::localization::InstallPackage(std::make_shared<platform::localization::DesktopLocalizationPackage>(
-        [contentDir] { return content::LoadLocalizationCatalog(contentDir / content::kLocalizationFolder); }));
+        [contentDir] { return Game::Scripts::SDK::Localization::LoadLocalizationCatalog(contentDir / Game::Scripts::SDK::Localization::kLocalizationFolder); }));
     auto& assets = GameAssets::Current();
     assets.LoadContent(contentDir);
     // Known before the manager scene builds its pools.
-    for (auto id : fight::BattlePools()) assets.prefabs[EnumName(id)] = fight::BattlePrefab(id);
+    for (auto id : fight::BattlePools()) assets.prefabs[base::EnumName(id)] = fight::BattlePrefab(id);
     RegisterGameScenes();
 }
 
@@ -50,7 +50,7 @@ void SelectLanguage(const std::string& code) { base::FireAndForget(SelectLanguag
 
 void TraceEvents(std::function<void(const std::string& eventName)> observer) {
     CurrentBusTrace().onRaise = [observer = std::move(observer)](EventTypes type, const EventArgsPtr&) {
-        observer(EnumName(type));
+        observer(base::EnumName(type));
     };
 }
 

@@ -29,7 +29,7 @@
 #include "game/framework/data/ThemeDataContainer.h"
 #include "game/framework/data/TowerDataContainer.h"
 
-namespace content {
+namespace detail {
 
 nlohmann::ordered_json ReadJsonFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -108,4 +108,4 @@ std::filesystem::path DefaultContentDir() {
 #endif
 }
 
-}  // namespace content
+}  // namespace detail

@@ -34,7 +34,7 @@ namespace {
 
 using namespace Game::Scripts::QuarryRaiders::FightSystem;
 using engine::PlayerPrefs;
-using framework_testing::TestRegistry;
+using Game::Scripts::Framework::fixtures::TestRegistry;
 using nlohmann::ordered_json;
 
 class DataTest : public ::testing::Test {
@@ -320,7 +320,7 @@ TEST_F(DataTest, ContentLoaderLogsMissingFilesAndNamesBrokenOnes) {
     std::ofstream(dir / "towers.json") << R"({"baseHealth": 7, "towerDataArray": [{"towerCost": 9}]})";
 
     auto* data = t.Make<DataManager>("Data");
-    content::LoadInto(*data, dir);
+    detail::LoadInto(*data, dir);
     EXPECT_EQ(data->towerDataContainer->GetHealth(), 7);
     EXPECT_EQ(data->towerDataContainer->GetTowerDataByIndex(0)->towerCost, 9);
     ASSERT_TRUE(data->speakingDataContainer);
@@ -329,7 +329,7 @@ TEST_F(DataTest, ContentLoaderLogsMissingFilesAndNamesBrokenOnes) {
 
     std::ofstream(dir / "towers.json") << R"({"baseHealth": )";
     try {
-        content::LoadInto(*data, dir);
+        detail::LoadInto(*data, dir);
         ADD_FAILURE() << "a broken table must fail";
     } catch (const base::FormatException& e) {
         EXPECT_NE(std::string(e.what()).find("towers.json"), std::string::npos);
@@ -343,7 +343,7 @@ TEST_F(DataTest, ShippedTablesLoadWithoutErrors) {
     const char* src = std::getenv("QUARRY_SOURCE_DIR");
     if (!src) GTEST_SKIP() << "QUARRY_SOURCE_DIR not set";
     auto* data = t.Make<DataManager>("Data");
-    content::LoadInto(*data, std::filesystem::path(src) / "content");
+    detail::LoadInto(*data, std::filesystem::path(src) / "content");
     for (const auto& e : t.world->Logs().Entries()) EXPECT_NE(e.level, base::LogLevel::Error) << e.text;
     EXPECT_EQ(data->dailyRewardDataContainer->DayCount(), 7);
 }

@@ -69,7 +69,7 @@ void MainManager::Initialize() {
         return;
     }
     startUpSequence->StartManagers(*this);
-    _startContinuation = StartCoroutine(startUpSequence->Continue(*this));
+    StartCoroutine(startUpSequence->Continue(*this));
 }
 
 void MainManager::CreateEventManager() {

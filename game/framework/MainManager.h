@@ -142,15 +142,12 @@ public:
     // Replaces the bus with a fresh, empty one that reports to the world's trace.
     void CreateEventManager();
     bool IsInitialized() const { return _initialized; }
-    // The start continuation, while it runs.
-    const engine::Coroutine& StartContinuation() const { return _startContinuation; }
 
     void Awake() override;
     void OnDestroy() override;
 
 private:
     bool _initialized = false;
-    engine::Coroutine _startContinuation;
 };
 
 // Per-world hook for the runner's trace: given to every bus the registry makes.

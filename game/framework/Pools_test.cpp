@@ -20,7 +20,7 @@
 
 namespace {
 
-using framework_testing::TestRegistry;
+using Game::Scripts::Framework::fixtures::TestRegistry;
 
 // A pooled object's own component: counts its resets.
 struct Resettable : engine::Component {

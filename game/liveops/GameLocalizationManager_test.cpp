@@ -71,7 +71,7 @@ TEST(NormalizeTest, TrimsLowerCasesJoinsAndDropsBlanks) {
 class ManagerTest : public ::testing::Test {
 protected:
     ManagerTest() : t(MakePrefs()) {
-        l10n = localization_testing::Install({{"Level", "Level"}, {"Wave", "Wave"}});
+        l10n = Game::Scripts::SDK::Localization::fixtures::Install({{"Level", "Level"}, {"Wave", "Wave"}});
         l10n.package->SetText("tr", "Level", "Seviye");
         languageUpdates = t.Record(EventTypes::LocalizationLanguageUpdate);
     }
@@ -89,8 +89,8 @@ protected:
     }
 
     engine::MemoryPreferences* prefs = nullptr;
-    framework_testing::TestRegistry t;
-    localization_testing::Localization l10n;
+    Game::Scripts::Framework::fixtures::TestRegistry t;
+    Game::Scripts::SDK::Localization::fixtures::Localization l10n;
     std::shared_ptr<std::vector<float>> languageUpdates;
 };
 

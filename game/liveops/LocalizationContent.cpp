@@ -7,7 +7,7 @@
 #include "base/Log.h"
 #include "game/framework/ContentLoader.h"
 
-namespace content {
+namespace Game::Scripts::SDK::Localization {
 
 namespace {
 
@@ -26,7 +26,7 @@ std::string OptionalText(const nlohmann::ordered_json& object, const char* field
 
 platform::localization::Catalog LoadLocalizationCatalog(const std::filesystem::path& dir) {
     const auto listFile = dir / "locales.json";
-    const auto list = ReadJsonFile(listFile);
+    const auto list = ::detail::ReadJsonFile(listFile);
     if (!list.is_object()) Refuse(listFile, "not a JSON object");
 
     platform::localization::Catalog catalog;
@@ -49,7 +49,7 @@ platform::localization::Catalog LoadLocalizationCatalog(const std::filesystem::p
         if (!std::filesystem::exists(textFile)) {
             base::LogError("[LocalizationContent] Missing texts for " + locale.code + ": " + textFile.string());
         } else {
-            const auto texts = ReadJsonFile(textFile);
+            const auto texts = ::detail::ReadJsonFile(textFile);
             if (!texts.is_object()) Refuse(textFile, "not a JSON object");
             auto& table = catalog.texts[locale.code];
             for (auto it = texts.begin(); it != texts.end(); ++it) {
@@ -62,4 +62,4 @@ platform::localization::Catalog LoadLocalizationCatalog(const std::filesystem::p
     return catalog;
 }
 
-}  // namespace content
+}  // namespace Game::Scripts::SDK::Localization

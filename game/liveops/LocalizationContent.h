@@ -14,10 +14,10 @@
 
 #include "platform/localization/LocalizationPackage.h"
 
-namespace content {
+namespace Game::Scripts::SDK::Localization {
 
 inline constexpr char kLocalizationFolder[] = "localization";
 
 platform::localization::Catalog LoadLocalizationCatalog(const std::filesystem::path& dir);
 
-}  // namespace content
+}  // namespace Game::Scripts::SDK::Localization

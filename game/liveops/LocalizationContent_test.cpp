@@ -16,6 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::localization::Catalog;
+namespace Localization = Game::Scripts::SDK::Localization;
 
 class CatalogFilesTest : public ::testing::Test {
 protected:
@@ -34,7 +35,7 @@ protected:
 
     std::string FailureOf() {
         try {
-            content::LoadLocalizationCatalog(dir);
+            Localization::LoadLocalizationCatalog(dir);
         } catch (const base::FormatException& e) {
             return e.what();
         }
@@ -46,7 +47,7 @@ protected:
 };
 
 TEST_F(CatalogFilesTest, ReadsTheLocaleListAndOneTextFilePerLocale) {
-    Catalog c = content::LoadLocalizationCatalog(dir);
+    Catalog c = Localization::LoadLocalizationCatalog(dir);
     EXPECT_EQ(c.tableName, "T");
     EXPECT_EQ(c.defaultLocale, "tr");
     EXPECT_EQ(c.fallbackLocale, "en");
@@ -80,13 +81,13 @@ protected:
         const char* src = std::getenv("QUARRY_SOURCE_DIR");
         if (!src) GTEST_SKIP() << "QUARRY_SOURCE_DIR not set";
         contentDir = fs::path(src) / "content";
-        catalog = content::LoadLocalizationCatalog(contentDir / content::kLocalizationFolder);
+        catalog = Localization::LoadLocalizationCatalog(contentDir / Localization::kLocalizationFolder);
     }
 
     // Every string under `field`, anywhere in the content file.
     std::set<std::string> KeysIn(const std::string& file, const std::string& field) {
         std::set<std::string> keys;
-        Collect(content::ReadJsonFile(contentDir / file), field, keys);
+        Collect(detail::ReadJsonFile(contentDir / file), field, keys);
         return keys;
     }
     static void Collect(const nlohmann::ordered_json& j, const std::string& field, std::set<std::string>& out) {

@@ -21,7 +21,7 @@ using FightSystem::TeamBoosterManager;
 using FightSystem::Teams;
 
 void InGameMinerArea::Initialize() {
-    if (auto* bus = battle::Bus()) {
+    if (auto* bus = detail::Bus()) {
         bus->Register(EventTypes::BoosterCardAdd, EventHandler::Of<&InGameMinerArea::BoosterAdd>(this), true);
         bus->Register(EventTypes::MinerPurchase, EventHandler::Of<&InGameMinerArea::MinerPurchase>(this), true);
         bus->Register(EventTypes::LocalizationLanguageUpdate, EventHandler::Of<&InGameMinerArea::SetTexts>(this), true);
@@ -48,7 +48,7 @@ void InGameMinerArea::ForceMinerAdd(int index) {
 }
 
 int InGameMinerArea::GetTotalMinerSpeed() const {
-    auto* data = battle::Data();
+    auto* data = detail::Data();
     if (!data || _minerCount <= 0) return 0;
     float mineSpeed = 0;
     try {

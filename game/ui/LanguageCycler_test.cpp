@@ -43,7 +43,7 @@ protected:
 
     static std::string Shown(LanguageCycler* c) { return c->GetComponentInChildren<engine::Text>(true)->text; }
 
-    localization_testing::LocalizedWorld w;
+    fixtures::LocalizedWorld w;
 };
 
 TEST_F(CyclerTest, StepsThroughTheAllowedCodesAndWrapsFromTheLastToTheFirst) {

@@ -54,7 +54,7 @@ TEST(LanguagePanelTest, TheShippedLocalesAreThePanelsLanguages) {
     if (!src) GTEST_SKIP() << "QUARRY_SOURCE_DIR not set";
     engine::Engine world;
     const auto catalog =
-        content::LoadLocalizationCatalog(std::filesystem::path(src) / "content" / content::kLocalizationFolder);
+        LoadLocalizationCatalog(std::filesystem::path(src) / "content" / kLocalizationFolder);
     ASSERT_EQ(catalog.locales.size(), LanguagePanel::DefaultCodes().size());
     for (std::size_t i = 0; i < catalog.locales.size(); ++i) {
         const auto& code = LanguagePanel::DefaultCodes()[i];
@@ -105,7 +105,7 @@ protected:
         return lit;
     }
 
-    localization_testing::LocalizedWorld w;
+    fixtures::LocalizedWorld w;
 };
 
 TEST_F(LanguagePanelUiTest, ButtonsTakeCodesAndNamesByPositionAndSurplusButtonsHideAndIgnorePresses) {

@@ -23,7 +23,7 @@ protected:
         return engine::GameObject::Create("Updater")->AddComponent<T>();
     }
 
-    localization_testing::LocalizedWorld w;
+    fixtures::LocalizedWorld w;
 };
 
 TEST_F(UpdaterTest, BothTextsLocalizeAtStartAndOnEveryLanguageChange) {

@@ -22,7 +22,7 @@
 #include "game/framework/data/CharacterUpgradeDataContainer.h"
 #include "game/framework/data/ThemeDataContainer.h"
 
-namespace battletest {
+namespace Game::Scripts::QuarryRaiders::FightSystem::fixtures {
 
 namespace FS = Game::Scripts::QuarryRaiders::FightSystem;
 using FS::CharacterType;
@@ -135,9 +135,9 @@ public:
         main->GameObjectPoolingManager = pools;
         particles = poolObject->AddComponent<ParticlePoolingManager>();
         particles->scriptableParticlePooling = std::make_shared<ScriptableParticlePooling>();
-        for (std::size_t i = 0; i < EnumCount<ParticlePoolID>(); ++i) {
+        for (std::size_t i = 0; i < base::EnumCount<ParticlePoolID>(); ++i) {
             ParticlePoolObjectInfo info;
-            info.PoolName = std::string(EnumName(static_cast<ParticlePoolID>(i)));
+            info.PoolName = std::string(base::EnumName(static_cast<ParticlePoolID>(i)));
             info.Particle = [](engine::GameObject& root) { root.name = "Particle"; };
             info.ParticlePoolSize = 1;
             particles->scriptableParticlePooling->ParticleObjectPools.push_back(std::move(info));
@@ -181,4 +181,4 @@ private:
     std::vector<EventHandler> _recorders;
 };
 
-}  // namespace battletest
+}  // namespace Game::Scripts::QuarryRaiders::FightSystem::fixtures

@@ -5,7 +5,7 @@
 #include "game/framework/data/JsonRead.h"
 
 CharacterInformation CharacterInformation::FromJson(const nlohmann::ordered_json& row) {
-    using content::Read;
+    using detail::Read;
     CharacterInformation c;
     Read(row, "maxHealth", c.maxHealth);
     Read(row, "characterType", c.characterType);
@@ -59,13 +59,13 @@ const CharacterInformation* CharacterInformationDataContainer::Find(
 const CharacterInformation& CharacterInformationDataContainer::GetCharacterInformation(
     Game::Scripts::QuarryRaiders::FightSystem::CharacterType type) const {
     if (const auto* row = Find(type)) return *row;
-    throw base::KeyNotFoundException("No character information for " + std::string(EnumName(type)));
+    throw base::KeyNotFoundException("No character information for " + std::string(base::EnumName(type)));
 }
 
 std::shared_ptr<CharacterInformationDataContainer> CharacterInformationDataContainer::FromJson(
     const nlohmann::ordered_json& doc) {
     auto c = std::make_shared<CharacterInformationDataContainer>();
-    content::ReadRows(doc, "playerCharacterInformation", c->playerCharacterInformation, CharacterInformation::FromJson);
-    content::ReadRows(doc, "enemyCharacterInformation", c->enemyCharacterInformation, CharacterInformation::FromJson);
+    detail::ReadRows(doc, "playerCharacterInformation", c->playerCharacterInformation, CharacterInformation::FromJson);
+    detail::ReadRows(doc, "enemyCharacterInformation", c->enemyCharacterInformation, CharacterInformation::FromJson);
     return c;
 }

@@ -33,7 +33,7 @@ int ThemeData::GetRewardGem1() const { return rewardGem1 + 100 * GlobalThemeInde
 int ThemeData::GetRewardGem2() const { return rewardGem2 + 5 * GlobalThemeIndex(); }
 
 ThemeData ThemeData::FromJson(const nlohmann::ordered_json& row) {
-    using content::Read;
+    using detail::Read;
     ThemeData t;
     Read(row, "theme", t.theme);
     Read(row, "themeName", t.themeName);
@@ -153,7 +153,7 @@ void ThemeDataContainer::ThemeLevelAdd() {
 
 std::shared_ptr<ThemeDataContainer> ThemeDataContainer::FromJson(const nlohmann::ordered_json& doc) {
     auto c = std::make_shared<ThemeDataContainer>();
-    content::ReadRows(doc, "themes", c->themes, ThemeData::FromJson);
+    detail::ReadRows(doc, "themes", c->themes, ThemeData::FromJson);
     return c;
 }
 

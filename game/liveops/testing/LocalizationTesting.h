@@ -3,7 +3,7 @@
 // game's manager over it, so a test of any localized text can say which texts
 // exist and step the world until they arrive.
 //
-//   auto l10n = localization_testing::Install({{"Level", "Level"}, {"Wave", "Wave"}});
+//   auto l10n = fixtures::Install({{"Level", "Level"}, {"Wave", "Wave"}});
 //   l10n.Start(world);   // or let MainManager's start continuation start it
 #include <initializer_list>
 #include <memory>
@@ -16,7 +16,7 @@
 #include "game/liveops/GameLocalizationManager.h"
 #include "platform/localization/ScriptedLocalizationPackage.h"
 
-namespace localization_testing {
+namespace Game::Scripts::SDK::Localization::fixtures {
 
 using Game::Scripts::SDK::Localization::GameLocalizationManager;
 using platform::localization::ScriptedLocalizationPackage;
@@ -64,9 +64,9 @@ struct LocalizedWorld {
         return change.IsCompletedSuccessfully() && change.Get();
     }
 
-    framework_testing::TestRegistry t;
+    Game::Scripts::Framework::fixtures::TestRegistry t;
     Localization l10n;
     bool started = false;
 };
 
-}  // namespace localization_testing
+}  // namespace Game::Scripts::SDK::Localization::fixtures
