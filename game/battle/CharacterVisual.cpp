@@ -22,7 +22,9 @@ void CharacterVisual::Initialize() {
 
 void CharacterVisual::CharacterUpdate(const EventArgsPtr&) {
     auto* data = detail::Data();
-    if (!data || !data->characterUpgradeDataContainer || !data->characterCardDataContainer) return;
+    if (!data || !data->characterUpgradeDataContainer || !data->characterCardDataContainer ||
+        !data->onBoardingDataContainer)
+        return;
     const auto& upgrade = data->characterUpgradeDataContainer->GetCharacterUpgradeData(characterType);
     const CharacterCardData* card = data->characterCardDataContainer->GetCharacterCardData(characterType);
     if (!card) return;
