@@ -12,6 +12,7 @@
 #include "game/framework/data/MinerDataContainer.h"
 #include "game/liveops/AdsManager.h"
 #include "game/liveops/GameLocalizationManager.h"
+#include "game/liveops/RewardedAdsController.h"
 
 namespace Game::Scripts::QuarryRaiders::Level {
 

@@ -11,6 +11,7 @@
 #include "game/framework/CurrencyManager.h"
 #include "game/framework/PrefKeys.h"
 #include "game/framework/testing/TestRegistry.h"
+#include "game/liveops/IAPManager.h"
 
 namespace {
 
@@ -76,6 +77,19 @@ TEST_F(RewardTest, BoosterStocksGrowFromWhatIsStored) {
     EXPECT_EQ(engine::PlayerPrefs::GetInt(PrefKeys::BoosterAmount(BoosterType::TurretBooster), 0), 1);
     EXPECT_EQ(heard, (std::vector<std::string>{"BoosterValueUpdate ShieldBooster", "UpdateMmIndicator",
                                                "BoosterValueUpdate TurretBooster", "UpdateMmIndicator"}));
+}
+
+TEST_F(RewardTest, ADynamicGreenGemRewardGrantsTheAmountOfTheSavedLevel) {
+    auto* iap = t.Make<IAPManager>("IAPManager");
+    iap->IAPDatas->emeraldData = {{1, 25.9f}, {5, 60.0f}};
+    t.registry->iapManager = iap;
+    engine::PlayerPrefs::SetInt(PrefKeys::kLevel, 3);
+    RewardData reward({RewardItem(RewardItemType::GemGreen, 100), RewardItem(RewardItemType::GemPurple, 100)});
+    reward.dynamicEmeraldReward = true;
+    rewards->GiveReward(reward, true);
+    // The purple gems keep their amount; the green amount is cut toward zero.
+    EXPECT_EQ(heard, (std::vector<std::string>{"CurrencyEarned 1 25", "UpdateMmIndicator", "CurrencyEarned 2 100",
+                                               "UpdateMmIndicator"}));
 }
 
 TEST_F(RewardTest, AnUnknownItemGrantsNothingButStillCounts) {
