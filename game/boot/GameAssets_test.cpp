@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "base/Errors.h"
 #include "engine/ui/ParticleBurst.h"
 #include "game/framework/GameObjectPoolingManager.h"
 #include "game/framework/LevelLoader.h"
@@ -20,15 +21,21 @@ using Game::Scripts::Framework::Boot::GameAssets;
 // Tells a registered template's object from a bare one.
 struct Marker : engine::Component {};
 
-TEST(GameAssetsTest, ShippedPoolTablesUseTheRegisteredTemplatesOrBareObjects) {
+// A content folder with the tables LoadContent reads first and the given pools table.
+std::filesystem::path ContentWithPools(const std::string& pools) {
     const auto dir = std::filesystem::temp_directory_path() / ("quarry_pools_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "level_manager.json") << R"({"levelType": "Scene", "MainMenuScene": "Menu", "scenes": ["A", "B"]})";
     std::ofstream(dir / "audio.json") << R"({"audioData": []})";
-    std::ofstream(dir / "pools.json") << R"({"GameObjectObjectPools": [
+    std::ofstream(dir / "pools.json") << pools;
+    return dir;
+}
+
+TEST(GameAssetsTest, ShippedPoolTablesUseTheRegisteredTemplatesOrBareObjects) {
+    const auto dir = ContentWithPools(R"({"GameObjectObjectPools": [
         {"PoolName": "RedMelee", "Prefab": "Goblin", "GameObjectPoolSize": 2, "goBackToPoolDisable": true},
         {"PoolName": "HitScore", "GameObjectPoolSize": 1}],
-      "ParticleObjectPools": [{"PoolName": "GoldParticle", "ParticlePoolSize": 3}]})";
+      "ParticleObjectPools": [{"PoolName": "GoldParticle", "ParticlePoolSize": 3}]})");
     engine::Engine world;
     GameAssets assets(world);
     assets.LoadContent(dir);
@@ -54,6 +61,39 @@ TEST(GameAssetsTest, ShippedPoolTablesUseTheRegisteredTemplatesOrBareObjects) {
     auto* effect = engine::Instantiate(assets.particlePools->ParticleObjectPools[0].Particle);
     EXPECT_NE(effect->GetComponent<engine::ParticleSystem>(), nullptr);
     EXPECT_EQ(assets.particlePools->ParticleObjectPools[0].ParticlePoolSize, 3);
+}
+
+// Start-up pool sizes make that many objects: a size that would exhaust memory
+// (or makes no sense) is refused before anything is made.
+TEST(GameAssetsTest, PoolSizesOutsideTheBoundOrOfTheWrongTypeFailNamingTheFile) {
+    EXPECT_EQ(GameAssets::kMaxPoolSize, 1000);
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"GameObjectObjectPools": [{"PoolName": "HitScore", "GameObjectPoolSize": 2000000000}]})",
+         "Field 'GameObjectPoolSize' must be a count from 0 to 1000, not 2000000000."},
+        {R"({"GameObjectObjectPools": [{"PoolName": "HitScore", "GameObjectPoolSize": -5}]})",
+         "Field 'GameObjectPoolSize' must be a count from 0 to 1000, not -5."},
+        {R"({"GameObjectObjectPools": [{"PoolName": "HitScore", "GameObjectPoolSize": "ten"}]})",
+         "Field 'GameObjectPoolSize' must be a whole number from -2147483648 to 2147483647, not \"ten\"."},
+        {R"({"ParticleObjectPools": [{"PoolName": "GoldParticle", "ParticlePoolSize": 1001}]})",
+         "Field 'ParticlePoolSize' must be a count from 0 to 1000, not 1001."},
+    };
+    engine::Engine world;
+    for (const auto& [pools, error] : cases) {
+        const auto dir = ContentWithPools(pools);
+        GameAssets assets(world);
+        try {
+            assets.LoadContent(dir);
+            ADD_FAILURE() << "read " << pools;
+        } catch (const base::FormatException& e) {
+            EXPECT_EQ(e.Message(), "[ContentLoader] " + (dir / "pools.json").string() + ": " + error);
+        }
+        std::filesystem::remove_all(dir);
+    }
+    const auto dir = ContentWithPools(R"({"GameObjectObjectPools": [{"PoolName": "HitScore", "GameObjectPoolSize": 1000}]})");
+    GameAssets assets(world);
+    assets.LoadContent(dir);
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(assets.objectPools->GameObjectObjectPools.at(0).GameObjectPoolSize, 1000);
 }
 
 }  // namespace

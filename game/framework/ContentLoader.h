@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/Errors.h"
+
 class DataManager;
 
 namespace detail {
@@ -17,10 +19,27 @@ void LoadInto(DataManager& data, const std::filesystem::path& dir);
 // Gives every container of `data` an empty table (the defaults a new asset has).
 void FillEmpty(DataManager& data);
 
-// The shipped content folder: the setting "contentDir" when given, else
-// "content" beside the working folder or the source tree.
+// The shipped content folder: QUARRY_CONTENTDIR when set, else the content/
+// folder of the source tree the game was built from, wherever the program runs.
 std::filesystem::path DefaultContentDir();
 
+// The document in `file`; throws base::IOException when it cannot be opened and
+// base::FormatException when it is not JSON or nests past the shared depth
+// limit, each naming the file.
 nlohmann::ordered_json ReadJsonFile(const std::filesystem::path& file);
+
+// `read` applied to the document in `file`; a failure of the file or of `read`
+// (a field of the wrong type or out of range) throws naming the file.
+template <typename F>
+auto ReadContentFile(const std::filesystem::path& file, F read) {
+    const auto json = ReadJsonFile(file);
+    try {
+        return read(json);
+    } catch (const base::Exception& e) {
+        throw base::FormatException("[ContentLoader] " + file.string() + ": " + e.Message());
+    } catch (const nlohmann::json::exception& e) {
+        throw base::FormatException("[ContentLoader] " + file.string() + ": " + e.what());
+    }
+}
 
 }  // namespace detail
