@@ -2,42 +2,29 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <string>
 
 #include "base/Errors.h"
+#include "base/testing/TempFolder.h"
 #include "engine/LogCapture.h"
 
 using namespace engine;
 
 namespace {
 
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "quarry-prefs-XXXXXX").string();
-        path = mkdtemp(tmpl.data());
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
+// A fresh folder per test, also as a path.
+struct TempDir : base::fixtures::TempFolder {
+    const std::filesystem::path path{Path()};
 };
-
-void WriteFile(const std::filesystem::path& file, const std::string& text) {
-    std::ofstream(file, std::ios::binary) << text;
-}
-
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // Runs `sql` on `file` through a connection of its own, as another program would.
 void Sql(const std::filesystem::path& file, const std::string& sql) {
@@ -170,8 +157,8 @@ TEST(SqlitePreferencesFile, ReopeningReadsTheStoredValues) {
 TEST(SqlitePreferencesFile, AnUnreadableStoreIsKeptAsideWithItsSideFilesAndANewOneStarts) {
     TempDir dir;
     const std::string garbage = "this is not a database at all, just some text that is long enough";
-    WriteFile(dir.path / "prefs.sqlite3", garbage);
-    WriteFile(dir.path / "prefs.sqlite3-wal", "a log that belongs to it");
+    dir.Write("prefs.sqlite3", garbage);
+    dir.Write("prefs.sqlite3-wal", "a log that belongs to it");
     engine::LogCapture logs;
     {
         SqlitePreferences prefs(dir.path);
@@ -179,8 +166,8 @@ TEST(SqlitePreferencesFile, AnUnreadableStoreIsKeptAsideWithItsSideFilesAndANewO
         prefs.SetInt("Level", 4);
     }
     const auto kept = dir.path / "prefs.sqlite3.unreadable-1";
-    EXPECT_EQ(ReadFile(kept), garbage);
-    EXPECT_EQ(ReadFile(dir.path / "prefs.sqlite3.unreadable-1-wal"), "a log that belongs to it");
+    EXPECT_EQ(dir.Read("prefs.sqlite3.unreadable-1"), garbage);
+    EXPECT_EQ(dir.Read("prefs.sqlite3.unreadable-1-wal"), "a log that belongs to it");
     EXPECT_TRUE(logs.Contains(base::LogLevel::Error, "[Preferences] The preference store " + (dir.path / "prefs.sqlite3").string() +
                                                          " cannot be read (it is not a SQLite database); it is kept as " +
                                                          kept.string() +
@@ -192,11 +179,11 @@ TEST(SqlitePreferencesFile, AnUnreadableStoreIsKeptAsideWithItsSideFilesAndANewO
     std::filesystem::remove(dir.path / "prefs.sqlite3");
     Sql(dir.path / "prefs.sqlite3", "CREATE TABLE prefs(name TEXT, score INTEGER); INSERT INTO prefs VALUES('x', 1)");
     EXPECT_FALSE(SqlitePreferences(dir.path).HasKey("Level"));
-    EXPECT_EQ(ReadFile(kept), garbage);
+    EXPECT_EQ(dir.Read("prefs.sqlite3.unreadable-1"), garbage);
     EXPECT_EQ(Query(dir.path / "prefs.sqlite3.unreadable-2", "SELECT name, score FROM prefs"), "x|1\n");
 
     // The right first bytes and damage after them: SQLite itself refuses it.
-    WriteFile(dir.path / "prefs.sqlite3", std::string("SQLite format 3", 16) + std::string(200, '\x7f'));
+    dir.Write("prefs.sqlite3", std::string("SQLite format 3", 16) + std::string(200, '\x7f'));
     EXPECT_FALSE(SqlitePreferences(dir.path).HasKey("Level"));
     EXPECT_TRUE(std::filesystem::exists(dir.path / "prefs.sqlite3.unreadable-3"));
 }
@@ -244,24 +231,18 @@ TEST(SqlitePreferencesFile, RowsThatDoNotReadAsTheirKindAreLoggedAndKeptUntilThe
 
 TEST(SqlitePreferencesFile, TheStoreAndItsSideFilesAreTheOwnersAlone) {
     TempDir dir;
-    auto mode = [](const std::filesystem::path& p) {
-        return std::filesystem::status(p).permissions() & std::filesystem::perms::all;
-    };
-    constexpr auto ownerOnly = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
     {
         SqlitePreferences prefs(dir.path);
         prefs.SetInt("Level", 1);
         for (const char* name : {"prefs.sqlite3", "prefs.sqlite3-wal", "prefs.sqlite3-shm"}) {
-            ASSERT_TRUE(std::filesystem::exists(dir.path / name)) << name;
-            EXPECT_EQ(mode(dir.path / name), ownerOnly) << name;
+            ASSERT_TRUE(dir.Exists(name)) << name;
+            EXPECT_EQ(dir.Mode(name), 0600) << name;
         }
     }
     // A store made by an earlier version with the usual 0644 is closed on open.
-    std::filesystem::permissions(dir.path / "prefs.sqlite3", std::filesystem::perms::owner_read |
-                                     std::filesystem::perms::owner_write | std::filesystem::perms::group_read |
-                                     std::filesystem::perms::others_read);
+    ::chmod(dir.File("prefs.sqlite3").c_str(), 0644);
     SqlitePreferences again(dir.path);
-    EXPECT_EQ(mode(dir.path / "prefs.sqlite3"), ownerOnly);
+    EXPECT_EQ(dir.Mode("prefs.sqlite3"), 0600);
     EXPECT_EQ(again.GetInt("Level"), 1);
 }
 

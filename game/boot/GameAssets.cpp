@@ -9,6 +9,7 @@
 #include "game/framework/LevelLoader.h"
 #include "game/framework/ParticlePoolingManager.h"
 #include "game/framework/data/JsonRead.h"
+#include "game/liveops/IAPDatas.h"
 
 namespace Game::Scripts::Framework::Boot {
 
@@ -39,6 +40,7 @@ engine::Prefab TemplateFor(GameAssets& assets, const std::string& name) {
 void GameAssets::LoadContent(const std::filesystem::path& dir) {
     levelManager = detail::ReadContentFile(dir / "level_manager.json", LevelManager::FromJson);
     audio = detail::ReadContentFile(dir / "audio.json", ScriptableAudio::FromJson);
+    detail::LoadTable(iapDatas, dir, "iap.json");
 
     objectPools = std::make_shared<ScriptableGameObjectPooling>();
     particlePools = std::make_shared<ScriptableParticlePooling>();

@@ -3,12 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
-#include <unistd.h>
-
 #include "base/Errors.h"
+#include "base/testing/TempFolder.h"
 #include "engine/ui/ParticleBurst.h"
 #include "game/framework/GameObjectPoolingManager.h"
 #include "game/framework/LevelLoader.h"
@@ -22,24 +20,22 @@ using Game::Scripts::Framework::Boot::GameAssets;
 struct Marker : engine::Component {};
 
 // A content folder with the tables LoadContent reads first and the given pools table.
-std::filesystem::path ContentWithPools(const std::string& pools) {
-    const auto dir = std::filesystem::temp_directory_path() / ("quarry_pools_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir / "level_manager.json") << R"({"levelType": "Scene", "MainMenuScene": "Menu", "scenes": ["A", "B"]})";
-    std::ofstream(dir / "audio.json") << R"({"audioData": []})";
-    std::ofstream(dir / "pools.json") << pools;
-    return dir;
+void WriteContent(const base::fixtures::TempFolder& folder, const std::string& pools) {
+    folder.Write("level_manager.json", R"({"levelType": "Scene", "MainMenuScene": "Menu", "scenes": ["A", "B"]})");
+    folder.Write("audio.json", R"({"audioData": []})");
+    folder.Write("pools.json", pools);
 }
 
 TEST(GameAssetsTest, ShippedPoolTablesUseTheRegisteredTemplatesOrBareObjects) {
-    const auto dir = ContentWithPools(R"({"GameObjectObjectPools": [
+    base::fixtures::TempFolder folder;
+    const std::filesystem::path dir = folder.Path();
+    WriteContent(folder, R"({"GameObjectObjectPools": [
         {"PoolName": "RedMelee", "Prefab": "Goblin", "GameObjectPoolSize": 2, "goBackToPoolDisable": true},
         {"PoolName": "HitScore", "GameObjectPoolSize": 1}],
       "ParticleObjectPools": [{"PoolName": "GoldParticle", "ParticlePoolSize": 3}]})");
     engine::Engine world;
     GameAssets assets(world);
     assets.LoadContent(dir);
-    std::filesystem::remove_all(dir);
     assets.prefabs["Goblin"] = [](engine::GameObject& root) {
         root.name = "Goblin";
         root.AddComponent<GameObjectPoolElement>();
@@ -78,21 +74,20 @@ TEST(GameAssetsTest, PoolSizesOutsideTheBoundOrOfTheWrongTypeFailNamingTheFile) 
          "Field 'ParticlePoolSize' must be a count from 0 to 1000, not 1001."},
     };
     engine::Engine world;
+    base::fixtures::TempFolder folder;
     for (const auto& [pools, error] : cases) {
-        const auto dir = ContentWithPools(pools);
+        WriteContent(folder, pools);
         GameAssets assets(world);
         try {
-            assets.LoadContent(dir);
+            assets.LoadContent(folder.Path());
             ADD_FAILURE() << "read " << pools;
         } catch (const base::FormatException& e) {
-            EXPECT_EQ(e.Message(), "[ContentLoader] " + (dir / "pools.json").string() + ": " + error);
+            EXPECT_EQ(e.Message(), "[ContentLoader] " + folder.File("pools.json") + ": " + error);
         }
-        std::filesystem::remove_all(dir);
     }
-    const auto dir = ContentWithPools(R"({"GameObjectObjectPools": [{"PoolName": "HitScore", "GameObjectPoolSize": 1000}]})");
+    WriteContent(folder, R"({"GameObjectObjectPools": [{"PoolName": "HitScore", "GameObjectPoolSize": 1000}]})");
     GameAssets assets(world);
-    assets.LoadContent(dir);
-    std::filesystem::remove_all(dir);
+    assets.LoadContent(folder.Path());
     EXPECT_EQ(assets.objectPools->GameObjectObjectPools.at(0).GameObjectPoolSize, 1000);
 }
 

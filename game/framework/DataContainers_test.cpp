@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "base/Errors.h"
+#include "base/testing/TempFolder.h"
 #include "engine/Preferences.h"
 #include "game/framework/ContentLoader.h"
 #include "game/framework/DataManager.h"
@@ -340,8 +341,7 @@ TEST_F(DataTest, ContentLoaderLogsMissingFilesAndNamesBrokenOnes) {
 // A value its field cannot hold exactly is refused by name, never cut, wrapped
 // or left to undefined behaviour; whole numbers written as floats are fine.
 TEST_F(DataTest, ValuesTheFieldCannotHoldFailNamingTheFileAndTheField) {
-    const auto dir = std::filesystem::temp_directory_path() / ("quarry_values_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    base::fixtures::TempFolder dir;
     const std::string intRange = "a whole number from -2147483648 to 2147483647";
     struct Case {
         const char* file;
@@ -365,20 +365,19 @@ TEST_F(DataTest, ValuesTheFieldCannotHoldFailNamingTheFileAndTheField) {
     };
     auto* data = t.Make<DataManager>("Data");
     for (const auto& c : cases) {
-        std::ofstream(dir / c.file) << c.text;
+        dir.Write(c.file, c.text);
         try {
-            detail::LoadInto(*data, dir);
+            detail::LoadInto(*data, dir.Path());
             ADD_FAILURE() << c.file << " read: " << c.text.substr(0, 80);
         } catch (const base::FormatException& e) {
-            EXPECT_EQ(e.Message(), "[ContentLoader] " + (dir / c.file).string() + ": " + c.error);
+            EXPECT_EQ(e.Message(), "[ContentLoader] " + dir.File(c.file) + ": " + c.error);
         }
-        std::filesystem::remove(dir / c.file);
+        std::filesystem::remove(dir.File(c.file));
     }
-    std::ofstream(dir / "towers.json") << R"({"baseHealth": 7.0, "towerDataArray": [{"towerCost": -0.0}]})";
-    detail::LoadInto(*data, dir);
+    dir.Write("towers.json", R"({"baseHealth": 7.0, "towerDataArray": [{"towerCost": -0.0}]})");
+    detail::LoadInto(*data, dir.Path());
     EXPECT_EQ(data->towerDataContainer->GetHealth(), 7);
     EXPECT_EQ(data->towerDataContainer->GetTowerDataByIndex(0)->towerCost, 0);
-    std::filesystem::remove_all(dir);
 }
 
 // The shipped tables are authored by hand; a typo in an enumeration name or a
