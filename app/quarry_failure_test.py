@@ -10,6 +10,8 @@ import subprocess
 import sys
 import tempfile
 
+from quarry_smoke_test import prefs
+
 SOURCE_CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 FAILED = []
 
@@ -25,14 +27,6 @@ def run(quarry, data_dir, *extra, cwd=None):
 def expect(condition, message):
     if not condition:
         FAILED.append(message)
-
-
-def prefs(data_dir):
-    db = sqlite3.connect(os.path.join(data_dir, "prefs.sqlite3"))
-    try:
-        return {key: (kind, value) for key, kind, value in db.execute("SELECT key, kind, value FROM prefs")}
-    finally:
-        db.close()
 
 
 def content_copy(tmp, name, edit):
