@@ -26,14 +26,21 @@ namespace base {
 // any recursive walk are nothing for a stack.
 inline constexpr int kJsonMaxDepth = 64;
 
+// A document nested past the limit. It is a FormatException like any other
+// malformed document; a reader with wording of its own for this case catches it first.
+class JsonDepthException : public FormatException {
+public:
+    using FormatException::FormatException;
+};
+
 // Counts open arrays and objects in an event handler and refuses one past the limit.
 class JsonDepth {
 public:
     explicit JsonDepth(int limit = kJsonMaxDepth) : _limit(limit) {}
-    // Throws FormatException when this array or object would go past the limit.
+    // Throws JsonDepthException when this array or object would go past the limit.
     void Enter() {
         if (++_depth > _limit)
-            throw FormatException("The JSON document nests arrays and objects deeper than " + std::to_string(_limit) +
+            throw JsonDepthException("The JSON document nests arrays and objects deeper than " + std::to_string(_limit) +
                                   " levels.");
     }
     void Leave() { --_depth; }
@@ -89,7 +96,8 @@ void ParseJsonWith(std::string_view text, Sax& sax) {
 }
 
 // Parses one JSON document refusing nesting deeper than `limit`; throws
-// FormatException for malformed text and for a document over the limit.
+// FormatException for malformed text and JsonDepthException (a
+// FormatException) for a document over the limit.
 template <typename Json = nlohmann::ordered_json>
 Json ParseJson(std::string_view text, int limit = kJsonMaxDepth) {
     Json result;

@@ -36,7 +36,7 @@ TEST(ParseJson, NestingUpToTheLimitReadsAndOneLevelMoreIsRefused) {
         try {
             base::ParseJson(text);
             ADD_FAILURE() << "accepted " << text.size() << " bytes";
-        } catch (const base::FormatException& e) {
+        } catch (const base::JsonDepthException& e) {
             EXPECT_EQ(e.Message(), "The JSON document nests arrays and objects deeper than 64 levels.");
         }
     }
