@@ -12,9 +12,9 @@ namespace {
 
 struct Progress {
     enum class LevelTypeEnum { TYPE1 = 0, TYPE2 = 1 };
-    friend const EnumTable<LevelTypeEnum>& TavroEnumTable(LevelTypeEnum) {
-        static const EnumTable<LevelTypeEnum> t{{{LevelTypeEnum::TYPE1, "TYPE1", "TYPE_1"}, {LevelTypeEnum::TYPE2, "TYPE2", "TYPE_2"}}};
-        return t;
+    friend constexpr auto EnumNames(LevelTypeEnum) {
+        using E = LevelTypeEnum;
+        return base::EnumNameTable<E, 2>{{{{E::TYPE1, "TYPE1", "TYPE_1"}, {E::TYPE2, "TYPE2", "TYPE_2"}}}};
     }
     std::optional<LevelTypeEnum> LevelType;
     int Level = 0;

@@ -3,15 +3,13 @@
 // one fixed access token and game id. A success answer becomes a T, any other
 // status a RequestException carrying the body. The certificate of an HTTPS
 // server is always checked.
-#include <cxxabi.h>
-
 #include <map>
 #include <memory>
 #include <string>
-#include <typeinfo>
 
 #include "base/Errors.h"
 #include "base/Task.h"
+#include "base/TypeName.h"
 #include "sdk/client/Http.h"
 #include "sdk/client/Json.h"
 
@@ -98,17 +96,14 @@ private:
         return Tavro::Runtime::DeserializeJson<T>(text);
     }
 
+    // The outer type alone: no namespaces, no template arguments, no smart pointer.
     template <typename T>
     static std::string ShortName() {
-        int status = 0;
-        char* demangled = abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status);
-        std::string name = status == 0 && demangled ? demangled : typeid(T).name();
-        std::free(demangled);
-        // The outer type alone: no template arguments, no namespaces, no smart pointer.
-        if (name.rfind("std::shared_ptr<", 0) == 0) name = name.substr(16, name.size() - 17);
-        if (auto angle = name.find('<'); angle != std::string::npos) name = name.substr(0, angle);
-        if (auto colon = name.rfind("::"); colon != std::string::npos) name = name.substr(colon + 2);
-        return name;
+        if constexpr (requires { typename T::element_type; }) {
+            return base::ShortTypeName<typename T::element_type>();
+        } else {
+            return base::ShortTypeName<T>();
+        }
     }
 
     base::Task<Response> Send(const char* method, std::string endpoint, Content content);

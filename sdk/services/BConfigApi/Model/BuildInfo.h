@@ -7,7 +7,13 @@ namespace Tavro::BConfigApi::Model {
 class BuildInfo {
 public:
     enum class PlatformEnum { IOS = 0, ANDROID = 1 };
-    friend const Tavro::Runtime::EnumTable<PlatformEnum>& TavroEnumTable(PlatformEnum);
+    friend constexpr auto EnumNames(PlatformEnum) {
+        using E = PlatformEnum;
+        return base::EnumNameTable<E, 2>{{{
+            {E::IOS, "IOS"},
+            {E::ANDROID, "ANDROID"},
+        }}};
+    }
 
     explicit BuildInfo(
         std::optional<std::string> versionName = std::nullopt,

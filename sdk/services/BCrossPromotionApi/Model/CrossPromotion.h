@@ -9,9 +9,23 @@ namespace Tavro::BCrossPromotionApi::Model {
 class CrossPromotion {
 public:
     enum class StatusEnum { PENDING = 0, LAUNCHED = 1, REWARDED = 2, DEFAULT = 3 };
-    friend const Tavro::Runtime::EnumTable<StatusEnum>& TavroEnumTable(StatusEnum);
+    friend constexpr auto EnumNames(StatusEnum) {
+        using E = StatusEnum;
+        return base::EnumNameTable<E, 4>{{{
+            {E::PENDING, "PENDING"},
+            {E::LAUNCHED, "LAUNCHED"},
+            {E::REWARDED, "REWARDED"},
+            {E::DEFAULT, "DEFAULT"},
+        }}};
+    }
     enum class TypeEnum { TYPE1 = 0, TYPE2 = 1 };
-    friend const Tavro::Runtime::EnumTable<TypeEnum>& TavroEnumTable(TypeEnum);
+    friend constexpr auto EnumNames(TypeEnum) {
+        using E = TypeEnum;
+        return base::EnumNameTable<E, 2>{{{
+            {E::TYPE1, "TYPE1", "TYPE_1"},
+            {E::TYPE2, "TYPE2", "TYPE_2"},
+        }}};
+    }
 
     explicit CrossPromotion(
         base::Guid id = {},

@@ -8,11 +8,51 @@ namespace Tavro::BCrossPromotionApi::Model {
 class CrossPromotionInfo {
 public:
     enum class LanguageEnum { EN = 0, ES = 1, FR = 2, IT = 3, ZHHANS = 4, ZH = 5, PT = 6, HI = 7, AR = 8, RU = 9, DE = 10, JA = 11, NL = 12, FA = 13, HE = 14, TR = 15, KO = 16, VI = 17, ID = 18, TH = 19, ZHHANTTW = 20, ZHHANTHK = 21 };
-    friend const Tavro::Runtime::EnumTable<LanguageEnum>& TavroEnumTable(LanguageEnum);
+    friend constexpr auto EnumNames(LanguageEnum) {
+        using E = LanguageEnum;
+        return base::EnumNameTable<E, 22>{{{
+            {E::EN, "EN"},
+            {E::ES, "ES"},
+            {E::FR, "FR"},
+            {E::IT, "IT"},
+            {E::ZHHANS, "ZHHANS", "ZH_HANS"},
+            {E::ZH, "ZH"},
+            {E::PT, "PT"},
+            {E::HI, "HI"},
+            {E::AR, "AR"},
+            {E::RU, "RU"},
+            {E::DE, "DE"},
+            {E::JA, "JA"},
+            {E::NL, "NL"},
+            {E::FA, "FA"},
+            {E::HE, "HE"},
+            {E::TR, "TR"},
+            {E::KO, "KO"},
+            {E::VI, "VI"},
+            {E::ID, "ID"},
+            {E::TH, "TH"},
+            {E::ZHHANTTW, "ZHHANTTW", "ZH_HANT_TW"},
+            {E::ZHHANTHK, "ZHHANTHK", "ZH_HANT_HK"},
+        }}};
+    }
     enum class PlatformEnum { IOS = 0, ANDROID = 1 };
-    friend const Tavro::Runtime::EnumTable<PlatformEnum>& TavroEnumTable(PlatformEnum);
+    friend constexpr auto EnumNames(PlatformEnum) {
+        using E = PlatformEnum;
+        return base::EnumNameTable<E, 2>{{{
+            {E::IOS, "IOS"},
+            {E::ANDROID, "ANDROID"},
+        }}};
+    }
     enum class StatusEnum { PENDING = 0, LAUNCHED = 1, REWARDED = 2, DEFAULT = 3 };
-    friend const Tavro::Runtime::EnumTable<StatusEnum>& TavroEnumTable(StatusEnum);
+    friend constexpr auto EnumNames(StatusEnum) {
+        using E = StatusEnum;
+        return base::EnumNameTable<E, 4>{{{
+            {E::PENDING, "PENDING"},
+            {E::LAUNCHED, "LAUNCHED"},
+            {E::REWARDED, "REWARDED"},
+            {E::DEFAULT, "DEFAULT"},
+        }}};
+    }
 
     explicit CrossPromotionInfo(
         base::Guid id = {},

@@ -7,9 +7,24 @@ namespace Tavro::BLevelApi::Model {
 class ProgressLog {
 public:
     enum class LevelTypeEnum { TYPE1 = 0, TYPE2 = 1, TYPE3 = 2, TYPE4 = 3, TYPE5 = 4 };
-    friend const Tavro::Runtime::EnumTable<LevelTypeEnum>& TavroEnumTable(LevelTypeEnum);
+    friend constexpr auto EnumNames(LevelTypeEnum) {
+        using E = LevelTypeEnum;
+        return base::EnumNameTable<E, 5>{{{
+            {E::TYPE1, "TYPE1", "TYPE_1"},
+            {E::TYPE2, "TYPE2", "TYPE_2"},
+            {E::TYPE3, "TYPE3", "TYPE_3"},
+            {E::TYPE4, "TYPE4", "TYPE_4"},
+            {E::TYPE5, "TYPE5", "TYPE_5"},
+        }}};
+    }
     enum class PlatformEnum { IOS = 0, ANDROID = 1 };
-    friend const Tavro::Runtime::EnumTable<PlatformEnum>& TavroEnumTable(PlatformEnum);
+    friend constexpr auto EnumNames(PlatformEnum) {
+        using E = PlatformEnum;
+        return base::EnumNameTable<E, 2>{{{
+            {E::IOS, "IOS"},
+            {E::ANDROID, "ANDROID"},
+        }}};
+    }
 
     explicit ProgressLog(
         std::int32_t level = 0,

@@ -8,7 +8,18 @@ namespace Tavro::BTournamentApi::Model {
 class Event {
 public:
     enum class DayOfWeekEnum { MONDAY = 0, TUESDAY = 1, WEDNESDAY = 2, THURSDAY = 3, FRIDAY = 4, SATURDAY = 5, SUNDAY = 6 };
-    friend const Tavro::Runtime::EnumTable<DayOfWeekEnum>& TavroEnumTable(DayOfWeekEnum);
+    friend constexpr auto EnumNames(DayOfWeekEnum) {
+        using E = DayOfWeekEnum;
+        return base::EnumNameTable<E, 7>{{{
+            {E::MONDAY, "MONDAY"},
+            {E::TUESDAY, "TUESDAY"},
+            {E::WEDNESDAY, "WEDNESDAY"},
+            {E::THURSDAY, "THURSDAY"},
+            {E::FRIDAY, "FRIDAY"},
+            {E::SATURDAY, "SATURDAY"},
+            {E::SUNDAY, "SUNDAY"},
+        }}};
+    }
 
     explicit Event(
         DayOfWeekEnum dayOfWeek = {},
