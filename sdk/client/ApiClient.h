@@ -17,7 +17,7 @@
 #include "sdk/client/ApiResponse.h"
 #include "sdk/client/Configuration.h"
 #include "sdk/client/CustomJsonCodec.h"
-#include "sdk/client/Http.h"
+#include "sdk/client/HttpClient.h"
 #include "sdk/client/RequestOptions.h"
 
 namespace Tavro::Runtime {

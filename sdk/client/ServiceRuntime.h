@@ -11,7 +11,7 @@
 #include "sdk/client/Configuration.h"
 #include "sdk/client/CustomJsonCodec.h"
 #include "sdk/client/FileParameter.h"
-#include "sdk/client/Http.h"
+#include "sdk/client/HttpClient.h"
 #include "sdk/client/Json.h"
 #include "sdk/client/Multimap.h"
 #include "sdk/client/RequestOptions.h"

@@ -10,7 +10,7 @@
 #include "base/Errors.h"
 #include "base/Task.h"
 #include "base/TypeName.h"
-#include "sdk/client/Http.h"
+#include "sdk/client/HttpClient.h"
 #include "sdk/client/Json.h"
 
 namespace TavroApiClient {
