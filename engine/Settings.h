@@ -7,13 +7,13 @@
 // QUARRY_ plus the key in upper snake case: QUARRY_GAME_ID, QUARRY_DATA_DIR,
 // QUARRY_PRODUCT_NAME, QUARRY_APPLICATION_ID, QUARRY_VERSION,
 // QUARRY_NOTIFICATION_HOST, and QUARRY_<SERVICE>_URL for a service
-// (QUARRY_AUTH_SERVER_URL, QUARRY_PURCHASE_VERIFICATION_URL, ...).
+// (QUARRY_AUTH_SERVER_URL sets "authServer", QUARRY_PURCHASE_VERIFICATION_URL
+// "purchaseVerification", ...). The engine does not know the services: the
+// backend client owns their list and their default hosts, and reads this map.
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace engine {
 
@@ -27,21 +27,20 @@ struct Settings {
     std::string version = "1.0.0";
     // Host (with scheme) of the tournament notification socket.
     std::string notificationHost = "wss://notifications.tavro.example";
-    // Base URL of each backend service, by service key (see ServiceKeys()).
+    // Base URLs of backend services set by the file or the environment, by
+    // service key; a service not named here keeps its client's default.
     std::map<std::string, std::string> serviceUrls;
 
-    // The thirteen service keys: authServer, user, profile, config, level,
-    // purchaseVerification, tournament, leaderboard, crossPromotion, activity,
-    // adEvent, externalEvent, wallet.
-    static const std::vector<std::string>& ServiceKeys();
+    // The values above, which need no file.
     static Settings Defaults();
 
-    using EnvironmentLookup = std::function<std::optional<std::string>(const std::string& name)>;
-    static EnvironmentLookup ProcessEnvironment();
+    // Environment variables by name.
+    using Environment = std::map<std::string, std::string>;
+    static Environment ProcessEnvironment();
     // Defaults, then the file (if given; a missing or malformed file throws
     // base::IOException / base::FormatException), then the environment.
     static Settings Load(const std::optional<std::filesystem::path>& file,
-                         const EnvironmentLookup& environment = ProcessEnvironment());
+                         const Environment& environment = ProcessEnvironment());
 
     // The current world's settings (see EngineOptions::settings); throws
     // InvalidOperationException when no world lives.
@@ -50,9 +49,7 @@ struct Settings {
     // the application facts.
     void ApplyTo(ApplicationInfo& app) const;
 
-    // Throws base::KeyNotFoundException for an unknown service key.
-    const std::string& ServiceUrl(const std::string& serviceKey) const;
-    // "purchaseVerification" -> "QUARRY_PURCHASE_VERIFICATION_URL".
+    // "notificationHost" -> "QUARRY_NOTIFICATION_HOST" (a service's URL adds "_URL").
     static std::string EnvironmentName(const std::string& key);
 };
 

@@ -155,7 +155,7 @@ struct ClientUtils {
     }
     static std::string Base64Encode(std::string_view text) { return ClientUtilsCore::Base64Encode(text); }
     static std::vector<std::uint8_t> ReadAsBytes(std::istream& input) { return ClientUtilsCore::ReadAsBytes(input); }
-    // JSON text with the process-wide defaults (null members left out once the core has started).
+    // JSON text with the library defaults (null members written).
     template <typename T>
     static std::optional<std::string> Serialize(const T& value) {
         if (JsonTraits<T>::IsNull(value)) return std::nullopt;

@@ -24,7 +24,6 @@
 //           OptionalMember("network", &ProgressLog::Network)});
 //       return d;
 //   }
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -55,26 +54,11 @@ public:
     using base::Exception::Exception;
 };
 
-// The JSON library's process-wide defaults. The client core switches null
-// omission on at its start ("members whose value is absent are left out").
-class JsonDefaults {
-public:
-    static void IgnoreNullValues(bool ignore) { Flag().store(ignore); }
-    static bool IgnoreNullValues() { return Flag().load(); }
-
-private:
-    static std::atomic<bool>& Flag() {
-        static std::atomic<bool> flag{false};
-        return flag;
-    }
-};
-
-// Settings of one serializer. Unset options fall back to the process-wide defaults.
+// Settings of one serializer: the codec of a client, or a caller's own.
 struct JsonSerializerSettings {
-    std::optional<bool> IgnoreNullValues;  // unset: JsonDefaults
+    bool IgnoreNullValues = false;  // members holding none are left out when writing and skipped when read
     int MaxDepth = 64;
     bool Indented = false;
-    bool EffectiveIgnoreNulls() const { return IgnoreNullValues.value_or(JsonDefaults::IgnoreNullValues()); }
 };
 
 // Camel case of a member name without an explicit wire name: Name -> name,
@@ -503,7 +487,7 @@ public:
 
     Json Write(const M& model, const JsonSerializerSettings& settings) const {
         Json o = Json::object();
-        bool ignoreNulls = settings.EffectiveIgnoreNulls();
+        bool ignoreNulls = settings.IgnoreNullValues;
         for (auto& m : _members) {
             if (!m.EmitDefaultValue && m.IsDefault(model)) continue;
             if (ignoreNulls && m.IsNull(model)) continue;
@@ -517,7 +501,7 @@ public:
         if (!_create) throw base::InvalidOperationException("No way to create " + _name + ".");
         auto model = _create();
         std::vector<bool> seen(_members.size(), false);
-        bool ignoreNulls = settings.EffectiveIgnoreNulls();
+        bool ignoreNulls = settings.IgnoreNullValues;
         for (auto it = j.begin(); it != j.end(); ++it) {
             std::size_t index = Find(it.key());
             if (index == kNone) continue;  // members the model does not know are skipped
@@ -574,7 +558,7 @@ template <typename T>
 T DeserializeJson(std::string_view text, const JsonSerializerSettings& settings = {}) {
     return JsonTraits<T>::Read(ParseJson(text, settings.MaxDepth), settings);
 }
-// A model's own JSON text (indented, process-wide defaults), its `ToJson()`.
+// A model's own JSON text (indented, null members written), its `ToJson()`.
 template <JsonModel M>
 std::string ModelToJson(const M& model) {
     JsonSerializerSettings s;

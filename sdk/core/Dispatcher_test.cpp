@@ -2,13 +2,16 @@
 
 #include <thread>
 
+#include "sdk/core/CoreContext.h"
 #include "sdk/core/TavroUtil.h"
 #include "sdk/core/test/CoreTestSupport.h"
 
+using Tavro::Api::Core::CoreContext;
 using Tavro::Utilities::TavroUtil;
 using Tavro::Utilities::ThreadDispatcher;
 
 TEST(DispatcherTest, ActionsAddedDuringDrainRunInTheSameDrainAndAThrowStopsTheFrame) {
+    CoreContext context;
     coretest::LogCapture log;
     std::vector<std::string> ran;
     ThreadDispatcher::AddAction([&] {
@@ -28,6 +31,7 @@ TEST(DispatcherTest, ActionsAddedDuringDrainRunInTheSameDrainAndAThrowStopsTheFr
 }
 
 TEST(DispatcherTest, MainThreadBridgeCompletesInALaterDrainWithTheFirstResult) {
+    CoreContext context;
     coretest::MainThread main;
     std::function<void(std::string)> deliver;
     auto task = TavroUtil::ConvertToTaskOnMainThread<std::string>([&](std::function<void(std::string)> cb) {
@@ -73,11 +77,30 @@ TEST(TavroUtilTest, ShortenedGameName) {
     for (auto& c : cases) EXPECT_EQ(TavroUtil::ShortenAndClean(c.name), c.expected) << c.name;
 }
 
-TEST(TavroUtilTest, AndroidBuildByDefaultAndSwitchable) {
-    EXPECT_FALSE(TavroUtil::IsEditor());
-    EXPECT_TRUE(TavroUtil::IsAndroid());
-    EXPECT_FALSE(TavroUtil::IsIOS());
-    TavroUtil::SetBuildPlatform(false, false, true);
+TEST(TavroUtilTest, AndroidBuildByDefaultAndAsTheContextIsMade) {
+    {
+        CoreContext context;
+        EXPECT_FALSE(TavroUtil::IsEditor());
+        EXPECT_TRUE(TavroUtil::IsAndroid());
+        EXPECT_FALSE(TavroUtil::IsIOS());
+    }
+    CoreContext iosBuild({.platform = {false, false, true}});
     EXPECT_TRUE(TavroUtil::IsIOS());
-    TavroUtil::SetBuildPlatform(false, true, false);
+    EXPECT_FALSE(TavroUtil::IsAndroid());
+}
+
+TEST(CoreContextTest, OneLivesAtATimeAndAFreshOneForgetsTheLast) {
+    {
+        CoreContext first;
+        ThreadDispatcher::AddAction([] {});
+        EXPECT_THROW(CoreContext second, base::InvalidOperationException);
+    }
+    // The program's own context, started by the first use, gives way to one a test makes.
+    int ran = 0;
+    ThreadDispatcher::AddAction([&] { ++ran; });
+    ASSERT_NE(CoreContext::Live(), nullptr);
+    CoreContext fresh;
+    EXPECT_EQ(CoreContext::Live(), &fresh);
+    ThreadDispatcher::DrainQueue();
+    EXPECT_EQ(ran, 0);
 }

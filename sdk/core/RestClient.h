@@ -78,22 +78,26 @@ private:
     template <typename D>
     static Content CreateJsonContent(const D& data) {
         auto content = std::make_shared<Tavro::Runtime::HttpContent>();
-        content->Body = Tavro::Runtime::SerializeJson(data);
+        content->Body = Tavro::Runtime::SerializeJson(data, JsonSettings());
         content->Headers.push_back({"Content-Type", {"application/json; charset=utf-8"}});
         return content;
     }
     static Content FormContent(const std::map<std::string, std::string>& parameters);
+    // The client core's JSON rule once the core has started (null members left
+    // out), the library's defaults before.
+    static Tavro::Runtime::JsonSerializerSettings JsonSettings();
 
     template <typename T>
     static T HandleResponse(const Response& response) {
         const std::string text = response->Content ? response->Content->ReadAsString() : std::string();
         if (!response->IsSuccessStatusCode()) throw RequestException(text, response->StatusCode);
         if (text.empty()) return T{};
-        auto json = Tavro::Runtime::ParseJson(text);
+        const auto settings = JsonSettings();
+        auto json = Tavro::Runtime::ParseJson(text, settings.MaxDepth);
         if (json.is_null()) {
             throw base::InvalidOperationException("Failed to deserialize response of type " + ShortName<T>());
         }
-        return Tavro::Runtime::DeserializeJson<T>(text);
+        return Tavro::Runtime::JsonTraits<T>::Read(json, settings);
     }
 
     // The outer type alone: no namespaces, no template arguments, no smart pointer.

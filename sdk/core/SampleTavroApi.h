@@ -16,7 +16,7 @@ public:
 
 private:
     void HandleAuthenticated();
-    void OnProfileUpdated(const Tavro::CoreModels::Profile& profile);
+    void OnProfileUpdated(const std::shared_ptr<Core::Services::ProfileService::ProfileModel>& profile);
 
     Core::Services::AuthService::Handler _authenticated;
     Core::Services::ProfileService::Handler _profileUpdated;

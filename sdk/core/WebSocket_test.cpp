@@ -11,11 +11,9 @@
 #include <thread>
 
 #include "sdk/core/ApiUtil.h"
-#include "sdk/core/CoreSettings.h"
 #include "sdk/core/TokenData.h"
 #include "sdk/core/WebSocketClient.h"
-#include "sdk/core/test/CoreTestSupport.h"
-#include "sdk/core/test/FakeBackend.h"
+#include "sdk/core/test/FakeHost.h"
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
@@ -124,8 +122,8 @@ private:
 TEST(WebSocketClientTest, ConnectsToLoopbackWssWithTheNotificationAddress) {
     LoopbackWssServer server(Certs().goodCert, Certs().goodKey);
     TempDir data;
-    coretest::BackendScope backend;
-    TavroApiClient::CoreSettings::NotificationHost("127.0.0.1:" + std::to_string(server.port));
+    coretest::TestCore core{data.Path()};
+    core.context.notificationHost = "127.0.0.1:" + std::to_string(server.port);
     TavroApiClient::ApiUtil::Init("qr1", data.Path(), std::make_shared<coretest::RecordingLogger>());
     data.Write("tokenData.dat", TavroApiClient::TokenData{"tok-abc", "r"}.ToJson());
 
@@ -175,11 +173,11 @@ TEST(WebSocketClientTest, OnlySecureAddressesAreAccepted) {
 }
 
 TEST(WebSocketClientTest, AddressNeedsTheBackendClient) {
-    coretest::BackendScope backend;
-    // No Init in this process state cannot be forced once another test ran Init,
-    // so only the form with an empty token is checked here.
     TempDir data;
-    TavroApiClient::CoreSettings::NotificationHost("notify.example");
+    coretest::TestCore core{data.Path()};
+    core.context.notificationHost = "notify.example";
+    EXPECT_THROW(TavroApiClient::ApiUtil::TournamentApiWebSocketUrl(), base::InvalidOperationException);
+    EXPECT_THROW(TavroApiClient::ApiUtil::WebSocketClient(), base::InvalidOperationException);
     TavroApiClient::ApiUtil::Init("g1", data.Path(), std::make_shared<coretest::RecordingLogger>());
     EXPECT_EQ(TavroApiClient::ApiUtil::TournamentApiWebSocketUrl(), "wss://notify.example/v1.0.11/ws?token=&gameId=g1");
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Shared pieces of the client core's tests: a temporary data folder, a logger
-// that records lines, a scripted backend, a clock for the login's waits and a
-// main-thread queue that the test drains frame by frame.
+// that records lines, a clock for the login's waits and a main-thread queue
+// that the test drains frame by frame.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,7 +26,6 @@
 #include "base/Task.h"
 #include "sdk/core/Delays.h"
 #include "sdk/core/Logger.h"
-#include "sdk/core/ServicePorts.h"
 
 namespace coretest {
 
@@ -118,19 +117,19 @@ private:
     base::LogSink _previous;
 };
 
-// The login's waits, recorded and released by the test.
+// The login's waits, recorded and released by the test; a core context takes
+// them through its parts.
 class FakeDelays {
 public:
-    FakeDelays() {
-        _previous = AuthClient::Delays::SetProvider([this](std::chrono::milliseconds d) {
+    AuthClient::Delays::Provider Provider() {
+        return [this](std::chrono::milliseconds d) {
             waits.push_back(d.count());
             if (autoComplete) return base::CompletedTask();
             base::TaskCompletionSource<void> tcs;
             pending.push_back(tcs);
             return tcs.Task();
-        });
+        };
     }
-    ~FakeDelays() { AuthClient::Delays::SetProvider(_previous); }
     void ReleaseOne() {
         auto tcs = pending.front();
         pending.pop_front();
@@ -139,9 +138,6 @@ public:
     bool autoComplete = true;
     std::vector<long long> waits;
     std::deque<base::TaskCompletionSource<void>> pending;
-
-private:
-    AuthClient::Delays::Provider _previous;
 };
 
 // Frames without an engine: the test's thread gets a main-thread queue as its scheduler.
