@@ -483,7 +483,6 @@ public:
     }
 
     const std::string& Name() const { return _name; }
-    const std::vector<MemberDescription<M>>& Members() const { return _members; }
 
     Json Write(const M& model, const JsonSerializerSettings& settings) const {
         Json o = Json::object();

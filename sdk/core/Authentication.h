@@ -54,9 +54,6 @@ public:
     void BackupCredentials();
     void RestoreCredentials();
 
-    AuthClient::TokenManager& Tokens() { return *_tokenManager; }
-    AuthClient::UserManager& Users() { return *_userManager; }
-
 private:
     Authentication(const std::string& gameId, const std::string& dataDirectory, std::shared_ptr<ILogger> logger,
                    std::shared_ptr<const Tavro::Api::Core::ServiceClients> clients);

@@ -29,6 +29,7 @@
 #include "sdk/services/BUserApi/Api/UserTagRestControllerApi.h"
 #include "sdk/services/BWalletApi/Api/WalletRestControllerApi.h"
 
+using namespace Tavro::Api::Core::Testing;
 using Tavro::Api::Core::CoreContext;
 using Tavro::Api::Core::TavroApi;
 
@@ -117,7 +118,7 @@ TEST(ServiceSettingsTest, EveryKeyThroughTheFileAndTheEnvironmentSetsItsOwnClien
 }
 
 TEST(ServiceSettingsTest, AKeyThatNamesNoServiceIsReportedAndLeftAlone) {
-    coretest::LogCapture log;
+    LogCapture log;
     engine::Settings settings;
     settings.serviceUrls["auth"] = "http://127.0.0.1:9/auth";
     CoreContext context;

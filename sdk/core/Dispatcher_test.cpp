@@ -4,15 +4,16 @@
 
 #include "sdk/core/CoreContext.h"
 #include "sdk/core/TavroUtil.h"
-#include "sdk/core/test/CoreTestSupport.h"
+#include "sdk/core/test/FakeHost.h"
 
+using namespace Tavro::Api::Core::Testing;
 using Tavro::Api::Core::CoreContext;
 using Tavro::Utilities::TavroUtil;
 using Tavro::Utilities::ThreadDispatcher;
 
 TEST(DispatcherTest, ActionsAddedDuringDrainRunInTheSameDrainAndAThrowStopsTheFrame) {
     CoreContext context;
-    coretest::LogCapture log;
+    LogCapture log;
     std::vector<std::string> ran;
     ThreadDispatcher::AddAction([&] {
         ran.push_back("a");
@@ -32,7 +33,7 @@ TEST(DispatcherTest, ActionsAddedDuringDrainRunInTheSameDrainAndAThrowStopsTheFr
 
 TEST(DispatcherTest, MainThreadBridgeCompletesInALaterDrainWithTheFirstResult) {
     CoreContext context;
-    coretest::MainThread main;
+    MainThread main;
     std::function<void(std::string)> deliver;
     auto task = TavroUtil::ConvertToTaskOnMainThread<std::string>([&](std::function<void(std::string)> cb) {
         cb("first");  // at once, inside the register call
@@ -74,7 +75,12 @@ TEST(TavroUtilTest, ShortenedGameName) {
     } cases[] = {{"ab cd", "abcd"},     {"abc de", "abcde"}, {"ab cd ef", "abcde"}, {"abcdefgh", "abcde"},
                  {"", ""},              {"a\tb", "a\tb"},    {"Quarry Raiders", "Quarr"},
                  {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"}};
-    for (auto& c : cases) EXPECT_EQ(TavroUtil::ShortenAndClean(c.name), c.expected) << c.name;
+    TempDir dir;
+    TestCore core{dir.Path()};
+    for (auto& c : cases) {
+        core.host->productName = c.name;
+        EXPECT_EQ(TavroUtil::GetShortenedAndCleanedGameName(), c.expected) << c.name;
+    }
 }
 
 TEST(TavroUtilTest, AndroidBuildByDefaultAndAsTheContextIsMade) {

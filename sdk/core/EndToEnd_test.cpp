@@ -15,7 +15,7 @@
 #include "sdk/core/test/FakeHost.h"
 #include "sdk/testing/LoopbackServer.h"
 
-using namespace coretest;
+using namespace Tavro::Api::Core::Testing;
 using Tavro::Api::Core::TavroApi;
 using Tavro::Testing::CapturedRequest;
 using Tavro::Testing::LoopbackServer;

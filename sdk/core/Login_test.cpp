@@ -7,7 +7,7 @@
 #include "sdk/core/test/CoreTestSupport.h"
 #include "sdk/core/test/FakeHost.h"
 
-using namespace coretest;
+using namespace Tavro::Api::Core::Testing;
 using Tavro::Api::Core::TavroApi;
 using TavroApiClient::TokenData;
 

@@ -64,10 +64,10 @@ public:
         co_return HandleResponse<T>(response);
     }
 
+private:
     // The endpoint resolved against the base address (a relative reference).
     std::string Resolve(const std::string& endpoint) const;
 
-private:
     template <typename T>
     base::Task<T> PostAsync(std::string endpoint, Content content) {
         auto send = Send("POST", std::move(endpoint), std::move(content));

@@ -8,7 +8,7 @@
 #include "sdk/core/test/CoreTestSupport.h"
 #include "sdk/core/test/FakeHost.h"
 
-using namespace coretest;
+using namespace Tavro::Api::Core::Testing;
 using Tavro::Api::Core::TavroApi;
 using Tavro::Api::Core::Services::ConfirmedOrder;
 using Tavro::Api::Core::Services::PerformanceLogFile;

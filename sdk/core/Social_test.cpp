@@ -7,7 +7,7 @@
 #include "engine/Settings.h"
 #include "sdk/core/test/FakeHost.h"
 
-using namespace coretest;
+using namespace Tavro::Api::Core::Testing;
 using TavroApiClient::Idp;
 
 namespace {

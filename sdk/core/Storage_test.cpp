@@ -5,7 +5,7 @@
 #include "sdk/core/UserManager.h"
 #include "sdk/core/test/FakeHost.h"
 
-using namespace coretest;
+using namespace Tavro::Api::Core::Testing;
 using AuthClient::FileStorage;
 using AuthClient::TokenManager;
 using AuthClient::UserManager;

@@ -15,15 +15,8 @@ int Utf8Bytes(unsigned char lead) {
     if (lead >= 0xC0) return 2;
     return 1;
 }
-}  // namespace
 
-using Tavro::Api::Core::CoreContext;
-
-bool TavroUtil::IsEditor() { return CoreContext::Current().platform.isEditor; }
-bool TavroUtil::IsAndroid() { return CoreContext::Current().platform.isAndroid; }
-bool TavroUtil::IsIOS() { return CoreContext::Current().platform.isIOS; }
-
-std::string TavroUtil::ShortenAndClean(const std::string& productName) {
+std::string ShortenAndClean(const std::string& productName) {
     std::string cleaned;
     for (char c : productName) {
         if (c != ' ') cleaned += c;
@@ -51,6 +44,14 @@ std::string TavroUtil::ShortenAndClean(const std::string& productName) {
     }
     return out;
 }
+
+}  // namespace
+
+using Tavro::Api::Core::CoreContext;
+
+bool TavroUtil::IsEditor() { return CoreContext::Current().platform.isEditor; }
+bool TavroUtil::IsAndroid() { return CoreContext::Current().platform.isAndroid; }
+bool TavroUtil::IsIOS() { return CoreContext::Current().platform.isIOS; }
 
 std::string TavroUtil::GetShortenedAndCleanedGameName() {
     return ShortenAndClean(Tavro::Api::Core::Host::Current().ProductName());

@@ -22,7 +22,6 @@ public:
 
     // The product name without blanks (U+0020 only), cut to 5 characters when longer.
     static std::string GetShortenedAndCleanedGameName();
-    static std::string ShortenAndClean(const std::string& productName);
 
     template <typename T>
     using Register = std::function<void(std::function<void(T)>)>;

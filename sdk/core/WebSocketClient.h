@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "base/Task.h"
 
 namespace TavroApiClient {
 
@@ -31,17 +30,11 @@ public:
     // Limit of each connect, send, receive and close (30 s by default).
     void Timeout(std::chrono::milliseconds timeout) { _timeout = timeout; }
 
-    // Blocking forms; failures throw base::IOException or base::TimeoutException.
+    // Each blocks the calling thread; failures throw base::IOException or base::TimeoutException.
     void Connect();
     void Send(const std::string& text);
     std::string Receive();  // the next text message
     void Close();
-
-    // The same off the calling thread; the awaiting coroutine resumes through its scheduler.
-    base::Task<void> ConnectAsync();
-    base::Task<void> SendAsync(std::string text);
-    base::Task<std::string> ReceiveAsync();
-    base::Task<void> CloseAsync();
 
 private:
     struct Impl;

@@ -19,8 +19,8 @@ namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace websocket = beast::websocket;
 namespace ssl = asio::ssl;
+using namespace Tavro::Api::Core::Testing;
 using tcp = asio::ip::tcp;
-using coretest::TempDir;
 
 namespace {
 
@@ -122,9 +122,9 @@ private:
 TEST(WebSocketClientTest, ConnectsToLoopbackWssWithTheNotificationAddress) {
     LoopbackWssServer server(Certs().goodCert, Certs().goodKey);
     TempDir data;
-    coretest::TestCore core{data.Path()};
+    TestCore core{data.Path()};
     core.context.notificationHost = "127.0.0.1:" + std::to_string(server.port);
-    TavroApiClient::ApiUtil::Init("qr1", data.Path(), std::make_shared<coretest::RecordingLogger>());
+    TavroApiClient::ApiUtil::Init("qr1", data.Path(), std::make_shared<RecordingLogger>());
     data.Write("tokenData.dat", TavroApiClient::TokenData{"tok-abc", "r"}.ToJson());
 
     auto client = TavroApiClient::ApiUtil::WebSocketClient();
@@ -174,10 +174,10 @@ TEST(WebSocketClientTest, OnlySecureAddressesAreAccepted) {
 
 TEST(WebSocketClientTest, AddressNeedsTheBackendClient) {
     TempDir data;
-    coretest::TestCore core{data.Path()};
+    TestCore core{data.Path()};
     core.context.notificationHost = "notify.example";
     EXPECT_THROW(TavroApiClient::ApiUtil::TournamentApiWebSocketUrl(), base::InvalidOperationException);
     EXPECT_THROW(TavroApiClient::ApiUtil::WebSocketClient(), base::InvalidOperationException);
-    TavroApiClient::ApiUtil::Init("g1", data.Path(), std::make_shared<coretest::RecordingLogger>());
+    TavroApiClient::ApiUtil::Init("g1", data.Path(), std::make_shared<RecordingLogger>());
     EXPECT_EQ(TavroApiClient::ApiUtil::TournamentApiWebSocketUrl(), "wss://notify.example/v1.0.11/ws?token=&gameId=g1");
 }

@@ -27,7 +27,7 @@
 #include "sdk/core/Delays.h"
 #include "sdk/core/Logger.h"
 
-namespace coretest {
+namespace Tavro::Api::Core::Testing {
 
 class TempDir {
 public:
@@ -187,4 +187,4 @@ inline std::string ExpiredJwt(const std::string& subject = "u1") {
     return MakeJwt(R"({"sub":")" + subject + R"(","exp":)" + std::to_string(UnixNow() - 3600) + "}");
 }
 
-}  // namespace coretest
+}  // namespace Tavro::Api::Core::Testing

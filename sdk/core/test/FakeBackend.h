@@ -23,7 +23,7 @@
 #include "sdk/client/namespaces/BLevelApi.h"
 #include "sdk/core/ServiceClients.h"
 
-namespace coretest {
+namespace Tavro::Api::Core::Testing {
 
 // One request as it went out: "POST", "/v1/users?x=1", its headers (the body's
 // content type among them) and its body text.
@@ -180,4 +180,4 @@ inline FakeBackend::Handler Reject(int status, std::string body = R"({"error":"n
     return [status, body](const Exchange&) { return Answer::Json(status, body); };
 }
 
-}  // namespace coretest
+}  // namespace Tavro::Api::Core::Testing

@@ -13,7 +13,7 @@
 #include "sdk/core/test/CoreTestSupport.h"
 #include "sdk/core/test/FakeBackend.h"
 
-namespace coretest {
+namespace Tavro::Api::Core::Testing {
 
 class FakeHost : public Tavro::Api::Core::IHost {
 public:
@@ -86,4 +86,4 @@ private:
     }
 };
 
-}  // namespace coretest
+}  // namespace Tavro::Api::Core::Testing
