@@ -44,7 +44,9 @@ public:
     static std::string GameId();
 
     // Before Init every factory fails with a missing-object error. The
-    // game-configuration client carries no access token.
+    // game-configuration client carries no access token. The game calls only
+    // UserApi, ProfileApi, ProgressLogApi, PurchaseVerificationApi, ProfilerApi
+    // and UserTagApi (through its services); the others are offered to callers.
     static std::shared_ptr<Tavro::BUserApi::Api::UserRestControllerApi> UserApi();
     static std::shared_ptr<Tavro::BProfileApi::Api::ProfileRestControllerApi> ProfileApi();
     static std::shared_ptr<Tavro::BWalletApi::Api::WalletRestControllerApi> WalletApi();

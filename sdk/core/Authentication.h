@@ -49,6 +49,7 @@ public:
     void SaveUser(const Tavro::BAuthServer::Model::User& user);
     void Logout();
 
+    // Social-account linking, offered to callers; the game links no account.
     bool isUserLinked(const std::shared_ptr<SocialLoginRequest>& request);
     Tavro::BAuthServer::Model::User LinkSocialUser(const std::shared_ptr<SocialLoginRequest>& request);
     void BackupCredentials();

@@ -2,7 +2,8 @@
 // A small JSON-over-HTTP client beside the generated ones: one base address,
 // one fixed access token and game id. A success answer becomes a T, any other
 // status a RequestException carrying the body. The certificate of an HTTPS
-// server is always checked.
+// server is always checked. Offered to callers of the client core; nothing in
+// this tree makes one.
 #include <map>
 #include <memory>
 #include <string>

@@ -2,7 +2,8 @@
 // A secure WebSocket client for the tournament notification socket. It speaks
 // only wss: the server's certificate chain and its host name (or IP address)
 // are always checked. The address carries the access token, so no message of
-// this class ever repeats it.
+// this class ever repeats it. ApiUtil::WebSocketClient() makes one for callers;
+// nothing in this tree connects it.
 #include <chrono>
 #include <memory>
 #include <string>

@@ -1,5 +1,6 @@
 #pragma once
 // Diagnostics towards the backend: the user's tag and profiler recordings.
+// Offered to game code through the facade; only the sample component calls it.
 #include <functional>
 #include <memory>
 #include <optional>
