@@ -14,28 +14,6 @@
 
 namespace engine {
 
-const char* RuntimePlatformName(RuntimePlatform platform) {
-    switch (platform) {
-    case RuntimePlatform::Android:
-        return "Android";
-    case RuntimePlatform::IPhonePlayer:
-        return "IPhonePlayer";
-    case RuntimePlatform::LinuxPlayer:
-        return "LinuxPlayer";
-    case RuntimePlatform::WindowsPlayer:
-        return "WindowsPlayer";
-    case RuntimePlatform::OSXPlayer:
-        return "OSXPlayer";
-    case RuntimePlatform::LinuxEditor:
-        return "LinuxEditor";
-    case RuntimePlatform::WindowsEditor:
-        return "WindowsEditor";
-    case RuntimePlatform::OSXEditor:
-        return "OSXEditor";
-    }
-    return "Unknown";
-}
-
 ApplicationInfo& Application::Info() { return World().App(); }
 RuntimePlatform Application::platform() { return Info().platform; }
 bool Application::isEditor() { return Info().isEditor; }

@@ -5,13 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "base/EnumNames.h"
 #include "engine/Screen.h"
 
 namespace engine {
 
 enum class RuntimePlatform { Android, IPhonePlayer, LinuxPlayer, WindowsPlayer, OSXPlayer, LinuxEditor, WindowsEditor, OSXEditor };
+constexpr auto EnumNames(RuntimePlatform) {
+    return base::SequentialNames<RuntimePlatform>("Android", "IPhonePlayer", "LinuxPlayer", "WindowsPlayer", "OSXPlayer",
+                                                  "LinuxEditor", "WindowsEditor", "OSXEditor");
+}
 enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
-const char* RuntimePlatformName(RuntimePlatform platform);
 
 // The world's application state; plain data, set up by whoever makes the engine.
 struct ApplicationInfo {

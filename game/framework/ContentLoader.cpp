@@ -6,14 +6,13 @@
 
 #include "base/Errors.h"
 #include "base/Log.h"
-#include "game/battle/CharacterInformationDataContainer.h"
-#include "game/battle/CharacterUpgradeDataContainer.h"
-#include "game/battle/ThemeDataContainer.h"
 #include "game/framework/DataManager.h"
 #include "game/framework/data/AdjustDataContainer.h"
 #include "game/framework/data/BoosterCardDataContainer.h"
 #include "game/framework/data/BoosterDataContainer.h"
 #include "game/framework/data/CharacterCardDataContainer.h"
+#include "game/framework/data/CharacterInformationDataContainer.h"
+#include "game/framework/data/CharacterUpgradeDataContainer.h"
 #include "game/framework/data/DailyRewardDataContainer.h"
 #include "game/framework/data/EnemyThemeSkinDataContainer.h"
 #include "game/framework/data/GeneralEconomyDataContainer.h"
@@ -27,9 +26,10 @@
 #include "game/framework/data/SpeakingDataContainer.h"
 #include "game/framework/data/SpriteDataContainer.h"
 #include "game/framework/data/StatsDataContainer.h"
+#include "game/framework/data/ThemeDataContainer.h"
 #include "game/framework/data/TowerDataContainer.h"
 
-namespace content {
+namespace detail {
 
 nlohmann::ordered_json ReadJsonFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -108,4 +108,4 @@ std::filesystem::path DefaultContentDir() {
 #endif
 }
 
-}  // namespace content
+}  // namespace detail

@@ -7,7 +7,7 @@
 
 class DataManager;
 
-namespace content {
+namespace detail {
 
 // Fills every container of `data` from its file under `dir`. A missing file is
 // logged and leaves an empty table; a file that does not parse fails with
@@ -23,4 +23,4 @@ std::filesystem::path DefaultContentDir();
 
 nlohmann::ordered_json ReadJsonFile(const std::filesystem::path& file);
 
-}  // namespace content
+}  // namespace detail

@@ -29,7 +29,7 @@ public:
     // Both read the stored "Level" with default 1.
     float GetEnemyDefeatCurrencyAmountGem2() const;
     float GetGoldSpawnCount() const;
-    // Store "Level" = level and answer the lookup.
+    // Developer hooks: store "Level" = level and answer the lookup.
     float TestGold(int level);
     float TestEnemyDefeat(int level);
 

@@ -1,10 +1,10 @@
-#include "game/battle/CharacterUpgradeDataContainer.h"
+#include "game/framework/data/CharacterUpgradeDataContainer.h"
 
 #include <algorithm>
 
 #include "base/Log.h"
 #include "engine/Preferences.h"
-#include "game/battle/BattleJson.h"
+#include "game/framework/data/JsonRead.h"
 #include "game/framework/PrefKeys.h"
 
 int CharacterUpgradeData::GetUpgradeLevel() const {
@@ -19,7 +19,7 @@ int CharacterUpgradeData::GetPurchaseValues() const {
     if (purchaseValues.empty()) {
         if (_reportedNoPrices) return 0;
         _reportedNoPrices = true;
-        base::LogError("[CharacterUpgradeData] No purchase values for " + std::string(EnumName(characterType)) +
+        base::LogError("[CharacterUpgradeData] No purchase values for " + std::string(base::EnumName(characterType)) +
                        ", price 0 used.");
         return 0;
     }
@@ -58,7 +58,7 @@ bool CharacterUpgradeData::WillEvolveNextUpgrade() const {
 }
 
 CharacterUpgradeData CharacterUpgradeData::FromJson(const nlohmann::ordered_json& row) {
-    using battlejson::Read;
+    using detail::Read;
     CharacterUpgradeData d;
     Read(row, "characterType", d.characterType);
     Read(row, "description", d.description);
@@ -96,10 +96,9 @@ std::string CharacterUpgradeDataContainer::GetCharacterEvolveSprite(int stage) c
 std::shared_ptr<CharacterUpgradeDataContainer> CharacterUpgradeDataContainer::FromJson(
     const nlohmann::ordered_json& doc) {
     auto c = std::make_shared<CharacterUpgradeDataContainer>();
-    battlejson::Read(doc, "characterEvolveSprites", c->characterEvolveSprites);
+    detail::Read(doc, "characterEvolveSprites", c->characterEvolveSprites);
     if (auto it = doc.find("baseUpgradeDataForEnemy"); it != doc.end())
         c->baseUpgradeDataForEnemy = CharacterUpgradeData::FromJson(*it);
-    for (const auto& row : battlejson::ArrayOrEmpty(doc, "characterUpgradeData"))
-        c->characterUpgradeData.push_back(CharacterUpgradeData::FromJson(row));
+    detail::ReadRows(doc, "characterUpgradeData", c->characterUpgradeData, CharacterUpgradeData::FromJson);
     return c;
 }

@@ -1,3 +1,5 @@
+#include "game/boot/Scenes.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -11,24 +13,24 @@
 #include "engine/SceneManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/ui/Widgets.h"
+#include "game/battle/CharacterManager.h"
+#include "game/boot/GameAssets.h"
+#include "game/boot/Installers.h"
 #include "game/framework/AudioManager.h"
 #include "game/framework/DataManager.h"
-#include "game/framework/GameAssets.h"
-#include "game/battle/CharacterInformationDataContainer.h"
-#include "game/battle/CharacterManager.h"
 #include "game/framework/IInitializable.h"
-#include "game/framework/Installers.h"
 #include "game/framework/LevelInitializableCheck.h"
 #include "game/framework/LevelLoader.h"
 #include "game/framework/LoadingPanel.h"
 #include "game/framework/MainManager.h"
 #include "game/framework/MenuManager.h"
 #include "game/framework/SceneLoadCheck.h"
-#include "game/framework/Scenes.h"
+#include "game/framework/data/CharacterInformationDataContainer.h"
 #include "platform/remoteconfig/ScriptedRemoteConfigService.h"
 
 namespace {
 
+using namespace Game::Scripts::Framework::Boot;
 using engine::SceneManager;
 
 // A content-scene component started through IInitializable.
@@ -60,15 +62,15 @@ protected:
         platform::remoteconfig::SetDefaultService(std::make_shared<platform::remoteconfig::ScriptedRemoteConfigService>());
 
         auto& assets = world->Service<GameAssets>();
-        assets.levelManager->MainMenuScene.scenePath = GameScenes::kMainMenuScene;
+        assets.levelManager->MainMenuScene.scenePath = LevelManager::kMainMenuScene;
         assets.levelManager->scenes = {{"Level1"}, {"Level2"}, {"Level3"}};
         for (const char* name : {"Level1", "Level2", "Level3"})
             SceneManager::RegisterScene(name, [this, name](engine::Scene scene) { BuildLevel(scene, name); });
-        SceneManager::RegisterScene(GameScenes::kMainMenuScene, [this](engine::Scene scene) {
-            GameScenes::BuildMainMenuScene(scene);
+        SceneManager::RegisterScene(LevelManager::kMainMenuScene, [this](engine::Scene scene) {
+            BuildMainMenuScene(scene);
             menuStarted = AddStarted(scene);
         });
-        GameScenes::RegisterGameScenes(*world);
+        RegisterGameScenes();
 
         CurrentBusTrace().onRaise = [this](EventTypes type, const EventArgsPtr& args) {
             raises.push_back({type, engine::Time::time(), args});
@@ -88,13 +90,13 @@ protected:
             engine::GameObject::Create("NoCheck")->AddComponent<StartedComponent>();
             return;
         }
-        GameScenes::BuildLevelScene(scene);
+        BuildLevelScene(scene);
         if (name == failingScene) scene.GetRootGameObjects().front()->AddComponent<FailingComponent>();
         levelStarted[name] = AddStarted(scene);
     }
 
     void Boot() {
-        SceneManager::LoadSceneAsync(GameScenes::kManagerScene, engine::LoadSceneMode::Additive);
+        SceneManager::LoadSceneAsync(LevelManager::kManagerScene, engine::LoadSceneMode::Additive);
         ASSERT_TRUE(world->StepUntil([&] { return Count(EventTypes::LevelLoaded) == 1; }, 60 * 15));
         world->StepSeconds(1.0);  // the loader scene goes and the loading panel fades out
     }
@@ -271,21 +273,21 @@ TEST_F(SceneFlowTest, ALevelOrderOfAnotherKindLoadsNothingButStillFinishesTheSwi
 
 TEST_F(SceneFlowTest, TheBootstrapSceneClearsContentScenesAndStartsTheRegistryOnce) {
     SceneManager::RegisterScene("Stray", [](engine::Scene) { engine::GameObject::Create("Stray"); });
-    SceneManager::LoadSceneAsync(GameScenes::kManagerScene, engine::LoadSceneMode::Additive);
+    SceneManager::LoadSceneAsync(LevelManager::kManagerScene, engine::LoadSceneMode::Additive);
     SceneManager::LoadSceneAsync("Stray", engine::LoadSceneMode::Additive);
-    SceneManager::LoadSceneAsync(GameScenes::kMainMenuScene, engine::LoadSceneMode::Additive);
-    SceneManager::LoadSceneAsync(GameScenes::kEmptyScene, engine::LoadSceneMode::Additive);
+    SceneManager::LoadSceneAsync(LevelManager::kMainMenuScene, engine::LoadSceneMode::Additive);
+    SceneManager::LoadSceneAsync(LevelManager::kEmptyScene, engine::LoadSceneMode::Additive);
     world->StepFrames(20);
     for (const auto& name : LoadedScenes()) {
         EXPECT_NE(name, "Stray");
-        EXPECT_NE(name, GameScenes::kEmptyScene);
+        EXPECT_NE(name, LevelManager::kEmptyScene);
     }
-    EXPECT_EQ(LoadedScenes().front(), GameScenes::kManagerScene);
+    EXPECT_EQ(LoadedScenes().front(), LevelManager::kManagerScene);
     EXPECT_FALSE(world->Logs().Contains("Initialize was called again"));
 }
 
 TEST_F(SceneFlowTest, TheBootstrapSceneBringsTheManagerSceneIn) {
-    SceneManager::LoadSceneAsync(GameScenes::kEmptyScene, engine::LoadSceneMode::Additive);
+    SceneManager::LoadSceneAsync(LevelManager::kEmptyScene, engine::LoadSceneMode::Additive);
     ASSERT_TRUE(world->StepUntil([&] { return Count(EventTypes::LevelLoaded) == 1; }, 60 * 15));
     world->StepSeconds(1.0);
     EXPECT_EQ(LoadedScenes(), (std::vector<std::string>{"ManagerScene", "Level1"}));
@@ -304,7 +306,7 @@ TEST_F(SceneFlowTest, TheLevelSceneBindsTheRegistrysCharacterTable) {
         data.characterInformationDataContainer = std::make_shared<CharacterInformationDataContainer>();
     };
     SceneManager::RegisterScene("Installed", [&](engine::Scene scene) {
-        GameScenes::BuildLevelScene(scene);
+        BuildLevelScene(scene);
         user = scene.GetRootGameObjects().front()->AddComponent<TableUser>();
     });
     // The only level scene, so its battle managers are the level's own (a second

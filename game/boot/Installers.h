@@ -26,8 +26,8 @@ private:
     engine::SceneRegistry* _registry = nullptr;
 };
 
-// Every level scene. Later parts of the level add their binding in
-// InGameSceneInstaller.cpp, in the documented order.
+// Every level scene. A component the level scene binds is added to
+// InstallBindings (Installers.cpp) at its place in the binding order.
 class InGameSceneInstaller : public engine::Component, public engine::IInstaller {
 public:
     std::shared_ptr<CharacterInformationDataContainer> characterInformationDataContainer;

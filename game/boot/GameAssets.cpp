@@ -1,4 +1,4 @@
-#include "game/framework/GameAssets.h"
+#include "game/boot/GameAssets.h"
 
 #include "base/Errors.h"
 #include "base/Log.h"
@@ -10,12 +10,14 @@
 #include "game/framework/ParticlePoolingManager.h"
 #include "game/framework/data/JsonRead.h"
 
+namespace Game::Scripts::Framework::Boot {
+
 GameAssets::GameAssets(engine::Engine&)
     : levelManager(std::make_shared<LevelManager>()),
       audio(ScriptableAudio::Default()),
       objectPools(std::make_shared<ScriptableGameObjectPooling>()),
       particlePools(std::make_shared<ScriptableParticlePooling>()),
-      fillData([](DataManager& data) { content::FillEmpty(data); }) {}
+      fillData([](DataManager& data) { detail::FillEmpty(data); }) {}
 
 GameAssets& GameAssets::Current() { return engine::World().Service<GameAssets>(); }
 
@@ -35,10 +37,10 @@ engine::Prefab TemplateFor(GameAssets& assets, const std::string& name) {
 }  // namespace
 
 void GameAssets::LoadContent(const std::filesystem::path& dir) {
-    levelManager = LevelManager::FromJson(content::ReadJsonFile(dir / "level_manager.json"));
-    audio = ScriptableAudio::FromJson(content::ReadJsonFile(dir / "audio.json"));
+    levelManager = LevelManager::FromJson(detail::ReadJsonFile(dir / "level_manager.json"));
+    audio = ScriptableAudio::FromJson(detail::ReadJsonFile(dir / "audio.json"));
 
-    const auto pools = content::ReadJsonFile(dir / "pools.json");
+    const auto pools = detail::ReadJsonFile(dir / "pools.json");
     objectPools = std::make_shared<ScriptableGameObjectPooling>();
     particlePools = std::make_shared<ScriptableParticlePooling>();
     // Templates are looked up when the manager scene is built, after every part
@@ -46,11 +48,11 @@ void GameAssets::LoadContent(const std::filesystem::path& dir) {
     if (auto it = pools.find("GameObjectObjectPools"); it != pools.end()) {
         for (const auto& row : *it) {
             GameObjectPoolObjectInfo info;
-            content::Read(row, "PoolName", info.PoolName);
-            content::Read(row, "GameObjectPoolSize", info.GameObjectPoolSize);
-            content::Read(row, "goBackToPoolDisable", info.goBackToPoolDisable);
+            detail::Read(row, "PoolName", info.PoolName);
+            detail::Read(row, "GameObjectPoolSize", info.GameObjectPoolSize);
+            detail::Read(row, "goBackToPoolDisable", info.goBackToPoolDisable);
             std::string prefab = info.PoolName;
-            content::Read(row, "Prefab", prefab);
+            detail::Read(row, "Prefab", prefab);
             info.Prefab = [this, prefab](engine::GameObject& root) { TemplateFor(*this, prefab)(root); };
             objectPools->GameObjectObjectPools.push_back(std::move(info));
         }
@@ -58,10 +60,10 @@ void GameAssets::LoadContent(const std::filesystem::path& dir) {
     if (auto it = pools.find("ParticleObjectPools"); it != pools.end()) {
         for (const auto& row : *it) {
             ParticlePoolObjectInfo info;
-            content::Read(row, "PoolName", info.PoolName);
-            content::Read(row, "ParticlePoolSize", info.ParticlePoolSize);
+            detail::Read(row, "PoolName", info.PoolName);
+            detail::Read(row, "ParticlePoolSize", info.ParticlePoolSize);
             std::string prefab = info.PoolName;
-            content::Read(row, "Particle", prefab);
+            detail::Read(row, "Particle", prefab);
             info.Particle = [this, prefab](engine::GameObject& root) {
                 auto found = prefabs.find(prefab);
                 if (found != prefabs.end()) {
@@ -76,5 +78,12 @@ void GameAssets::LoadContent(const std::filesystem::path& dir) {
         }
     }
 
-    fillData = [dir](DataManager& data) { content::LoadInto(data, dir); };
+    fillData = [dir](DataManager& data) { detail::LoadInto(data, dir); };
+    _contentDir = dir;
 }
+
+std::filesystem::path GameAssets::ContentDir() const {
+    return _contentDir.empty() ? detail::DefaultContentDir() : _contentDir;
+}
+
+}  // namespace Game::Scripts::Framework::Boot

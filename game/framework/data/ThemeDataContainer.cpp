@@ -1,9 +1,9 @@
-#include "game/battle/ThemeDataContainer.h"
+#include "game/framework/data/ThemeDataContainer.h"
 
 #include "base/Format.h"
 #include "base/Log.h"
 #include "engine/Preferences.h"
-#include "game/battle/BattleJson.h"
+#include "game/framework/data/JsonRead.h"
 #include "game/framework/EventArgs.h"
 #include "game/framework/DataManager.h"
 #include "game/framework/EventManager.h"
@@ -33,7 +33,7 @@ int ThemeData::GetRewardGem1() const { return rewardGem1 + 100 * GlobalThemeInde
 int ThemeData::GetRewardGem2() const { return rewardGem2 + 5 * GlobalThemeIndex(); }
 
 ThemeData ThemeData::FromJson(const nlohmann::ordered_json& row) {
-    using battlejson::Read;
+    using detail::Read;
     ThemeData t;
     Read(row, "theme", t.theme);
     Read(row, "themeName", t.themeName);
@@ -153,7 +153,7 @@ void ThemeDataContainer::ThemeLevelAdd() {
 
 std::shared_ptr<ThemeDataContainer> ThemeDataContainer::FromJson(const nlohmann::ordered_json& doc) {
     auto c = std::make_shared<ThemeDataContainer>();
-    for (const auto& row : battlejson::ArrayOrEmpty(doc, "themes")) c->themes.push_back(ThemeData::FromJson(row));
+    detail::ReadRows(doc, "themes", c->themes, ThemeData::FromJson);
     return c;
 }
 

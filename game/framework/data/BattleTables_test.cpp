@@ -1,17 +1,15 @@
-// Upgrade rows and map themes: values read from the preferences at call time.
+// The character, upgrade and theme tables: values read from the preferences at call time.
 #include <gtest/gtest.h>
 
 #include "engine/Engine.h"
 #include "engine/Preferences.h"
-#include "game/battle/BattlePrefabs.h"
-#include "game/battle/CharacterInformationDataContainer.h"
-#include "game/battle/TeamBoosterManager.h"
-#include "game/battle/CharacterUpgradeDataContainer.h"
-#include "game/battle/ThemeDataContainer.h"
 #include "game/framework/ContentLoader.h"
 #include "game/framework/EventManager.h"
 #include "game/framework/MainManager.h"
 #include "game/framework/PrefKeys.h"
+#include "game/framework/data/CharacterInformationDataContainer.h"
+#include "game/framework/data/CharacterUpgradeDataContainer.h"
+#include "game/framework/data/ThemeDataContainer.h"
 
 namespace FS = Game::Scripts::QuarryRaiders::FightSystem;
 using FS::CharacterType;
@@ -172,30 +170,22 @@ TEST(ThemeDataContainerTest, ACounterBeyondTheCycleMeansTheLastThemeAndEndsOnThe
 
 TEST(BattleContentTest, ShippedTablesReadAndCoverEverySpawnableType) {
     engine::Engine engine;
-    auto dir = content::DefaultContentDir();
-    auto characters = CharacterInformationDataContainer::FromJson(content::ReadJsonFile(dir / "characters.json"));
+    auto dir = detail::DefaultContentDir();
+    auto characters = CharacterInformationDataContainer::FromJson(detail::ReadJsonFile(dir / "characters.json"));
     characters->Initialize();
     for (auto t : {CharacterType::Miner1, CharacterType::BlueMelee, CharacterType::BlueArcher, CharacterType::BlueWarrior,
                    CharacterType::BlueTank, CharacterType::BlueWizard, CharacterType::RedMelee, CharacterType::RedMelee2,
                    CharacterType::RedWarrior, CharacterType::RedWarrior2, CharacterType::RedTank, CharacterType::RedArcher,
                    CharacterType::RedWizard, CharacterType::RedBoss1, CharacterType::RedBoss2, CharacterType::RedBoss3,
                    CharacterType::RedBoss4})
-        EXPECT_NE(characters->Find(t), nullptr) << EnumName(t);
+        EXPECT_NE(characters->Find(t), nullptr) << base::EnumName(t);
     const auto& wizard = characters->GetCharacterInformation(CharacterType::BlueWizard);
     EXPECT_FALSE(wizard.meleeCharacter);
     EXPECT_EQ(wizard.projectileType, GameObjectPoolID::WizardProjectile);
     EXPECT_THROW(characters->GetCharacterInformation(CharacterType::None), base::KeyNotFoundException);
 
-    auto upgrades = CharacterUpgradeDataContainer::FromJson(content::ReadJsonFile(dir / "character_upgrades.json"));
+    auto upgrades = CharacterUpgradeDataContainer::FromJson(detail::ReadJsonFile(dir / "character_upgrades.json"));
     EXPECT_FALSE(upgrades->GetCharacterUpgradeData(CharacterType::BlueWizard).purchaseValues.empty());
-    auto themes = ThemeDataContainer::FromJson(content::ReadJsonFile(dir / "themes.json"));
+    auto themes = ThemeDataContainer::FromJson(detail::ReadJsonFile(dir / "themes.json"));
     EXPECT_EQ(themes->themes.size(), 4u);
-}
-
-TEST(BattleContentTest, ShippedLaneStartsTheCardsAtTheirFullRecharge) {
-    engine::Engine engine;
-    auto field = FS::BuildBattlefield(nullptr, FS::ShippedLaneLayout());
-    EXPECT_FLOAT_EQ(field.teamBoosterManager->blueTeamBoosterData.spawnSpeedMultiplier, 0);
-    EXPECT_FLOAT_EQ(field.teamBoosterManager->blueTeamBoosterData.damageMultiplier, 1);
-    EXPECT_FALSE(engine.Logs().Contains(base::LogLevel::Error, "[Battlefield]"));
 }

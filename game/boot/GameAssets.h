@@ -1,8 +1,8 @@
 #pragma once
 // The authored assets the scene builders put into the scenes: the level order,
-// the sound table, the pooling tables, the prefabs and the data tables. One
-// per world. The runner fills it from the content folder; tests fill it with
-// small fixtures in code.
+// the sound table, the pooling tables, the object templates and the data
+// tables. One per world. The runner fills it from the content folder; tests
+// fill it with small fixtures in code.
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -18,6 +18,8 @@ class ScriptableGameObjectPooling;
 class ScriptableParticlePooling;
 class DataManager;
 
+namespace Game::Scripts::Framework::Boot {
+
 class GameAssets {
 public:
     explicit GameAssets(engine::Engine&);
@@ -29,12 +31,19 @@ public:
     // Fills the data manager's tables when the manager scene is built (empty
     // tables unless content or a fixture is given).
     std::function<void(DataManager&)> fillData;
-    // Object templates by name, for the pooling tables; the parts that own a
-    // pooled object register its template here.
+    // Object templates by name, for the pooling tables (LoadContent registers
+    // the battle's own).
     std::map<std::string, engine::Prefab> prefabs;
 
     // Reads every shipped table under `dir` (see content/).
     void LoadContent(const std::filesystem::path& dir);
+    // The folder LoadContent read; the shipped content folder before that.
+    std::filesystem::path ContentDir() const;
 
     static GameAssets& Current();
+
+private:
+    std::filesystem::path _contentDir;
 };
+
+}  // namespace Game::Scripts::Framework::Boot

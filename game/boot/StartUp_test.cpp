@@ -1,46 +1,31 @@
-#include "game/framework/MainManager.h"
+#include "game/boot/StartUp.h"
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
-#include "game/battle/DynamicDifficultyController.h"
 #include "engine/audio/Audio.h"
 #include "engine/ui/Button.h"
+#include "game/boot/ManagerTable.h"
+#include "game/boot/Scenes.h"
 #include "game/framework/AudioManager.h"
 #include "game/framework/ButtonClickAndEventCall.h"
-#include "game/framework/CurrencyManager.h"
-#include "game/framework/DataManager.h"
-#include "game/framework/GameManager.h"
-#include "game/framework/GameObjectPoolingManager.h"
 #include "game/framework/IInitializable.h"
+#include "game/framework/LevelLoader.h"
 #include "game/framework/MenuManager.h"
-#include "game/framework/ParticlePoolingManager.h"
-#include "game/framework/PrefKeys.h"
-#include "game/framework/SceneLoadCheck.h"
-#include "game/framework/SpecificObjectPool.h"
-#include "game/liveops/AdjustManager.h"
-#include "game/liveops/AdsManager.h"
-#include "game/liveops/AnalyticsManager.h"
-#include "game/liveops/AnalyticsParamProvider.h"
-#include "game/liveops/FacebookManager.h"
-#include "game/liveops/FirebaseManager.h"
 #include "game/liveops/GameLocalizationManager.h"
-#include "game/liveops/GameStateManager.h"
-#include "game/liveops/IAPManager.h"
-#include "game/liveops/NotificationManager.h"
-#include "game/liveops/RcGameConfigManager.h"
-#include "game/liveops/RemoteConfigManager.h"
+#include "platform/localization/ScriptedLocalizationPackage.h"
 #include "platform/remoteconfig/ScriptedRemoteConfigService.h"
 
 namespace {
 
-using namespace Game::Scripts::SDK;
-using Game::Scripts::QuarryRaiders::FightSystem::BoosterType;
+using namespace Game::Scripts::Framework::Boot;
 
 // An IInitializable under the menu manager, counting its starts.
 struct CountingInit : engine::Component, IInitializable {
@@ -48,8 +33,8 @@ struct CountingInit : engine::Component, IInitializable {
     void Initialize() override { ++starts; }
 };
 
-// The manager scene as a small fixture: every manager the registry starts, with
-// remote configuration held open until the test lets it finish.
+// The manager scene as the game builds it, with remote configuration held open
+// until the test lets it finish.
 class StartUpTest : public ::testing::Test {
 protected:
     explicit StartUpTest(std::unique_ptr<engine::MemoryPreferences> prefs = nullptr) {
@@ -57,81 +42,40 @@ protected:
         options.preferences = std::move(prefs);
         world = std::make_unique<engine::Engine>(std::move(options));
         remote->holdFetches = true;
-        engine::SceneManager::RegisterScene("ManagerScene", [this](engine::Scene) { Build(); });
-        engine::SceneManager::RegisterScene(MainManager::kLoaderScene, [this](engine::Scene) {
+        platform::remoteconfig::SetDefaultService(remote);
+        localizationPackage = platform::localization::InstallScriptedPackage(
+            Game::Scripts::SDK::Localization::GameLocalizationManager::STRING_TABLE_NAME);
+        localizationPackage->AddLocale("en", "English (en)", "en");
+        engine::SceneManager::RegisterScene(LevelManager::kManagerScene, [this](engine::Scene scene) {
+            BuildManagerScene(scene);
+            for (auto* root : scene.GetRootGameObjects()) {
+                if (root->name != "MenuManager") continue;
+                auto* hidden = engine::GameObject::Create("Hidden", &root->transform());
+                hiddenInit = hidden->AddComponent<CountingInit>();
+                hidden->SetActive(false);
+            }
+        });
+        engine::SceneManager::RegisterScene(LevelManager::kLoaderScene, [this](engine::Scene) {
             loaderBuiltAt.push_back(engine::Time::unscaledTime());
         });
     }
 
     // A fetch still held would leave remote configuration's start suspended for ever.
     ~StartUpTest() override {
-        if (!world) return;
-        remote->CompleteHeldFetch();
-        world->Step();
-    }
-
-    void Build() {
-        auto* root = engine::GameObject::Create("Managers");
-        auto add = [&]<typename T>(T*& out) { out = root->AddComponent<T>(); };
-        add(rcGame);
-        add(notifications);
-        add(localization);
-        add(gameState);
-        add(facebook);
-        add(ads);
-        add(firebase);
-        add(rc);
-        rc->service = remote;
-        add(analytics);
-        add(paramProvider);
-        add(data);
-        add(difficulty);
-        add(iap);
-        add(adjust);
-        add(objectPool);
-        add(gameManager);
-        add(audio);
-        audio->scriptableAudio = std::make_shared<ScriptableAudio>();
-        audio->scriptableAudio->audioData.resize(EnumCount<AudioID>());
-        add(specificPool);
-        add(particlePool);
-        add(sceneLoadCheck);
-        add(currency);
-
-        auto* menuObject = engine::GameObject::Create("Menu");
-        menu = menuObject->AddComponent<MenuManager>();
-        auto* hidden = engine::GameObject::Create("Hidden", &menuObject->transform());
-        hiddenInit = hidden->AddComponent<CountingInit>();
-        hidden->SetActive(false);
-
-        main = engine::GameObject::Create("Main")->AddComponent<MainManager>();
-        main->rcGameConfigManager = rcGame;
-        main->notificationManager = notifications;
-        main->gameLocalizationManager = localization;
-        main->gameStateManager = gameState;
-        main->facebookManager = facebook;
-        main->adsManager = ads;
-        main->firebaseManager = firebase;
-        main->remoteConfigManager = rc;
-        main->analyticsManager = analytics;
-        main->analyticsParamProvider = paramProvider;
-        main->dataManager = data;
-        main->dynamicDifficultyController = difficulty;
-        main->iapManager = iap;
-        main->adjustManager = adjust;
-        main->GameObjectPoolingManager = objectPool;
-        main->gameManager = gameManager;
-        main->audioManager = audio;
-        main->specificObjectPool = specificPool;
-        main->particlePoolingManager = particlePool;
-        main->sceneLoadCheck = sceneLoadCheck;
-        main->currencyManager = currency;
+        if (world) {
+            remote->CompleteHeldFetch();
+            world->Step();
+        }
+        platform::remoteconfig::SetDefaultService(nullptr);
     }
 
     // Loads the manager scene; returns the unscaled time its build ran at.
     float Start() {
-        engine::SceneManager::LoadSceneAsync("ManagerScene", engine::LoadSceneMode::Additive);
-        EXPECT_TRUE(world->StepUntil([&] { return main != nullptr; }, 10));
+        engine::SceneManager::LoadSceneAsync(LevelManager::kManagerScene, engine::LoadSceneMode::Additive);
+        world->StepUntil([&] { return MainManager::Instance != nullptr; }, 10);
+        main = MainManager::Instance;
+        // A row that cannot be built fails the scene's build: stop the test there.
+        if (!main || !main->eventManager) throw std::runtime_error("the manager scene was not built and started");
         startedAt = engine::Time::unscaledTime();
         // Counts the completions raised by the start continuation.
         main->eventManager->Register(EventTypes::RemoteConfigFetchCompleted, EventHandler::Function([this](const EventArgsPtr&) {
@@ -148,31 +92,19 @@ protected:
         return lines;
     }
 
+    // The table's names of these phases, in table order.
+    static std::vector<std::string> Rows(std::initializer_list<StartPhase> phases) {
+        std::vector<std::string> names;
+        for (const auto& row : ManagerTable())
+            for (auto phase : phases)
+                if (row.phase == phase) names.push_back(row.name);
+        return names;
+    }
+
     std::unique_ptr<engine::Engine> world;
+    std::shared_ptr<platform::localization::ScriptedLocalizationPackage> localizationPackage;
     std::shared_ptr<platform::remoteconfig::ScriptedRemoteConfigService> remote =
         std::make_shared<platform::remoteconfig::ScriptedRemoteConfigService>();
-    RcGameConfigManager* rcGame = nullptr;
-    NotificationManager* notifications = nullptr;
-    Localization::GameLocalizationManager* localization = nullptr;
-    GameStateManager* gameState = nullptr;
-    FacebookManager* facebook = nullptr;
-    AdsManager* ads = nullptr;
-    FirebaseManager* firebase = nullptr;
-    RemoteConfigManager* rc = nullptr;
-    AnalyticsManager* analytics = nullptr;
-    AnalyticsParamProvider* paramProvider = nullptr;
-    DataManager* data = nullptr;
-    Game::Scripts::QuarryRaiders::Data::DynamicDifficultyController* difficulty = nullptr;
-    IAPManager* iap = nullptr;
-    AdjustManager* adjust = nullptr;
-    GameObjectPoolingManager* objectPool = nullptr;
-    GameManager* gameManager = nullptr;
-    AudioManager* audio = nullptr;
-    SpecificObjectPool* specificPool = nullptr;
-    ParticlePoolingManager* particlePool = nullptr;
-    SceneLoadCheck* sceneLoadCheck = nullptr;
-    CurrencyManager* currency = nullptr;
-    MenuManager* menu = nullptr;
     CountingInit* hiddenInit = nullptr;
     MainManager* main = nullptr;
 
@@ -183,22 +115,17 @@ protected:
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-TEST_F(StartUpTest, ManagersStartInTheFixedOrderThenTheContinuationsOwn) {
+TEST_F(StartUpTest, ManagersStartInTheTablesOrderPhaseByPhase) {
     Start();
-    const std::vector<std::string> beforeContinuation{
-        "EventManager",     "RcGameConfigManager",    "SettingsManager",          "MenuManager",
-        "GameManager",      "SpecificObjectPool",     "ParticlePoolingManager",   "GameObjectPoolingManager",
-        "SceneLoadCheck",   "CurrencyManager",        "DataManager",              "DynamicDifficultyController",
-        "IAPManager",       "FirebaseManager",        "RemoteConfigManager",      "AdsManager",
-        "FacebookManager",  "GameStateManager",       "AnalyticsManager",         "GameLocalizationManager"};
-    EXPECT_EQ(StartUpLines(), beforeContinuation);
-    EXPECT_EQ(MainManager::Instance, main);
-    EXPECT_EQ(main->MenuManager(), menu);
+    // The continuation starts at once and awaits its first rows.
+    EXPECT_EQ(StartUpLines(), Rows({StartPhase::Initialize, StartPhase::Continuation}));
+    EXPECT_EQ(main->MenuManager(), engine::FindObjectOfType<MenuManager>());
 
     world->StepSeconds(9.0);
-    auto all = beforeContinuation;
-    all.insert(all.end(), {"AudioManager", "AdjustManager", "NotificationManager"});
-    EXPECT_EQ(StartUpLines(), all);
+    EXPECT_EQ(StartUpLines(), Rows({StartPhase::Initialize, StartPhase::Continuation, StartPhase::AfterRemoteConfig}));
+    ASSERT_EQ(loaderBuiltAt.size(), 1u);
+    // Every row found its field and no start failed.
+    EXPECT_FALSE(world->Logs().Contains(base::LogLevel::Error, "xception"));
 }
 
 TEST_F(StartUpTest, FirstRunGrantsBoostersAndCountsTheSession) {
@@ -277,6 +204,16 @@ TEST_F(StartUpTest, RemoteConfigThatNeverGetsReadyTimesOutAfterEightSeconds) {
     EXPECT_NEAR(loaderBuiltAt[0] - t0, 0.5f + 8.0f, 3 * kFrame);
 }
 
+TEST_F(StartUpTest, AFailedLocalizationStartIsLoggedAndTheFirstSceneStillLoads) {
+    localizationPackage->startFailure = "tables unreadable";
+    float t0 = Start();
+    world->StepSeconds(9.0);
+    EXPECT_TRUE(world->Logs().Contains(base::LogLevel::Error, "[Localization] Initialization başarısız: tables unreadable"));
+    ASSERT_EQ(loaderBuiltAt.size(), 1u);
+    EXPECT_NEAR(loaderBuiltAt[0] - t0, 0.5f + 8.0f, 3 * kFrame);
+    EXPECT_EQ(StartUpLines().back(), "NotificationManager");
+}
+
 TEST_F(StartUpTest, ContinuationWaitsRunOnGameTime) {
     float t0 = Start();
     world->timeScale(0.0f);
@@ -306,9 +243,10 @@ TEST_F(StartUpTest, ASecondInitializeKeepsTheBusAndStartsNothingAgain) {
 
 TEST_F(StartUpTest, MenuManagerStartsInactiveChildrenOnceAndRegistersOnce) {
     Start();
+    ASSERT_NE(hiddenInit, nullptr);
     EXPECT_EQ(hiddenInit->starts, 1);
     auto handlers = main->eventManager->HandlerCount(EventTypes::LoadSceneStart);
-    menu->Initialize();
+    main->menuManager->Initialize();
     EXPECT_EQ(hiddenInit->starts, 1);
     EXPECT_EQ(main->eventManager->HandlerCount(EventTypes::LoadSceneStart), handlers);
 }
@@ -343,7 +281,7 @@ TEST_F(StartUpTest, AnEventButtonPlaysTheClickAndRaisesItsEvent) {
         EXPECT_EQ(args, nullptr);
         raised.push_back(t);
     };
-    auto* clickSource = audio->soundDict.at(AudioID::ButtonClick)->source;
+    auto* clickSource = main->audioManager->soundDict.at(AudioID::ButtonClick)->source;
     auto playsBefore = clickSource->records.size();
 
     EXPECT_TRUE(button->Tap());

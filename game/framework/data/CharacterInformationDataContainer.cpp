@@ -1,11 +1,11 @@
-#include "game/battle/CharacterInformationDataContainer.h"
+#include "game/framework/data/CharacterInformationDataContainer.h"
 
 #include "base/Errors.h"
 #include "base/Log.h"
-#include "game/battle/BattleJson.h"
+#include "game/framework/data/JsonRead.h"
 
 CharacterInformation CharacterInformation::FromJson(const nlohmann::ordered_json& row) {
-    using battlejson::Read;
+    using detail::Read;
     CharacterInformation c;
     Read(row, "maxHealth", c.maxHealth);
     Read(row, "characterType", c.characterType);
@@ -59,15 +59,13 @@ const CharacterInformation* CharacterInformationDataContainer::Find(
 const CharacterInformation& CharacterInformationDataContainer::GetCharacterInformation(
     Game::Scripts::QuarryRaiders::FightSystem::CharacterType type) const {
     if (const auto* row = Find(type)) return *row;
-    throw base::KeyNotFoundException("No character information for " + std::string(EnumName(type)));
+    throw base::KeyNotFoundException("No character information for " + std::string(base::EnumName(type)));
 }
 
 std::shared_ptr<CharacterInformationDataContainer> CharacterInformationDataContainer::FromJson(
     const nlohmann::ordered_json& doc) {
     auto c = std::make_shared<CharacterInformationDataContainer>();
-    for (const auto& row : battlejson::ArrayOrEmpty(doc, "playerCharacterInformation"))
-        c->playerCharacterInformation.push_back(CharacterInformation::FromJson(row));
-    for (const auto& row : battlejson::ArrayOrEmpty(doc, "enemyCharacterInformation"))
-        c->enemyCharacterInformation.push_back(CharacterInformation::FromJson(row));
+    detail::ReadRows(doc, "playerCharacterInformation", c->playerCharacterInformation, CharacterInformation::FromJson);
+    detail::ReadRows(doc, "enemyCharacterInformation", c->enemyCharacterInformation, CharacterInformation::FromJson);
     return c;
 }
