@@ -170,8 +170,9 @@ int Run(const Options& options) {
     if (options.trace) InstallTrace();
 
     // Desktop stand-ins of the outside services, reading and writing in the data folder.
-    boot::UseDesktopServices(dataDir);
-    boot::LoadGame(ContentDir(options));
+    const fs::path contentDir = ContentDir(options);
+    boot::UseDesktopServices(dataDir, contentDir);
+    boot::LoadGame(contentDir);
     boot::StartGame();
     if (options.language) boot::SelectLanguage(*options.language);
 

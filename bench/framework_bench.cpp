@@ -14,7 +14,7 @@
 #include "game/framework/LevelLoader.h"
 #include "game/framework/MainManager.h"
 #include "game/framework/testing/TestRegistry.h"
-#include "platform/remoteconfig/ScriptedRemoteConfigService.h"
+#include "platform/StandIns.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ BENCHMARK(BM_PoolSceneSwitchReset10000)->Unit(benchmark::kMillisecond);
 // From GoToLevelScene to the new level's LevelLoaded, stepping frames of 1/60 s.
 void BM_FullSceneSwitch(benchmark::State& state) {
     engine::Engine world;
-    platform::remoteconfig::SetDefaultService(std::make_shared<platform::remoteconfig::ScriptedRemoteConfigService>());
+    platform::ScriptedStandIns().Install();
     namespace boot = Game::Scripts::Framework::Boot;
     auto& assets = world.Service<boot::GameAssets>();
     assets.levelManager->MainMenuScene.scenePath = LevelManager::kMainMenuScene;
@@ -80,7 +80,6 @@ void BM_FullSceneSwitch(benchmark::State& state) {
         frames += 30;
     }
     state.counters["frames/switch"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
-    platform::remoteconfig::SetDefaultService(nullptr);
 }
 BENCHMARK(BM_FullSceneSwitch)->Unit(benchmark::kMillisecond);
 

@@ -101,4 +101,7 @@ std::string SystemInfo::deviceUniqueIdentifier() {
     return id;
 }
 
+std::string SystemInfo::deviceModel() { return Application::Info().deviceModel; }
+std::string SystemInfo::operatingSystem() { return Application::Info().operatingSystem; }
+
 }  // namespace engine

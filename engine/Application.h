@@ -16,6 +16,10 @@ constexpr auto EnumNames(RuntimePlatform) {
                                                   "LinuxEditor", "WindowsEditor", "OSXEditor");
 }
 enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+constexpr auto EnumNames(NetworkReachability) {
+    return base::SequentialNames<NetworkReachability>("NotReachable", "ReachableViaCarrierDataNetwork",
+                                                      "ReachableViaLocalAreaNetwork");
+}
 
 // The world's application state; plain data, set up by whoever makes the engine.
 struct ApplicationInfo {
@@ -28,6 +32,8 @@ struct ApplicationInfo {
     std::string version = "1.0.0";
     std::string systemLanguage = "English";
     NetworkReachability internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+    std::string deviceModel = "Quarry Headless Device";
+    std::string operatingSystem = "Android OS 13 / API-33";
     int targetFrameRate = -1;
     int vSyncCount = 1;
     bool isFocused = true;
@@ -71,9 +77,9 @@ public:
     // 32 lower-case hex digits, made once per data folder and kept in it
     // (file "device-id"); without a data folder, a fixed value.
     static std::string deviceUniqueIdentifier();
-    static std::string deviceModel() { return "Quarry Headless Device"; }
+    static std::string deviceModel();
     static std::string deviceName() { return "quarry-device"; }
-    static std::string operatingSystem() { return "Android OS 13 / API-33"; }
+    static std::string operatingSystem();
     static int systemMemorySize() { return 4096; }
 };
 

@@ -6,7 +6,9 @@
 #include "base/Log.h"
 #include "base/Task.h"
 #include "engine/SceneManager.h"
+#include "engine/Settings.h"
 #include "game/battle/BattlePrefabs.h"
+#include "game/boot/Backend.h"
 #include "game/boot/GameAssets.h"
 #include "game/boot/Scenes.h"
 #include "game/framework/LevelLoader.h"
@@ -14,13 +16,12 @@
 #include "game/liveops/GameLocalizationManager.h"
 #include "game/liveops/LocalizationContent.h"
 #include "platform/localization/DesktopLocalizationPackage.h"
-#include "platform/remoteconfig/DesktopRemoteConfigService.h"
+#include "platform/StandIns.h"
 
 namespace Game::Scripts::Framework::Boot {
 
-void UseDesktopServices(const std::filesystem::path& dataDir) {
-    namespace rc = platform::remoteconfig;
-    rc::SetDefaultService(std::make_shared<rc::DesktopRemoteConfigService>(dataDir / rc::DesktopRemoteConfigService::kFileName));
+void UseDesktopServices(const std::filesystem::path& dataDir, const std::filesystem::path& contentDir) {
+    platform::InstallDesktopStandIns(dataDir, contentDir / "store_catalogue.json", engine::Settings::Current());
 }
 
 void LoadGame(const std::filesystem::path& contentDir) {
@@ -32,6 +33,7 @@ void LoadGame(const std::filesystem::path& contentDir) {
     // Known before the manager scene builds its pools.
     for (auto id : fight::BattlePools()) assets.prefabs[base::EnumName(id)] = fight::BattlePrefab(id);
     RegisterGameScenes();
+    UseBackendClient();
 }
 
 void StartGame() { engine::SceneManager::LoadSceneAsync(LevelManager::kManagerScene, engine::LoadSceneMode::Single); }

@@ -8,10 +8,12 @@
 
 namespace Game::Scripts::Framework::Boot {
 
-// The desktop stand-ins of the outside services, keeping their files in `dataDir`.
-void UseDesktopServices(const std::filesystem::path& dataDir);
+// The desktop stand-ins of the outside services, keeping their files in
+// `dataDir`; the desktop store's catalogue comes from `contentDir`.
+void UseDesktopServices(const std::filesystem::path& dataDir, const std::filesystem::path& contentDir);
 // Reads the authored tables under `contentDir`, gives the pools the battle's
-// object templates and registers the game's scenes.
+// object templates, registers the game's scenes and connects live operations
+// to the backend client.
 void LoadGame(const std::filesystem::path& contentDir);
 // Opens the manager scene as the only scene.
 void StartGame();

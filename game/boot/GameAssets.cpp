@@ -9,6 +9,7 @@
 #include "game/framework/LevelLoader.h"
 #include "game/framework/ParticlePoolingManager.h"
 #include "game/framework/data/JsonRead.h"
+#include "game/liveops/IAPDatas.h"
 
 namespace Game::Scripts::Framework::Boot {
 
@@ -39,6 +40,7 @@ engine::Prefab TemplateFor(GameAssets& assets, const std::string& name) {
 void GameAssets::LoadContent(const std::filesystem::path& dir) {
     levelManager = LevelManager::FromJson(detail::ReadJsonFile(dir / "level_manager.json"));
     audio = ScriptableAudio::FromJson(detail::ReadJsonFile(dir / "audio.json"));
+    detail::LoadTable(iapDatas, dir, "iap.json");
 
     const auto pools = detail::ReadJsonFile(dir / "pools.json");
     objectPools = std::make_shared<ScriptableGameObjectPooling>();

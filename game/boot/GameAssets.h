@@ -17,6 +17,7 @@ class ScriptableAudio;
 class ScriptableGameObjectPooling;
 class ScriptableParticlePooling;
 class DataManager;
+class IAPDatas;
 
 namespace Game::Scripts::Framework::Boot {
 
@@ -31,6 +32,8 @@ public:
     // Fills the data manager's tables when the manager scene is built (empty
     // tables unless content or a fixture is given).
     std::function<void(DataManager&)> fillData;
+    // The product table of the purchase manager (an empty table unless content gives one).
+    std::shared_ptr<IAPDatas> iapDatas;
     // Object templates by name, for the pooling tables (LoadContent registers
     // the battle's own).
     std::map<std::string, engine::Prefab> prefabs;

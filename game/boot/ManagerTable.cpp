@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/audio/Audio.h"
 #include "game/battle/DynamicDifficultyController.h"
+#include "game/boot/Backend.h"
 #include "game/boot/GameAssets.h"
 #include "game/boot/Installers.h"
 #include "game/framework/AudioManager.h"
@@ -31,9 +32,11 @@
 #include "game/liveops/GameLocalizationManager.h"
 #include "game/liveops/GameStateManager.h"
 #include "game/liveops/IAPManager.h"
+#include "game/liveops/InterstitialAdsController.h"
 #include "game/liveops/NotificationManager.h"
 #include "game/liveops/RcGameConfigManager.h"
 #include "game/liveops/RemoteConfigManager.h"
+#include "game/liveops/RewardedAdsController.h"
 
 namespace Game::Scripts::Framework::Boot {
 
@@ -98,6 +101,19 @@ Component* MakeAudioManager(GameObject& object, GameAssets& assets) {
     return audio;
 }
 
+Component* MakeAdsManager(GameObject& object, GameAssets&) {
+    auto* ads = object.AddComponent<AdsManager>();
+    ads->interstitialAdsController = object.AddComponent<InterstitialAdsController>();
+    ads->rewardedAdsController = object.AddComponent<RewardedAdsController>();
+    return ads;
+}
+
+Component* MakeIAPManager(GameObject& object, GameAssets& assets) {
+    auto* iap = object.AddComponent<IAPManager>();
+    if (assets.iapDatas) iap->IAPDatas = assets.iapDatas;
+    return iap;
+}
+
 base::Task<void> StartLocalization(MainManager& m) {
     auto started = m.gameLocalizationManager->Initialize();
     try {
@@ -144,14 +160,14 @@ constexpr ManagerRow kManagers[] = {
      [](MainManager& m) { m.dataManager->Initialize(); }, nullptr},
     {"DynamicDifficultyController", Add<DynamicDifficultyController>, Slot<&MainManager::dynamicDifficultyController>, P::Initialize,
      [](MainManager& m) { m.dynamicDifficultyController->Initialize(); }, nullptr},
-    {"IAPManager", Add<IAPManager>, Slot<&MainManager::iapManager>, P::Initialize,
+    {"IAPManager", MakeIAPManager, Slot<&MainManager::iapManager>, P::Initialize,
      [](MainManager& m) { m.iapManager->Initialize(); }, nullptr},
     {"FirebaseManager", Add<FirebaseManager>, Slot<&MainManager::firebaseManager>, P::Initialize,
      [](MainManager& m) { m.firebaseManager->Initialize(); }, nullptr},
     // With a forced refresh.
     {"RemoteConfigManager", Add<RemoteConfigManager>, Slot<&MainManager::remoteConfigManager>, P::Initialize,
      [](MainManager& m) { m.remoteConfigManager->Initialize(true); }, nullptr},
-    {"AdsManager", Add<AdsManager>, Slot<&MainManager::adsManager>, P::Initialize,
+    {"AdsManager", MakeAdsManager, Slot<&MainManager::adsManager>, P::Initialize,
      [](MainManager& m) { m.adsManager->Initialize(); }, nullptr},
     {"FacebookManager", Add<FacebookManager>, Slot<&MainManager::facebookManager>, P::Initialize,
      [](MainManager& m) { m.facebookManager->Initialize(); }, nullptr},
@@ -169,6 +185,9 @@ constexpr ManagerRow kManagers[] = {
      [](MainManager& m) { m.adjustManager->Initialize(m.remoteConfigManager.Get(), m.firebaseManager.Get()); }, nullptr},
     {"NotificationManager", Add<NotificationManager>, Slot<&MainManager::notificationManager>, P::AfterRemoteConfig,
      [](MainManager& m) { m.notificationManager->Initialize(); }, nullptr},
+    // The backend client's runner with the run's game id; the attribution manager starts it.
+    {"TavroApiRunner", [](GameObject& object, GameAssets&) { return MakeTavroApiRunner(object); }, nullptr, P::Never,
+     nullptr, nullptr},
     // Publishes the manager scene's registry for code outside any one scene.
     {"GlobalInstaller", Add<GlobalInstaller>, nullptr, P::Never, nullptr, nullptr},
 };

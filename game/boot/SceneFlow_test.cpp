@@ -26,7 +26,7 @@
 #include "game/framework/MenuManager.h"
 #include "game/framework/SceneLoadCheck.h"
 #include "game/framework/data/CharacterInformationDataContainer.h"
-#include "platform/remoteconfig/ScriptedRemoteConfigService.h"
+#include "platform/StandIns.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ protected:
         engine::EngineOptions options;
         options.preferences = std::move(prefs);
         world = std::make_unique<engine::Engine>(std::move(options));
-        platform::remoteconfig::SetDefaultService(std::make_shared<platform::remoteconfig::ScriptedRemoteConfigService>());
+        platform::ScriptedStandIns().Install();
 
         auto& assets = world->Service<GameAssets>();
         assets.levelManager->MainMenuScene.scenePath = LevelManager::kMainMenuScene;

@@ -18,6 +18,8 @@
 #include "game/framework/MainManager.h"
 #include "game/framework/MenuManager.h"
 #include "game/framework/SceneUnloader.h"
+#include "game/liveops/IAPManager.h"
+#include "game/ui/ProgressWaitPanel.h"
 
 namespace Game::Scripts::Framework::Boot {
 
@@ -33,8 +35,9 @@ GameObject& ContentRoot(const char* name) {
     return *root;
 }
 
-// The manager scene's user interface: the loading screen, shown at start-up.
-void BuildMenu() {
+// The manager scene's user interface: the loading screen, shown at start-up,
+// and the purchases' wait panel (returned, for the purchase manager).
+ProgressWaitPanel* BuildMenu() {
     GameObject* menuObject = GameObject::Create("MenuManager");
     auto* menu = menuObject->AddComponent<MenuManager>();
     GameObject* panelObject = GameObject::Create("LoadingPanel", &menuObject->transform());
@@ -42,7 +45,12 @@ void BuildMenu() {
     auto* loading = panelObject->AddComponent<LoadingPanel>();
     loading->ProgressSlider = GameObject::Create("ProgressBar", &panelObject->transform())->AddComponent<engine::Image>();
     menu->loadingPanel = loading;
+    GameObject* waitObject = GameObject::Create("ProgressWaitPanel", &menuObject->transform());
+    waitObject->AddComponent<engine::CanvasGroup>();
+    auto* wait = waitObject->AddComponent<ProgressWaitPanel>();
+    waitObject->SetActive(false);
     // Manager-scene user interface of later parts goes below menuObject.
+    return wait;
 }
 
 }  // namespace
@@ -60,13 +68,14 @@ void BuildManagerScene(engine::Scene) {
         auto* object = GameObject::Create(row.name, &managers->transform());
         made.push_back({&row, row.factory(*object, assets)});
     }
-    BuildMenu();
+    ProgressWaitPanel* waitPanel = BuildMenu();
 
     // Last, so that every manager exists (and is awake) when the registry's
     // creation starts them.
     auto* registry = GameObject::Create("MainManager")->AddComponent<MainManager>();
     for (const auto& [row, component] : made)
         if (row->slot) row->slot(*registry, *component);
+    if (registry->iapManager) registry->iapManager->progressWaitPanel = waitPanel;
     registry->startUpSequence = std::make_shared<TableStartUp>();
 }
 

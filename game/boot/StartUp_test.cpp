@@ -20,6 +20,7 @@
 #include "game/framework/LevelLoader.h"
 #include "game/framework/MenuManager.h"
 #include "game/liveops/GameLocalizationManager.h"
+#include "platform/StandIns.h"
 #include "platform/localization/ScriptedLocalizationPackage.h"
 #include "platform/remoteconfig/ScriptedRemoteConfigService.h"
 
@@ -41,6 +42,7 @@ protected:
         engine::EngineOptions options;
         options.preferences = std::move(prefs);
         world = std::make_unique<engine::Engine>(std::move(options));
+        standIns.Install();
         remote->holdFetches = true;
         platform::remoteconfig::SetDefaultService(remote);
         localizationPackage = platform::localization::InstallScriptedPackage(
@@ -102,6 +104,7 @@ protected:
     }
 
     std::unique_ptr<engine::Engine> world;
+    platform::ScriptedStandIns standIns;
     std::shared_ptr<platform::localization::ScriptedLocalizationPackage> localizationPackage;
     std::shared_ptr<platform::remoteconfig::ScriptedRemoteConfigService> remote =
         std::make_shared<platform::remoteconfig::ScriptedRemoteConfigService>();

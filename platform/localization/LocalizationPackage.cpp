@@ -4,18 +4,9 @@
 
 #include "base/Errors.h"
 #include "engine/Engine.h"
+#include "platform/Services.h"
 
 namespace platform::localization {
-
-namespace {
-
-// The world's package: tests start fresh with each world.
-struct PackageSlot {
-    explicit PackageSlot(engine::Engine&) {}
-    std::shared_ptr<LocalizationPackage> package;
-};
-
-}  // namespace
 
 base::Task<void> LocalizationPackage::InitializeAsync() {
     if (!_start) _start = StartAsync();
@@ -64,14 +55,9 @@ std::string LocalizationPackage::LookUp(const std::string& table, const std::str
     return MissingEntryText(table, key, code);
 }
 
-std::shared_ptr<LocalizationPackage> CurrentPackage() {
-    if (!engine::HasWorld()) return nullptr;
-    return engine::World().Service<PackageSlot>().package;
-}
+std::shared_ptr<LocalizationPackage> CurrentPackage() { return Installed<LocalizationPackage>(); }
 
-void InstallPackage(std::shared_ptr<LocalizationPackage> package) {
-    engine::World().Service<PackageSlot>().package = std::move(package);
-}
+void InstallPackage(std::shared_ptr<LocalizationPackage> package) { Install(std::move(package)); }
 
 bool SelectedLocaleSubscription::Connect(std::function<void(const Locale*)> handler) {
     Disconnect();

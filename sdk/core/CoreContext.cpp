@@ -1,5 +1,7 @@
 #include "sdk/core/CoreContext.h"
 
+#include <utility>
+
 #include "base/Errors.h"
 #include "base/Log.h"
 #include "engine/Settings.h"
@@ -12,10 +14,12 @@
 namespace Tavro::Api::Core {
 
 namespace {
-// Which context is live, and the one the program's first use started (owned here).
+// Which context is live, and the one the program's first use started (owned
+// here). That one lives until Reset() or the end of the process: it is never
+// destroyed among the statics at exit, whose order it cannot know.
 std::mutex g_liveMutex;
 CoreContext* g_live = nullptr;
-std::unique_ptr<CoreContext> g_started;
+CoreContext* g_started = nullptr;
 std::mutex g_startMutex;
 
 std::string WithoutScheme(std::string host) {
@@ -39,9 +43,9 @@ CoreContext::CoreContext(Parts parts)
     std::unique_ptr<CoreContext> ended;
     {
         std::lock_guard lock(g_liveMutex);
-        if (g_live && g_live != g_started.get())
+        if (g_live && g_live != g_started)
             throw base::InvalidOperationException("A backend client core context is alive already.");
-        ended = std::move(g_started);
+        ended.reset(std::exchange(g_started, nullptr));
     }
     ended.reset();
     std::lock_guard lock(g_liveMutex);
@@ -67,18 +71,16 @@ CoreContext& CoreContext::Current() {
     if (auto* live = Live()) return *live;
     std::lock_guard start(g_startMutex);
     if (auto* live = Live()) return *live;
-    auto context = std::make_unique<CoreContext>();
+    auto* context = new CoreContext();
     std::lock_guard lock(g_liveMutex);
-    g_started = std::move(context);
-    return *g_started;
+    g_started = context;
+    return *context;
 }
 
 void CoreContext::Reset() {
     std::unique_ptr<CoreContext> ended;
-    {
-        std::lock_guard lock(g_liveMutex);
-        ended = std::move(g_started);
-    }
+    std::lock_guard lock(g_liveMutex);
+    ended.reset(std::exchange(g_started, nullptr));
 }
 
 void CoreContext::ApplySettings(const engine::Settings& settings) {

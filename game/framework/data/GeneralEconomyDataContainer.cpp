@@ -31,7 +31,7 @@ float GeneralEconomyDataContainer::TestEnemyDefeat(int level) {
     return GetEnemyDefeatCurrencyAmountGem2();
 }
 
-static LevelWithFloatValueData BandFromJson(const nlohmann::ordered_json& j) {
+LevelWithFloatValueData GeneralEconomyDataContainer::BandFromJson(const nlohmann::ordered_json& j) {
     LevelWithFloatValueData row;
     detail::Read(j, "level", row.level);
     detail::Read(j, "value", row.value);
