@@ -23,8 +23,7 @@ namespace {
 
 namespace boot = Game::Scripts::Framework::Boot;
 
-// One server for the whole program: the client runtime keeps each service's
-// base URL from its first use on.
+// One stand-in backend for the whole program; each run points every service at it.
 LoopbackServer& Server() {
     static std::unique_ptr<LoopbackServer> server = [] {
         auto s = LoopbackServer::StartHttp();
