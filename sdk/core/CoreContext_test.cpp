@@ -35,11 +35,16 @@ using Tavro::Api::Core::TavroApi;
 
 namespace {
 
-// The base URL a client of the namespace is built on.
+// The base URL a client of the namespace is built on, through a configuration of its own.
 template <typename Api>
 std::string BaseUrlOf() {
     Api api(std::make_shared<typename Api::ConfigurationType>());
     return api.GetBasePath().value_or("<none>");
+}
+// The same through the namespace's process-wide configuration alone (the token client's way).
+template <typename Api>
+std::string GlobalBaseUrlOf() {
+    return Api().GetBasePath().value_or("<none>");
 }
 
 struct Service {
@@ -51,7 +56,7 @@ struct Service {
 const std::vector<Service>& Services() {
     namespace S = Tavro;
     static const std::vector<Service> services = {
-        {"authServer", "QUARRY_AUTH_SERVER_URL", BaseUrlOf<S::BAuthServer::Api::TokenControllerApi>},
+        {"authServer", "QUARRY_AUTH_SERVER_URL", GlobalBaseUrlOf<S::BAuthServer::Api::TokenControllerApi>},
         {"user", "QUARRY_USER_URL", BaseUrlOf<S::BUserApi::Api::UserTagRestControllerApi>},
         {"profile", "QUARRY_PROFILE_URL", BaseUrlOf<S::BProfileApi::Api::ProfileRestControllerApi>},
         {"config", "QUARRY_CONFIG_URL", BaseUrlOf<S::BConfigApi::Api::BuildInfoRestControllerApi>},
