@@ -6,9 +6,8 @@
 // in-process. Either way the class's operations, request steps and exception
 // hook run as they are.
 //
-// Request bodies the core's clients write leave out members that hold none:
-// the backend reads an absent member and a null one alike, and the core's own
-// records never send placeholders.
+// The core sets its one JSON rule on every client it builds: request bodies
+// leave out the members that hold none.
 #include <memory>
 
 #include "sdk/client/ApiClient.h"
