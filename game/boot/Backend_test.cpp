@@ -48,6 +48,12 @@ struct GameRun : Game::Scripts::SDK::fixtures::LiveOpsWorld {
         standIns.attribution->googleAdIdAnswers = {"gaid-1"};
         first = Server().Requests().size();
     }
+    // The profile fetch that the login's end started resumes through this
+    // world's main-thread queue: it must have ended before the world does.
+    ~GameRun() {
+        if (TavroApi::IsInitialized() && TavroApi::ProfileService())
+            FramesUntil([] { return TavroApi::ProfileService()->Profile != nullptr; });
+    }
     // A fresh client core for each run, as for a new process.
     Tavro::Api::Core::CoreContext core;
 

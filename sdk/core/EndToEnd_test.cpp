@@ -47,7 +47,14 @@ struct EndToEndFixture : ::testing::Test {
         game.context.ApplySettings(settings);
         server->SetHandler([this](const CapturedRequest& r) { return Answer(r); });
     }
+    // The profile fetch that the login's end started resumes through this
+    // test's main-thread queue: it must have ended before the queue does.
     void TearDown() override {
+        if (TavroApi::IsInitialized() && TavroApi::ProfileService()) {
+            EXPECT_TRUE(FramesUntil([&] {
+                return TavroApi::ProfileService()->Profile != nullptr || log.AnyContains("Error calling Get");
+            }));
+        }
         server->SetHandler([](const CapturedRequest&) { return ScriptedResponse::Text(404, "gone"); });
     }
 
