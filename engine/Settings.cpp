@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string_view>
 
 #include <unistd.h>
@@ -11,6 +12,7 @@
 
 #include "base/EnumNames.h"
 #include "base/Errors.h"
+#include "base/Json.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 
@@ -114,9 +116,9 @@ Settings Settings::Load(const std::optional<std::filesystem::path>& file, const 
         if (!in) throw base::IOException("Cannot read the settings file " + file->string());
         nlohmann::json j;
         try {
-            j = nlohmann::json::parse(in);
-        } catch (const nlohmann::json::exception& e) {
-            throw base::FormatException("The settings file " + file->string() + " is not valid JSON: " + e.what());
+            j = base::ParseJson<nlohmann::json>(std::string(std::istreambuf_iterator<char>(in), {}));
+        } catch (const base::FormatException& e) {
+            throw base::FormatException("The settings file " + file->string() + " is not valid JSON: " + e.Message());
         }
         if (!j.is_object()) throw base::FormatException("The settings file " + file->string() + " must hold a JSON object.");
         auto text = [&](const nlohmann::json& v, const std::string& key) {

@@ -109,3 +109,15 @@ TEST(ApplicationFacts, AndroidProfileByDefaultAndTheDeviceIdIsStablePerDataFolde
     }
     std::filesystem::remove_all(dir);
 }
+
+TEST(SettingsTest, AFileNestedPastTheJsonDepthLimitIsRefusedAsBroken) {
+    auto file = WriteTemp("{\"other\": " + std::string(100000, '[') + std::string(100000, ']') + "}");
+    try {
+        Settings::Load(file, Env({}));
+        ADD_FAILURE() << "a 100000-deep settings file was read";
+    } catch (const base::FormatException& e) {
+        EXPECT_EQ(e.Message(), "The settings file " + file.string() +
+                                   " is not valid JSON: The JSON document nests arrays and objects deeper than 64 levels.");
+    }
+    std::filesystem::remove(file);
+}

@@ -223,16 +223,17 @@ Battlefield BuildBattlefield(engine::Transform* parent, const LaneLayout& layout
     field.characterManager = cm;
 
     field.teamBoosterManager = managers->AddComponent<TeamBoosterManager>();
-    if (!layout.teamBoostersFile.empty()) {
-        try {
-            auto doc = ::detail::ReadJsonFile(layout.teamBoostersFile);
+    // Like every table: a missing file is logged and leaves the defaults, a
+    // broken one fails the build naming the file.
+    if (!layout.teamBoostersFile.empty() && !std::filesystem::exists(layout.teamBoostersFile)) {
+        base::LogError("[Battlefield] Missing content file, team booster defaults used: " + layout.teamBoostersFile.string());
+    } else if (!layout.teamBoostersFile.empty()) {
+        ::detail::ReadContentFile(layout.teamBoostersFile, [&](const nlohmann::ordered_json& doc) {
             if (auto it = doc.find("blueTeamBoosterData"); it != doc.end())
                 field.teamBoosterManager->blueTeamBoosterData = TeamBoosterData::FromJson(*it);
             if (auto it = doc.find("redTeamBoosterData"); it != doc.end())
                 field.teamBoosterManager->redTeamBoosterData = TeamBoosterData::FromJson(*it);
-        } catch (const std::exception& e) {
-            base::LogError(std::string("[Battlefield] Team booster values not read, defaults used: ") + e.what());
-        }
+        });
     }
     field.teamBoosterManager->InitTest();
     field.projectileManager = managers->AddComponent<ProjectileManager>();
