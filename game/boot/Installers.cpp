@@ -10,6 +10,7 @@
 #include "game/battle/WaveManager.h"
 #include "game/ui/InGamePanel.h"
 #include "game/ui/LevelPanels.h"
+#include "game/ui/tutorial/InGameTutorialManager.h"
 #include "game/framework/data/CharacterInformationDataContainer.h"
 
 engine::SceneRegistry* GlobalContainer::Container = nullptr;

@@ -20,6 +20,8 @@
 #include "game/ui/InGameTextFeedBackArea.h"
 #include "game/ui/LevelPanels.h"
 #include "game/ui/WaveInfoProgressController.h"
+#include "game/ui/tutorial/InGameTutorialManager.h"
+#include "game/ui/tutorial/TutorialPrefabs.h"
 
 namespace Game::Scripts::QuarryRaiders::UI {
 
@@ -237,7 +239,9 @@ void BuildPanels(Transform* root, LevelPanels& panels) {
     panels.lose = MakePanel<InGameLosePanel>("InGameLosePanel", root);
     panels.lose->continueButton = MakeButton("ContinueButton", &panels.lose->transform());
     panels.offerController = Make("InGameOfferPanelController", root)->AddComponent<InGameOfferPanelController>();
-    panels.tutorialManager = Make("InGameTutorialManager", root)->AddComponent<Tutorial::InGameTutorialManager>();
+    auto tutorials = Tutorial::BuildInGameTutorialOverlay(root);
+    panels.tutorialManager = tutorials.manager;
+    panels.tutorials = tutorials.tutorials;
 }
 
 }  // namespace

@@ -60,6 +60,7 @@ struct LevelPanels {
     InGameUnlockItemPanel* unlockItem = nullptr;
     InGameOfferPanelController* offerController = nullptr;
     Tutorial::InGameTutorialManager* tutorialManager = nullptr;
+    engine::Transform* tutorials = nullptr;  // the level's tutorials are built here
 };
 
 // The panels under `parent`, each hidden until the flow opens it.
