@@ -4,6 +4,7 @@
 //
 //   quarry --data-dir DIR [--frames N | --seconds S] [--realtime] [--trace]
 //          [--settings FILE] [--content-dir DIR] [--language CODE]
+//          [--debug-options [--debug NAME[=VALUE]]... [--debug-list]]
 //
 // Preferences live in DIR/prefs.sqlite3; every write is committed at once, so
 // killing the runner at any moment leaves a readable store. The engine log goes
@@ -34,6 +35,7 @@
 #include "engine/Settings.h"
 #include "engine/Time.h"
 #include "game/boot/Boot.h"
+#include "platform/debug/DebugConsole.h"
 
 namespace {
 
@@ -51,12 +53,16 @@ struct Options {
     std::optional<std::string> language;
     bool realtime = false;
     bool trace = false;
+    bool debugOptions = false;
+    std::vector<std::string> debugCommands;
+    bool debugList = false;
 };
 
 [[noreturn]] void Usage(int code) {
     std::fprintf(code == 0 ? stdout : stderr,
                  "usage: quarry --data-dir DIR [--frames N | --seconds S] [--realtime] [--trace]\n"
                  "              [--settings FILE] [--content-dir DIR] [--language CODE]\n"
+                 "              [--debug-options [--debug NAME[=VALUE]]... [--debug-list]]\n"
                  "  --data-dir DIR     data folder (preferences in DIR/prefs.sqlite3); default: the settings' dataDir\n"
                  "  --frames N         stop after N frames\n"
                  "  --seconds S        stop after S seconds of unscaled engine time\n"
@@ -65,6 +71,10 @@ struct Options {
                  "  --settings FILE    JSON settings file (QUARRY_* environment variables override it)\n"
                  "  --content-dir DIR  authored tables (default: the source tree's content/)\n"
                  "  --language CODE    select this language at start, as the language panel would (and keep it)\n"
+                 "  --debug-options    turn the debug switch on: the testers' debug options and displays\n"
+                 "  --debug NAME[=VALUE]  run a debug button or set a debug number once the managers have\n"
+                 "                     started, before the first scene (repeatable; needs --debug-options)\n"
+                 "  --debug-list       print the debug options and stop (needs --debug-options)\n"
                  "Without --frames or --seconds the run ends when the game quits or on Ctrl-C.\n");
     std::exit(code);
 }
@@ -107,12 +117,20 @@ Options ParseArgs(int argc, char** argv) {
             o.realtime = true;
         } else if (a == "--trace") {
             o.trace = true;
+        } else if (a == "--debug-options") {
+            o.debugOptions = true;
+        } else if (a == "--debug") {
+            o.debugCommands.push_back(value());
+        } else if (a == "--debug-list") {
+            o.debugList = true;
         } else {
             std::fprintf(stderr, "quarry: unknown argument '%s'\n", std::string(a).c_str());
             Usage(2);
         }
     }
     if (o.frames && o.seconds) Fail("give --frames or --seconds, not both");
+    if ((o.debugList || !o.debugCommands.empty()) && !o.debugOptions)
+        Fail("--debug and --debug-list need --debug-options (the debug switch is off by default)");
     return o;
 }
 
@@ -167,6 +185,7 @@ int Run(const Options& options) {
     std::optional<fs::path> settingsFile;
     if (options.settingsFile) settingsFile = *options.settingsFile;
     auto settings = engine::Settings::Load(settingsFile);
+    if (options.debugOptions) settings.debugOptions = true;
 
     std::string dataDir = options.dataDir.value_or(settings.dataDir);
     if (dataDir.empty()) Fail("no data folder: give --data-dir DIR (or dataDir in the settings)");
@@ -195,6 +214,8 @@ int Run(const Options& options) {
     // Desktop stand-ins of the outside services, reading and writing in the data folder.
     const fs::path contentDir = ContentDir(options);
     boot::UseDesktopServices(dataDir, contentDir);
+    const auto console = platform::debug::InstalledConsole();
+    if (console) console->pendingCommands = options.debugCommands;
     boot::LoadGame(contentDir);
     boot::StartGame();
     if (options.language) boot::SelectLanguage(*options.language);
@@ -207,6 +228,11 @@ int Run(const Options& options) {
     std::int64_t frames = 0;
     auto done = [&] {
         if (gInterrupted || world.QuitRequested() || failures.Any()) return true;
+        // Listed as soon as the game has given the console its options.
+        if (options.debugList && console && !console->Options().empty()) {
+            std::fputs(console->List().c_str(), stdout);
+            return true;
+        }
         if (options.frames) return frames >= *options.frames;
         if (options.seconds) return engine::Time::unscaledTimeMicros() >= engine::SecondsToMicros(*options.seconds);
         return false;

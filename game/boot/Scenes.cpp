@@ -68,7 +68,13 @@ void BuildManagerScene(engine::Scene) {
     for (const auto& row : ManagerTable()) {
         if (!row.factory) continue;
         auto* object = GameObject::Create(row.name, &managers->transform());
-        made.push_back({&row, row.factory(*object, assets)});
+        auto* component = row.factory(*object, assets);
+        // A factory that makes nothing in this run (a switch is off) leaves no object.
+        if (!component) {
+            engine::Destroy(object);
+            continue;
+        }
+        made.push_back({&row, component});
     }
     ProgressWaitPanel* waitPanel = BuildMenu();
 
