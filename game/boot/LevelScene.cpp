@@ -26,6 +26,7 @@
 #include "game/ui/LevelPanels.h"
 #include "game/ui/WaveInfoProgressController.h"
 #include "game/ui/tutorial/InGameTutorialManager.h"
+#include "game/ui/tutorial/InGameTutorialPrefabs.h"
 
 namespace Game::Scripts::Framework::Boot {
 
@@ -94,6 +95,17 @@ void BuildLevel(GameObject& level) {
     panels.lose->_gameFlowManager = flow;
     panels.unlockItem->gameFlowManager = flow;
     for (auto* plus : hud.plusButtons) plus->_inGameOfferPanelController = panels.offerController;
+
+    QR::Tutorial::InGameTutorialScene tutorials;
+    tutorials.manager = panels.tutorialManager;
+    tutorials.tutorials = panels.tutorials;
+    tutorials.minersManager = field.minersManager;
+    tutorials.inGamePanel = hud.panel;
+    tutorials.cards = hud.cards;
+    tutorials.teamBoosterManager = lane.teamBoosterManager;
+    tutorials.tower = field.tower;
+    tutorials.gameFlow = flow;
+    if (assets.tutorials) QR::Tutorial::BuildInGameTutorials(tutorials, *assets.tutorials);
 
     lane.teamBoosterManager->_playerMinersManager = field.minersManager;
     lane.teamBoosterManager->_inGameMinerArea = minerArea;

@@ -3,6 +3,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Widgets.h"
 #include "game/framework/PunchAnim.h"
+#include "game/liveops/GameLocalizationManager.h"
 #include "game/ui/tutorial/InGameTutorialManager.h"
 #include "game/ui/tutorial/MainMenuTutorialManager.h"
 #include "game/ui/tutorial/TutorialBase.h"
@@ -109,6 +110,18 @@ UI::StoryUI* BuildStoryUI(Transform* parent, int pageCount) {
     story->continueButton = MakeButton("ContinueButton", own);
     story->continueButtonPunchAnim = story->continueButton->gameObject()->AddComponent<PunchAnim>();
     story->continueButton->gameObject()->SetActive(false);
+    return story;
+}
+
+UI::StoryUI* BuildStoryUI(Transform* parent, const std::vector<std::string>& pageKeys) {
+    auto* story = BuildStoryUI(parent, static_cast<int>(pageKeys.size()));
+    for (std::size_t i = 0; i < pageKeys.size(); ++i) {
+        auto* text = story->storyPages[i]->GetComponent<engine::Text>();
+        auto pending = SDK::Localization::GameLocalizationManager::Localize(
+            *text, pageKeys[i], [text = engine::Ref<engine::Text>(text)](std::string localized) {
+                if (text) text->text = std::move(localized);
+            });
+    }
     return story;
 }
 

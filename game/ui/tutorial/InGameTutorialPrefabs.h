@@ -1,0 +1,44 @@
+#pragma once
+// The level scene's tutorials, built from the authored list into the holder
+// that follows the overlay, with what each one presses or moves in the level.
+#include <vector>
+
+#include "game/ui/tutorial/TutorialContent.h"
+
+namespace Game::Scripts::QuarryRaiders {
+class GameFlowManager;
+class IBattlePet;
+class TowerController;
+namespace Level {
+class PlayerMinersManager;
+}
+namespace FightSystem {
+class PlayerCardController;
+class TeamBoosterManager;
+}  // namespace FightSystem
+namespace UI {
+class InGamePanel;
+}
+}  // namespace Game::Scripts::QuarryRaiders
+
+namespace Game::Scripts::QuarryRaiders::Tutorial {
+
+class InGameTutorialManager;
+
+struct InGameTutorialScene {
+    InGameTutorialManager* manager = nullptr;
+    engine::Transform* tutorials = nullptr;  // the holder after the overlay
+    Level::PlayerMinersManager* minersManager = nullptr;
+    UI::InGamePanel* inGamePanel = nullptr;
+    std::vector<FightSystem::PlayerCardController*> cards;
+    FightSystem::TeamBoosterManager* teamBoosterManager = nullptr;
+    TowerController* tower = nullptr;
+    GameFlowManager* gameFlow = nullptr;
+    IBattlePet* pet = nullptr;  // none until the level has a pet
+};
+
+// Every row of `content.inGame`, in order, as the manager's tutorial list. A
+// row naming a card the level has none of presses nothing (logged).
+void BuildInGameTutorials(const InGameTutorialScene& scene, const TutorialContent& content);
+
+}  // namespace Game::Scripts::QuarryRaiders::Tutorial
