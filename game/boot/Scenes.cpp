@@ -10,6 +10,7 @@
 #include "game/boot/GameAssets.h"
 #include "game/boot/Installers.h"
 #include "game/boot/LevelScene.h"
+#include "game/ui/CharacterSpeakingManager.h"
 #include "game/boot/ManagerTable.h"
 #include "game/boot/StartUp.h"
 #include "game/framework/ButtonClickAndEventCall.h"
@@ -105,6 +106,8 @@ void BuildMainMenuScene(engine::Scene) {
     button->onClick.Connect([button = engine::Ref<engine::Button>(button)] {
         if (button) button->interactable = false;
     });
+    // The characters speak once the popup queue has ended.
+    Game::Scripts::QuarryRaiders::BuildCharacterSpeaking(&root.transform());
 }
 
 void BuildLevelScene(engine::Scene) {
