@@ -7,6 +7,7 @@
 #include "engine/Preferences.h"
 #include "engine/Random.h"
 #include "game/battle/BattleServices.h"
+#include "game/battle/BoosterTimer.h"
 #include "game/battle/CharacterBase.h"
 #include "game/battle/CharacterManager.h"
 #include "game/battle/DynamicDifficultyController.h"
@@ -22,6 +23,7 @@
 #include "game/framework/data/RcKeyContainer.h"
 #include "game/framework/data/StatsDataContainer.h"
 #include "game/framework/data/ThemeDataContainer.h"
+#include "game/liveops/AnalyticsManager.h"
 #include "game/liveops/RcGameConfigManager.h"
 #include "game/liveops/RemoteConfigManager.h"
 
@@ -196,8 +198,8 @@ void TeamBoosterManager::BoosterUseRequest(const EventArgsPtr& args) {
         bool gemOnly = GetBoosterActive(type) || !boosterBuyRewardedEnabled ||
                        (boosterRewardedButtonWatchedCount >= boosterRewardedButtonWatchedCountLimit &&
                         engine::PlayerPrefs::GetInt(PrefKeys::Currency(3), 0) == 0);
-        auto& open = gemOnly ? hooks.openBoosterBuyPanel : hooks.openBoosterBuyPanelWithRewarded;
-        if (open) open(type);
+        auto* panel = gemOnly ? _boosterBuyPanel : _boosterBuyPanelWithRewarded;
+        if (panel) panel->OpenPanel(type);
         return;
     }
     BoosterUse(type, request->IsRewarded);
@@ -254,11 +256,12 @@ void TeamBoosterManager::BoosterUseAction(BoosterType type, std::function<void()
         }
     }
     if (isRewarded) seconds *= 0.5f;
-    if (hooks.boosterTimerStart)
-        hooks.boosterTimerStart(type, seconds, std::move(completedAction));
+    if (auto* timer = _boosterTimerArea ? _boosterTimerArea->GetBoosterTimerObject(type) : nullptr)
+        timer->BoosterTimerStart(seconds, std::move(completedAction));
     else
         StartTimer(seconds, std::move(completedAction));
-    if (hooks.analyticsBoosterUsed) hooks.analyticsBoosterUsed(type);
+    if (MainManager::Instance && MainManager::Instance->analyticsManager)
+        MainManager::Instance->analyticsManager->BoosterUsed(type);
 }
 
 void TeamBoosterManager::PlayerBoosterActived(const EventArgsPtr& args) {

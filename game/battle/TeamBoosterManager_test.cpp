@@ -47,6 +47,12 @@ struct RemoteSide {
     }
 };
 
+// A purchase panel that records the boosters it was opened for.
+struct RecordingPanel : FS::IBoosterBuyPanel {
+    std::vector<BoosterType> opened;
+    void OpenPanel(BoosterType type) override { opened.push_back(type); }
+};
+
 FS::CharacterBase* JoinedRed(BattleTestWorld& w) {
     auto* c = w.manager().EnemyCharacterSpawn(CharacterType::RedMelee);
     c->CharacterManagerSystemJoin();
@@ -204,9 +210,9 @@ TEST(TeamBoosterManagerTest, ChestCardsBuffTheBlueSide) {
 TEST(TeamBoosterManagerTest, ShieldBoosterConsumesOneAndShieldsTheFighters) {
     BattleTestWorld w;
     engine::PlayerPrefs::SetInt(PrefKeys::BoosterAmount(BoosterType::ShieldBooster), 1);
-    int panels = 0;
-    w.boosters().hooks.openBoosterBuyPanel = [&](BoosterType) { ++panels; };
-    w.boosters().hooks.openBoosterBuyPanelWithRewarded = [&](BoosterType) { ++panels; };
+    RecordingPanel gems, rewarded;
+    w.boosters()._boosterBuyPanel = &gems;
+    w.boosters()._boosterBuyPanelWithRewarded = &rewarded;
     auto* blue = w.manager().PlayerCharacterSpawn(CharacterType::BlueMelee);
     auto& bus = *w.main->eventManager;
     auto request = std::make_shared<BoosterArgs>(BoosterType::ShieldBooster, false);
@@ -216,7 +222,7 @@ TEST(TeamBoosterManagerTest, ShieldBoosterConsumesOneAndShieldsTheFighters) {
     EXPECT_TRUE(blue->health->shieldActive);
     // While it runs a request with none owned opens the gem panel and changes nothing.
     bus.InvokeEvent(EventTypes::BoosterUseRequest, request);
-    EXPECT_EQ(panels, 1);
+    EXPECT_EQ(gems.opened.size() + rewarded.opened.size(), 1u);
     // It ends after the booster's time (30 s without a booster row).
     w.engine.StepSeconds(30.1);
     EXPECT_FALSE(w.boosters().blueTeamBoosterData.shieldBoosterActive);
@@ -263,12 +269,14 @@ TEST(TeamBoosterManagerTest, ARequestWithNoneOwnedOpensTheRightPurchasePanel) {
         m.boosterRewardedButtonWatchedCount = c.watched;
         m.blueTeamBoosterData.turretBoosterActive = c.running;
         engine::PlayerPrefs::SetInt(PrefKeys::Currency(3), c.tickets);
-        std::vector<std::string> opened;
-        m.hooks.openBoosterBuyPanel = [&](BoosterType) { opened.push_back("gems"); };
-        m.hooks.openBoosterBuyPanelWithRewarded = [&](BoosterType) { opened.push_back("rewarded"); };
+        RecordingPanel gems, rewarded;
+        m._boosterBuyPanel = &gems;
+        m._boosterBuyPanelWithRewarded = &rewarded;
         w.main->eventManager->InvokeEvent(EventTypes::BoosterUseRequest,
                                           std::make_shared<BoosterArgs>(BoosterType::TurretBooster, false));
-        EXPECT_EQ(opened, std::vector<std::string>{c.expectRewardedPanel ? "rewarded" : "gems"});
+        const std::vector<BoosterType> one{BoosterType::TurretBooster};
+        EXPECT_EQ(rewarded.opened, c.expectRewardedPanel ? one : std::vector<BoosterType>{});
+        EXPECT_EQ(gems.opened, c.expectRewardedPanel ? std::vector<BoosterType>{} : one);
         EXPECT_EQ(engine::PlayerPrefs::GetInt(PrefKeys::BoosterAmount(BoosterType::TurretBooster)), 0);
     }
 }
