@@ -1,0 +1,54 @@
+#pragma once
+// The shop: the product buttons and, at the top, a free daily gift of purple
+// gems with its own timer. One class serves both scenes: in the main menu it is
+// a panel of the navigation bar and its close leads home; in a level it opens
+// over the paused level from the in-level offer controller and its close hands
+// the pause back to that controller.
+#include <cstdint>
+
+#include "engine/Component.h"
+#include "engine/render/Sprite.h"
+#include "game/framework/EventArgs.h"
+#include "game/framework/IInitializable.h"
+#include "game/framework/PanelManager.h"
+
+class PunchAnim;
+namespace engine {
+class Button;
+class Image;
+class Text;
+}  // namespace engine
+
+namespace Game::Scripts::QuarryRaiders::UI {
+
+class InGameOfferPanelController;
+class ShopDailyFreeItem;
+
+namespace MainMenu {
+
+// What the shop needs of the main menu's navigation bar: its home button's
+// ActiveButton, so the home panel opens and the bar closes the shop.
+class IMmNavBar {
+public:
+    virtual ~IMmNavBar() = default;
+    virtual void ActiveHomeButton() = 0;
+};
+
+class ShopPanel : public PanelManager, public IInitializable {
+public:
+    engine::Button* closeButton = nullptr;
+    ShopDailyFreeItem* shopDailyFreeItem = nullptr;
+    bool stopTime = false;  // the shop paused the level
+    bool mainMenu = false;  // this copy lives in the main menu
+    IMmNavBar* navBar = nullptr;
+    InGameOfferPanelController* inGameOfferPanelController = nullptr;
+
+    void Initialize() override;
+    void Appear(const EventArgsPtr& args = nullptr) override;
+    // For opening over a running level: pauses it until the close.
+    void OpenWithStopTime();
+    void CloseButtonClicked();
+};
+
+}  // namespace MainMenu
+}  // namespace Game::Scripts::QuarryRaiders::UI

@@ -1,0 +1,39 @@
+#pragma once
+// The pieces the scene builders of the user interface make their widgets from.
+// A builder runs inside a prefab or scene build, so every component wakes with
+// its fields set.
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Widgets.h"
+
+namespace Game::Scripts::QuarryRaiders::UI::build {
+
+inline engine::GameObject* Make(const std::string& name, engine::Transform* parent) {
+    return engine::GameObject::Create(name, parent);
+}
+
+inline engine::Text* MakeText(const std::string& name, engine::Transform* parent) {
+    return Make(name, parent)->AddComponent<engine::Text>();
+}
+
+inline engine::Button* MakeButton(const std::string& name, engine::Transform* parent) {
+    auto* object = Make(name, parent);
+    object->AddComponent<engine::Image>();
+    return object->AddComponent<engine::Button>();
+}
+
+// A panel object: hidden, with the canvas group its fades drive.
+template <typename T>
+T* MakePanel(const std::string& name, engine::Transform* parent) {
+    auto* object = Make(name, parent);
+    auto* group = object->AddComponent<engine::CanvasGroup>();
+    group->alpha(0.0f);
+    auto* panel = object->AddComponent<T>();
+    panel->canvasGroup = group;
+    object->SetActive(false);
+    return panel;
+}
+
+}  // namespace Game::Scripts::QuarryRaiders::UI::build
