@@ -12,6 +12,7 @@
 #include "game/battle/CharacterStateManager.h"
 #include "game/battle/EnemySpawnCheck.h"
 #include "game/battle/Health.h"
+#include "game/battle/MeteorSkill.h"
 #include "game/battle/MultiDamageManager.h"
 #include "game/battle/Projectiles.h"
 #include "game/battle/TeamBoosterManager.h"
@@ -149,12 +150,26 @@ engine::Prefab HitScorePrefab() {
     };
 }
 
+// A skill's falling projectile: the meteor and the rocket differ by their skill type.
+engine::Prefab SkillPrefab(GameObjectPoolID id, SkillType type) {
+    return [id, type](engine::GameObject& root) {
+        root.name = std::string(base::EnumName(id));
+        auto* element = root.AddComponent<GameObjectPoolElement>();
+        element->GameObjectPoolID = id;
+        auto* skill = root.AddComponent<Skill::MeteorSkill>(type);
+        skill->poolElement = element;
+        skill->skillImage = engine::GameObject::Create("Image", &root.transform());
+        skill->skillImage->AddComponent<engine::Image>();
+        skill->skillImage->SetActive(false);
+    };
+}
+
 constexpr GameObjectPoolID kBattlePools[] = {
     GameObjectPoolID::ArrowProjectile, GameObjectPoolID::WizardProjectile, GameObjectPoolID::HitScore,
     GameObjectPoolID::BlueMelee,       GameObjectPoolID::BlueArcher,       GameObjectPoolID::RedMelee,
     GameObjectPoolID::RedArcher,       GameObjectPoolID::RedBoss1,         GameObjectPoolID::TurretProjectile,
     GameObjectPoolID::RedBoss2,        GameObjectPoolID::RedBoss3,         GameObjectPoolID::RedBoss4,
-    GameObjectPoolID::Pet1Projectile};
+    GameObjectPoolID::Pet1Projectile,  GameObjectPoolID::MeteorSkill,      GameObjectPoolID::RocketBooster};
 
 }  // namespace
 
@@ -173,6 +188,8 @@ engine::Prefab BattlePrefab(GameObjectPoolID id) {
         case GameObjectPoolID::TurretProjectile:
         case GameObjectPoolID::Pet1Projectile: return ProjectilePrefab(id);
         case GameObjectPoolID::HitScore: return HitScorePrefab();
+        case GameObjectPoolID::MeteorSkill: return SkillPrefab(id, SkillType::MeteorSkill);
+        case GameObjectPoolID::RocketBooster: return SkillPrefab(id, SkillType::RocketBooster);
         default: return {};
     }
 }
