@@ -3,8 +3,11 @@
 #include "engine/GameObject.h"
 #include "game/battle/BattleServices.h"
 #include "game/framework/ButtonBinding.h"
+#include "game/framework/EventManager.h"
 #include "game/framework/MainManager.h"
+#include "game/framework/PrefKeys.h"
 #include "game/liveops/AnalyticsManager.h"
+#include "game/liveops/DailyTimerUtil.h"
 #include "game/ui/InGameOfferPanelController.h"
 
 namespace Game::Scripts::QuarryRaiders::UI::MainMenu {
@@ -42,6 +45,16 @@ void ShopPanel::CloseButtonClicked() {
     }
     Disappear();
     if (inGameOfferPanelController) inGameOfferPanelController->CloseOfferPanel();
+}
+
+void ShopDailyIndicator::Initialize() {
+    if (auto* bus = detail::Bus())
+        bus->Register(EventTypes::UpdateMmIndicator, EventHandler::Of<&ShopDailyIndicator::UpdateIndicator>(this), true);
+    UpdateIndicatorAction();
+}
+
+void ShopDailyIndicator::UpdateIndicatorAction() {
+    gameObject()->SetActive(DailyTimerUtil::IsReady(PrefKeys::kShopDailyRewardTimer));
 }
 
 }  // namespace Game::Scripts::QuarryRaiders::UI::MainMenu

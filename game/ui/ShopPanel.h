@@ -50,5 +50,13 @@ public:
     void CloseButtonClicked();
 };
 
+// The main menu's red dot: shown exactly while the shop's free gift is ready.
+class ShopDailyIndicator : public engine::Component, public IInitializable {
+public:
+    void Initialize() override;
+    void UpdateIndicator(const EventArgsPtr&) { UpdateIndicatorAction(); }
+    void UpdateIndicatorAction();
+};
+
 }  // namespace MainMenu
 }  // namespace Game::Scripts::QuarryRaiders::UI
