@@ -46,12 +46,16 @@ std::shared_ptr<const engine::SkeletonData> FighterSkeleton() {
     return data;
 }
 
+engine::GameObject* PlaceChild(engine::Transform& parent, const std::string& name, engine::Vector3 local) {
+    auto* go = engine::GameObject::Create(name, &parent);
+    go->transform().localPosition(local);
+    return go;
+}
+
 namespace {
 
 engine::Transform* Child(engine::GameObject& parent, const char* name, engine::Vector3 local) {
-    auto* go = engine::GameObject::Create(name, &parent.transform());
-    go->transform().localPosition(local);
-    return &go->transform();
+    return &PlaceChild(parent.transform(), name, local)->transform();
 }
 
 // Names the template after its pool and makes it a member of that pool.
@@ -158,9 +162,7 @@ engine::Prefab HitScorePrefab() {
 // A skill's falling projectile: the meteor and the rocket differ by their skill type.
 engine::Prefab SkillPrefab(GameObjectPoolID id, SkillType type) {
     return [id, type](engine::GameObject& root) {
-        root.name = std::string(base::EnumName(id));
-        auto* element = root.AddComponent<GameObjectPoolElement>();
-        element->GameObjectPoolID = id;
+        auto* element = PooledRoot(root, id);
         auto* skill = root.AddComponent<Skill::MeteorSkill>(type);
         skill->poolElement = element;
         skill->skillImage = engine::GameObject::Create("Image", &root.transform());

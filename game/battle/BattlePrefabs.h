@@ -30,6 +30,9 @@ inline constexpr int kRedTeamLayer = 9;
 inline constexpr int kGroundLayer = 10;
 void SetUpBattleLayers();
 
+// A new child of `parent` at local position `local`.
+engine::GameObject* PlaceChild(engine::Transform& parent, const std::string& name, engine::Vector3 local = {});
+
 // The fighters' clips: idle, walk, attack (with its "HIT" beat), die, spawn.
 std::shared_ptr<const engine::SkeletonData> FighterSkeleton();
 

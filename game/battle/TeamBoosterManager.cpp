@@ -12,6 +12,7 @@
 #include "game/battle/CharacterManager.h"
 #include "game/battle/DynamicDifficultyController.h"
 #include "game/battle/Health.h"
+#include "game/battle/TurretController.h"
 #include "game/battle/MinerAreaBase.h"
 #include "game/battle/PlayerMinersManager.h"
 #include "game/framework/DataManager.h"
@@ -233,10 +234,10 @@ void TeamBoosterManager::BoosterUse(BoosterType type, bool isRewarded) {
             BoosterUseAction(type, [self] {
                 if (!self) return;
                 self->blueTeamBoosterData.turretBoosterActive = false;
-                if (self->hooks.deActiveTurret) self->hooks.deActiveTurret();
+                if (self->turretController) self->turretController->DeActiveTurret();
             }, isRewarded);
             blueTeamBoosterData.turretBoosterActive = true;
-            if (hooks.activeTurret) hooks.activeTurret();
+            if (turretController) turretController->ActiveTurret();
             return;
         case BoosterType::ShieldBooster:
             BoosterUseAction(type, [self, type] {

@@ -50,16 +50,16 @@ public:
 
     // Scene parts, set by the level scene; each may be absent, and then nothing
     // of it happens (a booster without a countdown ends after its time all the same).
+    engine::Ref<TurretController> turretController;
     engine::Ref<Level::PlayerMinersManager> _playerMinersManager;
     engine::Ref<Level::MinerAreaBase> _inGameMinerArea;
     IBoosterBuyPanel* _boosterBuyPanel = nullptr;
     IBoosterBuyPanel* _boosterBuyPanelWithRewarded = nullptr;
     engine::Ref<BoosterTimerArea> _boosterTimerArea;
 
-    // Hooks into parts built elsewhere (turret, feedback).
+    // Hooks into parts built elsewhere (feedback).
     // Each is optional; unset means the part is absent from the scene.
     struct Hooks {
-        std::function<void()> activeTurret, deActiveTurret;
         std::function<void(const std::string&)> infoAdd;
     } hooks;
 

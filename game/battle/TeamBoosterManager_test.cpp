@@ -7,6 +7,8 @@
 #include "engine/Preferences.h"
 #include "engine/Random.h"
 #include "game/battle/DynamicDifficultyController.h"
+#include "game/battle/FieldExtrasPrefabs.h"
+#include "game/battle/TurretController.h"
 #include "game/battle/testing/BattleTestWorld.h"
 #include "game/framework/PrefKeys.h"
 #include "game/framework/data/BoosterCardDataContainer.h"
@@ -285,18 +287,18 @@ TEST(TeamBoosterManagerTest, TurretBoosterRunsItsCountdownAndBlockedRequestsAreI
     BattleTestWorld w;
     auto& m = w.boosters();
     engine::PlayerPrefs::SetInt(PrefKeys::BoosterAmount(BoosterType::TurretBooster), 2);
-    int on = 0, off = 0;
-    m.hooks.activeTurret = [&] { ++on; };
-    m.hooks.deActiveTurret = [&] { ++off; };
+    auto* turret = Game::Scripts::QuarryRaiders::BuildFieldExtras(nullptr, {}).turret;
+    m.turretController = turret;
     auto request = std::make_shared<BoosterArgs>(BoosterType::TurretBooster, false);
     m.boosterAvailable = false;  // a tutorial holds the boosters back
     w.main->eventManager->InvokeEvent(EventTypes::BoosterUseRequest, request);
-    EXPECT_EQ(on, 0);
+    EXPECT_FALSE(turret->active);
     EXPECT_EQ(engine::PlayerPrefs::GetInt(PrefKeys::BoosterAmount(BoosterType::TurretBooster)), 2);
 
     m.boosterAvailable = true;
     w.main->eventManager->InvokeEvent(EventTypes::BoosterUseRequest, request);
-    EXPECT_EQ(on, 1);
+    EXPECT_TRUE(turret->active);
+    EXPECT_TRUE(turret->gameObject()->activeSelf());
     EXPECT_TRUE(m.GetBoosterActive(BoosterType::TurretBooster));
     EXPECT_EQ(engine::PlayerPrefs::GetInt(PrefKeys::BoosterAmount(BoosterType::TurretBooster)), 1);
     ASSERT_EQ(w.Events(EventTypes::BoosterValueUpdate).size(), 1u);
@@ -305,6 +307,6 @@ TEST(TeamBoosterManagerTest, TurretBoosterRunsItsCountdownAndBlockedRequestsAreI
     w.main->eventManager->InvokeEvent(EventTypes::BoosterUseRequest, request);
     EXPECT_EQ(engine::PlayerPrefs::GetInt(PrefKeys::BoosterAmount(BoosterType::TurretBooster)), 1);
     w.engine.StepSeconds(30.1);
-    EXPECT_EQ(off, 1);
+    EXPECT_FALSE(turret->active);
     EXPECT_FALSE(m.GetBoosterActive(BoosterType::TurretBooster));
 }
