@@ -6,7 +6,10 @@
 #include "engine/GameObject.h"
 #include "game/battle/BattlePrefabs.h"
 #include "game/battle/CharacterManager.h"
+#include "game/battle/FieldExtrasPrefabs.h"
+#include "game/battle/BoosterTimer.h"
 #include "game/battle/FieldPrefabs.h"
+#include "game/battle/TurretController.h"
 #include "game/battle/GameFlowManager.h"
 #include "game/battle/InGameOfferChestAnimationController.h"
 #include "game/battle/LevelGenerationManager.h"
@@ -18,12 +21,16 @@
 #include "game/boot/GameAssets.h"
 #include "game/framework/DataManager.h"
 #include "game/framework/MainManager.h"
+#include "game/ui/BoosterBuyPanel.h"
+#include "game/ui/InGameExtrasHud.h"
 #include "game/ui/InGameHud.h"
 #include "game/ui/InGameMinerArea.h"
+#include "game/ui/InGameOffers.h"
 #include "game/ui/InGamePanel.h"
 #include "game/ui/InGamePanelTopArea.h"
 #include "game/ui/InGameTextFeedBackArea.h"
 #include "game/ui/LevelPanels.h"
+#include "game/ui/SkillButton.h"
 #include "game/ui/WaveInfoProgressController.h"
 
 namespace Game::Scripts::Framework::Boot {
@@ -52,6 +59,11 @@ void BuildLevel(GameObject& level) {
     auto* minerArea = QR::UI::BuildInGameMinerArea(&hud.panel->transform(), field.minersManager, fieldLayout.minerSlots);
     hud.panel->inGameMinerArea = minerArea;
     auto panels = QR::UI::BuildLevelPanels(&root->transform());
+    const auto extrasLayout = QR::ShippedFieldExtrasLayout(assets.ContentDir());
+    auto extras = QR::BuildFieldExtras(&root->transform(), extrasLayout);
+    auto extrasHud = QR::UI::BuildInGameExtrasHud(*hud.panel, extrasLayout.skillButtons);
+    auto offers = QR::UI::BuildInGameOffers(&root->transform(), QR::UI::ShippedShopLayout(assets.ContentDir()),
+                                            *panels.offerController);
 
     GameObject* managers = GameObject::Create("LevelManagers", &root->transform());
     auto* generation = managers->AddComponent<QR::Level::NewBalanceSystemLevel::LevelGenerationManager>();
@@ -93,6 +105,16 @@ void BuildLevel(GameObject& level) {
     panels.unlockItem->gameFlowManager = flow;
     for (auto* plus : hud.plusButtons) plus->_inGameOfferPanelController = panels.offerController;
 
+    skills->targetPoints = extras.skillTargetPoints;
+    skills->skillAreaButtons.assign(hud.skillArea->skillButton.begin(), hud.skillArea->skillButton.end());
+    for (auto* button : extrasHud.skillButtons) {
+        button->_skillManager = skills;
+        button->_inGameOfferPanelController = panels.offerController;
+    }
+    lane.teamBoosterManager->turretController = extras.turret;
+    lane.teamBoosterManager->_boosterTimerArea = extrasHud.boosterTimerArea;
+    lane.teamBoosterManager->_boosterBuyPanel = offers.boosterBuyPanel;
+    lane.teamBoosterManager->_boosterBuyPanelWithRewarded = offers.boosterBuyPanelWithRewarded;
     lane.teamBoosterManager->_playerMinersManager = field.minersManager;
     lane.teamBoosterManager->_inGameMinerArea = minerArea;
     lane.teamBoosterManager->hooks.infoAdd = [](const std::string& key) {

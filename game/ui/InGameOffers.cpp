@@ -4,16 +4,17 @@
 
 #include "base/Errors.h"
 #include "game/framework/ContentLoader.h"
+#include "game/framework/PunchAnim.h"
 #include "game/framework/data/JsonRead.h"
 #include "game/ui/BoosterBuyPanel.h"
 #include "game/ui/IAPUIObject.h"
 #include "game/ui/InGameOfferPanelController.h"
 #include "game/ui/ShopPanel.h"
-#include "game/ui/UiBuild.h"
+#include "game/ui/UiPrefabs.h"
 
 namespace Game::Scripts::QuarryRaiders::UI {
 
-using namespace build;
+using namespace prefab;
 using engine::GameObject;
 using engine::Transform;
 
@@ -52,8 +53,6 @@ void BuildBoosterFace(BoosterPanelBase& panel) {
 }
 
 void BuildOffers(Transform* root, const ShopLayout& layout, InGameOffers& offers) {
-    offers.controller = Make("InGameOfferPanelController", root)->AddComponent<InGameOfferPanelController>();
-
     offers.boosterBuyPanel = MakePanel<BoosterBuyPanel>("BoosterBuyPanel", root);
     BuildBoosterFace(*offers.boosterBuyPanel);
     offers.boosterBuyPanel->boosterIcon = Make("Icon", &offers.boosterBuyPanel->transform())->AddComponent<engine::Image>();
@@ -105,12 +104,23 @@ MainMenu::ShopPanel* BuildShopPanel(Transform* parent, const ShopLayout& layout,
     auto* shop = MakePanel<MainMenu::ShopPanel>("ShopPanel", parent);
     shop->mainMenu = mainMenu;
     shop->closeButton = MakeButton("CloseButton", &shop->transform());
+    auto* gift = shop->shopDailyFreeItem = Make("DailyFreeItem", &shop->transform())->AddComponent<ShopDailyFreeItem>();
+    gift->targetTimeInMinutes = layout.dailyGiftMinutes;
+    gift->bgImage = gift->gameObject()->AddComponent<engine::Image>();
+    gift->readySprite = engine::Sprite("ShopGiftReady");
+    gift->notReadySprite = engine::Sprite("ShopGiftWaiting");
+    gift->claimButton = MakeButton("ClaimButton", &gift->transform());
+    gift->punchAnim = gift->claimButton->gameObject()->AddComponent<PunchAnim>();
+    gift->claimText = MakeText("ClaimText", &gift->claimButton->transform());
+    gift->timerText = MakeText("TimerText", &gift->transform());
+    gift->descriptionText = MakeText("DescriptionText", &gift->transform());
     AddProductButtons(&Make("Products", &shop->transform())->transform(), layout.shopProducts);
     return shop;
 }
 
-InGameOffers BuildInGameOffers(Transform* parent, const ShopLayout& layout) {
+InGameOffers BuildInGameOffers(Transform* parent, const ShopLayout& layout, InGameOfferPanelController& controller) {
     InGameOffers offers;
+    offers.controller = &controller;
     engine::Instantiate([&](GameObject& root) {
         root.name = "InGameOffers";
         BuildOffers(&root.transform(), layout, offers);

@@ -1,7 +1,7 @@
 #pragma once
 // The level's purchase panels as the level scene is built with them: the two
-// booster panels, the in-level shop, the skip-ticket offer and the controller
-// that opens the last two. The shop's product buttons come from the authored
+// booster panels, the in-level shop and the skip-ticket offer, wired to the
+// controller that opens the last two. The shop's product buttons come from the authored
 // shop layout (content/shop.json).
 #include <filesystem>
 #include <vector>
@@ -48,7 +48,9 @@ struct InGameOffers {
     SpecialOffer3SkipItInGame* skipTicketOffer = nullptr;
 };
 
-// The panels under `parent`, hidden and wired to each other; nothing is started.
-InGameOffers BuildInGameOffers(engine::Transform* parent, const ShopLayout& layout);
+// The panels under `parent`, hidden and wired to each other and to `controller`
+// (the level panels' one); nothing is started.
+InGameOffers BuildInGameOffers(engine::Transform* parent, const ShopLayout& layout,
+                               InGameOfferPanelController& controller);
 
 }  // namespace Game::Scripts::QuarryRaiders::UI

@@ -62,7 +62,9 @@ struct OffersWorld : Game::Scripts::SDK::fixtures::LiveOpsWorld {
         boosters = engine::GameObject::Create("Boosters", &level->transform())
                        ->AddComponent<QR::FightSystem::TeamBoosterManager>();
         boosters->InitTest();
-        offers = QR::UI::BuildInGameOffers(&level->transform(), QR::UI::ShopLayout{});
+        auto* controller = engine::GameObject::Create("InGameOfferPanelController", &level->transform())
+                               ->AddComponent<QR::UI::InGameOfferPanelController>();
+        offers = QR::UI::BuildInGameOffers(&level->transform(), QR::UI::ShopLayout{}, *controller);
         boosters->_boosterBuyPanel = offers.boosterBuyPanel;
         boosters->_boosterBuyPanelWithRewarded = offers.boosterBuyPanelWithRewarded;
         for (auto* start : level->GetComponentsInChildren<IInitializable>(true)) start->Initialize();

@@ -10,6 +10,7 @@
 #include "game/framework/GameEnums.h"
 #include "game/framework/IInitializable.h"
 #include "game/framework/PanelManager.h"
+#include "game/ui/InGameOfferPanelController.h"
 
 namespace engine {
 class Button;
@@ -76,15 +77,6 @@ public:
     void Awake() override;
     void OpenUnlockCard(const CharacterCardData& characterCardData) override;
     void OnContinueButtonClick();
-};
-
-// Opens the in-level shop and skip-ticket offer; neither is in the game yet.
-class InGameOfferPanelController : public engine::Component {
-public:
-    bool timePaused = false;
-    bool blockInGameOfferPanel = false;
-
-    void OpenOfferPanel(FightSystem::InGameOfferPanelType) {}
 };
 
 }  // namespace Game::Scripts::QuarryRaiders::UI

@@ -24,6 +24,34 @@ namespace Game::Scripts::QuarryRaiders::UI {
 class InGameOfferPanelController;
 class ShopDailyFreeItem;
 
+// The shop's free gift of purple gems: ready, claimed, then a countdown of
+// `targetTimeInMinutes` to the next one.
+class ShopDailyFreeItem : public engine::Component {
+public:
+    static constexpr int kGiftGems = 50;
+
+    engine::Image* bgImage = nullptr;
+    engine::Sprite readySprite, notReadySprite;
+    engine::Button* claimButton = nullptr;
+    PunchAnim* punchAnim = nullptr;
+    engine::Text* timerText = nullptr;
+    engine::Text* claimText = nullptr;
+    engine::Text* descriptionText = nullptr;
+    int targetTimeInMinutes = 1;
+    bool claimActive = false;
+    std::int64_t targetTime = 0;  // Unix seconds of the next gift
+
+    void Awake() override;
+    void OnEnable() override { Refresh(); }
+    void Update() override;
+    bool CheckClaimable() const;
+    void Refresh();
+    // Also the shop tutorial's claim.
+    void ClaimButtonClicked();
+    // The localized "DailyGiftDesc1" for 1, else "DailyGiftDesc2".
+    void UpdateLevelWordAsync(int which);
+};
+
 namespace MainMenu {
 
 // What the shop needs of the main menu's navigation bar: its home button's
