@@ -2,7 +2,9 @@
 
 #include "game/battle/CharacterManager.h"
 #include "game/battle/MultiDamageManager.h"
+#include "game/battle/PlayerMinersManager.h"
 #include "game/battle/TeamBoosterManager.h"
+#include "game/battle/TowerController.h"
 #include "game/framework/data/CharacterInformationDataContainer.h"
 
 engine::SceneRegistry* GlobalContainer::Container = nullptr;
@@ -23,8 +25,10 @@ void InGameSceneInstaller::InstallBindings(engine::SceneRegistry& registry) {
     namespace fight = Game::Scripts::QuarryRaiders::FightSystem;
     registry.Bind<CharacterInformationDataContainer>(characterInformationDataContainer.get());
     registry.BindFromHierarchy<fight::TeamBoosterManager>();
+    registry.BindFromHierarchy<Game::Scripts::QuarryRaiders::Level::PlayerMinersManager>();
     registry.BindFromHierarchy<fight::CharacterManager>();
     registry.BindFromHierarchy<Game::Scripts::QuarryRaiders::MultiDamageManager>();
+    registry.BindFromHierarchy<Game::Scripts::QuarryRaiders::TowerController>();
 }
 
 // The main menu's panels and controllers bind here as they are built.
