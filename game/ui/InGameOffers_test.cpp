@@ -9,7 +9,9 @@
 
 #include "engine/Time.h"
 #include "engine/ui/Button.h"
+#include "game/battle/RewardController.h"
 #include "game/battle/TeamBoosterManager.h"
+#include "game/framework/ContentLoader.h"
 #include "game/framework/IInitializable.h"
 #include "game/framework/PrefKeys.h"
 #include "game/framework/data/BoosterDataContainer.h"
@@ -220,4 +222,53 @@ TEST(ShopPanelTest, OpenedOverARunningLevelItPausesOnceAndResumesOnceOnClose) {
     EXPECT_EQ(std::pair(w.pauses, w.resumes), std::pair(1, 1));
     w.Seconds(0.5);
     EXPECT_FALSE(OffersWorld::Shown(shop));
+}
+
+TEST(ShopLayoutTest, EveryShippedShopButtonSellsAProductOfTheProductTable) {
+    engine::Engine world;
+    const auto dir = ::detail::DefaultContentDir();
+    const auto layout = QR::UI::ShippedShopLayout(dir);
+    auto products = IAPDatas::FromJson(::detail::ReadJsonFile(dir / "iap.json"));
+    products->Initialize();
+    ASSERT_FALSE(layout.shopProducts.empty());
+    ASSERT_FALSE(layout.skipTicketProducts.empty());
+    for (const auto* list : {&layout.shopProducts, &layout.skipTicketProducts})
+        for (const auto& p : *list) {
+            const auto* row = products->GetIAPObject(p.type);
+            ASSERT_NE(row, nullptr) << base::EnumName(p.type);
+            EXPECT_FALSE(row->GetProductID().empty()) << base::EnumName(p.type);
+            EXPECT_EQ(p.noAds, row->noAds) << base::EnumName(p.type) << ": the button goes when no-ads is owned";
+        }
+    EXPECT_GT(layout.dailyGiftMinutes, 0);
+}
+
+TEST(ShopPanelTest, TheFirstRunsGiftIsReadyAndAClaimGivesFiftyGemsAndStartsItsCountdown) {
+    OffersWorld w;
+    w.t.registry->rewardController = w.t.Make<QR::RewardController>("Rewards");
+    auto* dot = w.t.Make<QR::UI::MainMenu::ShopDailyIndicator>("ShopDot");
+    dot->Initialize();
+    EXPECT_TRUE(dot->gameObject()->activeSelf());
+
+    w.offers.shop->Appear();
+    w.Seconds(0.5);
+    auto* gift = w.offers.shop->shopDailyFreeItem;
+    ASSERT_TRUE(gift->claimActive);
+    EXPECT_TRUE(gift->claimText->gameObject()->activeSelf());
+    EXPECT_FALSE(gift->timerText->gameObject()->activeSelf());
+    EXPECT_EQ(gift->bgImage->sprite, gift->readySprite);
+
+    ASSERT_TRUE(gift->claimButton->Tap());
+    EXPECT_EQ(w.Prefs().GetInt(PrefKeys::Currency(2)), 50);
+    EXPECT_FALSE(gift->claimActive);
+    EXPECT_FALSE(dot->gameObject()->activeSelf());
+    ASSERT_TRUE(w.standIns.analytics->Last("shop_panel_daily_reward_claimed"));
+    w.Frames(1);
+    EXPECT_TRUE(gift->timerText->gameObject()->activeSelf());
+    EXPECT_EQ(gift->timerText->text, "1g 00s 00d") << "a day to the next gift";
+    gift->claimButton->Tap();
+    EXPECT_EQ(w.Prefs().GetInt(PrefKeys::Currency(2)), 50) << "not ready again";
+
+    w.standIns.clock->Advance(24 * 3600);
+    w.Frames(2);
+    EXPECT_TRUE(gift->claimActive) << "the countdown refreshes the gift when it is over";
 }
