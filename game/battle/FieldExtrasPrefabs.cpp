@@ -58,12 +58,8 @@ FieldExtrasLayout FieldExtrasLayout::FromJson(const Json& doc) {
 }
 
 FieldExtrasLayout ShippedFieldExtrasLayout(const std::filesystem::path& contentDir) {
-    const auto file = contentDir / "field_extras.json";
-    try {
-        return FieldExtrasLayout::FromJson(::detail::ReadJsonFile(file));
-    } catch (const base::Exception& e) {
-        throw base::FormatException("[FieldExtrasPrefabs] " + file.string() + ": " + e.Message());
-    }
+    return ::detail::ReadContentFile(contentDir / "field_extras.json",
+                                     [](const Json& doc) { return FieldExtrasLayout::FromJson(doc); });
 }
 
 FieldExtras BuildFieldExtras(engine::Transform* parent, const FieldExtrasLayout& layout) {

@@ -37,7 +37,7 @@ void SkillManager::AddSkill(SkillType skillType, int, float purchasePrice, bool 
 }
 
 void SkillManager::UseSkill(SkillType skillType) {
-    if (auto* m = MainManager::Instance; m && m->analyticsManager) m->analyticsManager->SkillUsed(skillType);
+    if (auto* analytics = detail::Analytics()) analytics->SkillUsed(skillType);
     switch (skillType) {
         case SkillType::RocketBooster: UseRocketSkill(); return;
         case SkillType::MeteorSkill: UseMeteorSkill(); return;

@@ -281,8 +281,7 @@ void TeamBoosterManager::BoosterUseAction(BoosterType type, std::function<void()
         timer->BoosterTimerStart(seconds, std::move(completedAction));
     else
         StartTimer(seconds, std::move(completedAction));
-    if (MainManager::Instance && MainManager::Instance->analyticsManager)
-        MainManager::Instance->analyticsManager->BoosterUsed(type);
+    if (auto* analytics = detail::Analytics()) analytics->BoosterUsed(type);
 }
 
 void TeamBoosterManager::PlayerBoosterActived(const EventArgsPtr& args) {

@@ -11,10 +11,8 @@
 #include "game/framework/ButtonBinding.h"
 #include "game/framework/DataManager.h"
 #include "game/framework/EventManager.h"
-#include "game/framework/MainManager.h"
 #include "game/framework/PrefKeys.h"
 #include "game/framework/data/BoosterDataContainer.h"
-#include "game/liveops/AdsManager.h"
 #include "game/liveops/AnalyticsManager.h"
 #include "game/liveops/GameLocalizationManager.h"
 #include "game/liveops/RewardedAdsController.h"
@@ -27,16 +25,6 @@ using FightSystem::BoosterType;
 using SDK::Localization::GameLocalizationManager;
 
 namespace {
-
-SDK::AnalyticsManager* Analytics() {
-    auto* m = MainManager::Instance;
-    return m ? m->analyticsManager.Get() : nullptr;
-}
-
-RewardedAdsController* Rewarded() {
-    auto* m = MainManager::Instance;
-    return m && m->adsManager ? m->adsManager->rewardedAdsController.Get() : nullptr;
-}
 
 // One more booster of that type in stock; the booster buttons refresh.
 void AddToStock(BoosterType type) {
@@ -70,7 +58,7 @@ void BoosterPanelBase::OpenPanel(BoosterType boosterType) {
     if (boosterPriceText) boosterPriceText->text = std::to_string(_boosterData->purchaseValue);
     detail::Raise(EventTypes::OnPause);
     Appear();
-    if (auto* analytics = Analytics()) analytics->BoosterBuyPanelOpen(boosterType);
+    if (auto* analytics = detail::Analytics()) analytics->BoosterBuyPanelOpen(boosterType);
 }
 
 void BoosterPanelBase::UpdateText(const std::string& boosterName, const std::string& boosterDescription) {
@@ -97,7 +85,7 @@ void BoosterPanelBase::BuyButtonClick() {
     detail::Raise(EventTypes::CurrencySpent, std::make_shared<CurrencyArgs>(2, price));
     AddToStock(type);
     Close();
-    if (auto* analytics = Analytics()) analytics->BoosterPurchase(type);
+    if (auto* analytics = detail::Analytics()) analytics->BoosterPurchase(type);
 }
 
 void BoosterPanelBase::CloseButtonClick() {
@@ -144,7 +132,7 @@ void BoosterBuyPanelWithRewarded::OpenShop() {
 }
 
 void BoosterBuyPanelWithRewarded::RewardedButtonClick() {
-    auto* rewarded = Rewarded();
+    auto* rewarded = detail::RewardedAds();
     if (!rewarded || !rewarded->IsReady() || _isRewardedWatched) return;
     _isRewardedWatched = true;
     rewarded->ShowRewardedAd([self = engine::Ref<BoosterBuyPanelWithRewarded>(this), type = _boosterType] {

@@ -92,12 +92,8 @@ ShopLayout ShopLayout::FromJson(const nlohmann::ordered_json& doc) {
 }
 
 ShopLayout ShippedShopLayout(const std::filesystem::path& contentDir) {
-    const auto file = contentDir / "shop.json";
-    try {
-        return ShopLayout::FromJson(::detail::ReadJsonFile(file));
-    } catch (const base::Exception& e) {
-        throw base::FormatException("[InGameOffers] " + file.string() + ": " + e.Message());
-    }
+    return ::detail::ReadContentFile(contentDir / "shop.json",
+                                     [](const nlohmann::ordered_json& doc) { return ShopLayout::FromJson(doc); });
 }
 
 MainMenu::ShopPanel* BuildShopPanel(Transform* parent, const ShopLayout& layout, bool mainMenu) {

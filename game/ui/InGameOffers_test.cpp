@@ -79,6 +79,10 @@ struct OffersWorld : Game::Scripts::SDK::fixtures::LiveOpsWorld {
         Bus().InvokeEvent(EventTypes::BoosterUseRequest, std::make_shared<BoosterArgs>(BoosterType::TurretBooster, false));
         Seconds(0.5);
     }
+    QR::UI::BoosterPanelBase* Panel(bool rewarded) {
+        if (rewarded) return offers.boosterBuyPanelWithRewarded;
+        return offers.boosterBuyPanel;
+    }
     static bool Shown(const PanelManager* panel) { return panel->gameObject()->activeSelf(); }
 };
 
@@ -89,10 +93,8 @@ TEST(BoosterBuyPanelTest, ABoosterBoughtForItsPriceGoesIntoTheStockAndTheLevelGo
         SCOPED_TRACE(rewardedPanel ? "rewarded panel" : "plain panel");
         OffersWorld w;
         w.Gems(300);
-        w.Ask(rewardedPanel);
-        QR::UI::BoosterPanelBase* panel = rewardedPanel
-                                              ? static_cast<QR::UI::BoosterPanelBase*>(w.offers.boosterBuyPanelWithRewarded)
-                                              : w.offers.boosterBuyPanel;
+        w.Ask(rewardedPanel);  // the manager opens the panel it chooses
+        auto* panel = w.Panel(rewardedPanel);
         ASSERT_TRUE(OffersWorld::Shown(panel));
         EXPECT_EQ(panel->boosterPriceText->text, "300");
         EXPECT_EQ(engine::Time::timeScale(), 0);
@@ -116,9 +118,7 @@ TEST(BoosterBuyPanelTest, ShortOfGemsTheShopOpensOverThePanelAndOnlyThePanelsClo
         OffersWorld w;
         w.Gems(299);
         w.Ask(rewardedPanel);
-        QR::UI::BoosterPanelBase* panel = rewardedPanel
-                                              ? static_cast<QR::UI::BoosterPanelBase*>(w.offers.boosterBuyPanelWithRewarded)
-                                              : w.offers.boosterBuyPanel;
+        auto* panel = w.Panel(rewardedPanel);
         ASSERT_TRUE(panel->buyButton->Tap());
         w.Seconds(0.5);
         EXPECT_TRUE(OffersWorld::Shown(w.offers.shop));

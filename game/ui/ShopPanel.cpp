@@ -53,8 +53,8 @@ void ShopDailyFreeItem::ClaimButtonClicked() {
         m->rewardController->GiveReward(RewardData({RewardItem(FightSystem::RewardItemType::GemPurple, kGiftGems)}), true);
     DailyTimerUtil::SaveTargetAfterMinutes(PrefKeys::kShopDailyRewardTimer, targetTimeInMinutes);
     Refresh();
-    if (m && m->analyticsManager)
-        m->analyticsManager->SendEventDefault(FightSystem::FirebaseEventType::shop_panel_daily_reward_claimed);
+    if (auto* analytics = detail::Analytics())
+        analytics->SendEventDefault(FightSystem::FirebaseEventType::shop_panel_daily_reward_claimed);
     detail::Raise(EventTypes::UpdateMmIndicator);
 }
 
@@ -80,8 +80,7 @@ void ShopPanel::Initialize() {
 
 void ShopPanel::Appear(const EventArgsPtr& args) {
     PanelManager::Appear(args);
-    if (auto* m = MainManager::Instance; m && m->analyticsManager)
-        m->analyticsManager->SendEventDefault(FightSystem::FirebaseEventType::shop_panel_open);
+    if (auto* analytics = detail::Analytics()) analytics->SendEventDefault(FightSystem::FirebaseEventType::shop_panel_open);
 }
 
 void ShopPanel::OpenWithStopTime() {

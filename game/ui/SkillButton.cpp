@@ -11,11 +11,9 @@
 #include "game/framework/ButtonBinding.h"
 #include "game/framework/DataManager.h"
 #include "game/framework/EventManager.h"
-#include "game/framework/MainManager.h"
 #include "game/framework/PrefKeys.h"
 #include "game/framework/PunchAnim.h"
 #include "game/framework/data/SkillDataContainer.h"
-#include "game/liveops/AdsManager.h"
 #include "game/liveops/GameLocalizationManager.h"
 #include "game/liveops/RewardedAdsController.h"
 #include "game/ui/InGameOfferPanelController.h"
@@ -115,8 +113,7 @@ void SkillButton::PurchaseButtonClick() {
         return;
     }
     if (rewarded) {
-        auto* m = MainManager::Instance;
-        auto* ads = m && m->adsManager ? m->adsManager->rewardedAdsController.Get() : nullptr;
+        auto* ads = detail::RewardedAds();
         if (!ads || !_skillData) return;
         ads->ShowRewardedAd([self = engine::Ref<SkillButton>(this)] {
             if (self) self->UseSkill();
