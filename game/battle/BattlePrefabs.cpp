@@ -9,6 +9,8 @@
 #include "game/battle/CharacterAnimationController.h"
 #include "game/battle/CharacterBase.h"
 #include "game/battle/CharacterManager.h"
+#include "game/battle/CurrencyDropObject.h"
+#include "game/battle/CurrencyMagnet.h"
 #include "game/battle/CharacterStateManager.h"
 #include "game/battle/EnemySpawnCheck.h"
 #include "game/battle/Health.h"
@@ -18,6 +20,7 @@
 #include "base/Log.h"
 #include "game/framework/ContentLoader.h"
 #include "game/framework/GameObjectPoolingManager.h"
+#include "game/framework/PunchAnim.h"
 
 namespace Game::Scripts::QuarryRaiders::FightSystem {
 
@@ -149,12 +152,42 @@ engine::Prefab HitScorePrefab() {
     };
 }
 
+// A coin or gem: a sprite that starts hidden until it is dropped.
+engine::Prefab CurrencyDropPrefab() {
+    return [](engine::GameObject& root) {
+        root.name = "CurrencyDropObject";
+        auto* element = root.AddComponent<GameObjectPoolElement>();
+        element->GameObjectPoolID = GameObjectPoolID::CurrencyDropObject;
+        auto* drop = root.AddComponent<CurrencyDrop::CurrencyDropObject>();
+        drop->gameObjectPoolElement = element;
+        drop->spriteRenderer = root.AddComponent<engine::SpriteRenderer>();
+        drop->spriteRenderer->enabled(false);
+    };
+}
+
+// The collector: the pile's icon with the running sum beside it.
+engine::Prefab CurrencyMagnetPrefab() {
+    return [](engine::GameObject& root) {
+        root.name = "CurrencyMagnet";
+        auto* element = root.AddComponent<GameObjectPoolElement>();
+        element->GameObjectPoolID = GameObjectPoolID::CurrencyMagnet;
+        auto* magnet = root.AddComponent<CurrencyDrop::CurrencyMagnet>();
+        magnet->gameObjectPoolElement = element;
+        magnet->punchAnim = root.AddComponent<PunchAnim>();
+        auto* icon = engine::GameObject::Create("Icon", &root.transform());
+        magnet->currencySprite = icon->AddComponent<engine::SpriteRenderer>();
+        auto* label = engine::GameObject::Create("Sum", &root.transform());
+        label->transform().localPosition({0.6f, 0, 0});
+        magnet->currencyText = label->AddComponent<engine::Text>();
+    };
+}
+
 constexpr GameObjectPoolID kBattlePools[] = {
     GameObjectPoolID::ArrowProjectile, GameObjectPoolID::WizardProjectile, GameObjectPoolID::HitScore,
     GameObjectPoolID::BlueMelee,       GameObjectPoolID::BlueArcher,       GameObjectPoolID::RedMelee,
     GameObjectPoolID::RedArcher,       GameObjectPoolID::RedBoss1,         GameObjectPoolID::TurretProjectile,
     GameObjectPoolID::RedBoss2,        GameObjectPoolID::RedBoss3,         GameObjectPoolID::RedBoss4,
-    GameObjectPoolID::Pet1Projectile};
+    GameObjectPoolID::Pet1Projectile,  GameObjectPoolID::CurrencyDropObject, GameObjectPoolID::CurrencyMagnet};
 
 }  // namespace
 
@@ -173,6 +206,8 @@ engine::Prefab BattlePrefab(GameObjectPoolID id) {
         case GameObjectPoolID::TurretProjectile:
         case GameObjectPoolID::Pet1Projectile: return ProjectilePrefab(id);
         case GameObjectPoolID::HitScore: return HitScorePrefab();
+        case GameObjectPoolID::CurrencyDropObject: return CurrencyDropPrefab();
+        case GameObjectPoolID::CurrencyMagnet: return CurrencyMagnetPrefab();
         default: return {};
     }
 }

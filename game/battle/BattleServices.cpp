@@ -7,6 +7,10 @@
 #include "game/framework/GameObjectPoolingManager.h"
 #include "game/framework/MainManager.h"
 #include "game/framework/ParticlePoolingManager.h"
+#include "engine/Preferences.h"
+#include "game/framework/PrefKeys.h"
+#include "game/framework/data/RcKeyContainer.h"
+#include "game/liveops/RemoteConfigManager.h"
 
 namespace Game::Scripts::QuarryRaiders::detail {
 
@@ -52,6 +56,15 @@ void PlayParticle(ParticlePoolID id, engine::Vector3 position, float scale) {
     } catch (const std::exception& e) {
         base::LogError("[Battle] Particle pool " + std::string(base::EnumName(id)) + " cannot serve: " + e.what());
     }
+}
+
+int SavedLevel() { return engine::PlayerPrefs::GetInt(PrefKeys::kLevel, 0); }
+
+bool RemoteBool(FightSystem::RcKey key, bool defaultValue) {
+    auto* m = MainManager::Instance;
+    auto* data = Data();
+    if (!m || !m->remoteConfigManager || !data || !data->rcKeyContainer) return defaultValue;
+    return m->remoteConfigManager->GetBool(data->rcKeyContainer->GetKey(key), defaultValue);
 }
 
 }  // namespace Game::Scripts::QuarryRaiders::detail

@@ -2,6 +2,7 @@
 
 #include "base/Errors.h"
 #include "base/Log.h"
+#include "game/battle/LevelGeneration.h"
 #include "game/framework/AudioManager.h"
 #include "game/framework/ContentLoader.h"
 #include "game/framework/DataManager.h"
@@ -18,7 +19,8 @@ GameAssets::GameAssets(engine::Engine&)
       audio(ScriptableAudio::Default()),
       objectPools(std::make_shared<ScriptableGameObjectPooling>()),
       particlePools(std::make_shared<ScriptableParticlePooling>()),
-      fillData([](DataManager& data) { detail::FillEmpty(data); }) {}
+      fillData([](DataManager& data) { detail::FillEmpty(data); }),
+      levelGeneration(std::make_shared<Game::Scripts::QuarryRaiders::Level::NewBalanceSystemLevel::LevelGenerationData>()) {}
 
 GameAssets& GameAssets::Current() { return engine::World().Service<GameAssets>(); }
 
@@ -80,6 +82,11 @@ void GameAssets::LoadContent(const std::filesystem::path& dir) {
         }
     }
 
+    using Game::Scripts::QuarryRaiders::Level::NewBalanceSystemLevel::LevelGenerationData;
+    if (const auto file = dir / "level_generation.json"; std::filesystem::exists(file))
+        levelGeneration = LevelGenerationData::FromJson(detail::ReadJsonFile(file));
+    else
+        base::LogError("[ContentLoader] Missing content file: " + file.string());
     fillData = [dir](DataManager& data) { detail::LoadInto(data, dir); };
     _contentDir = dir;
 }

@@ -5,12 +5,14 @@
 
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Widgets.h"
-#include "game/battle/BattlePrefabs.h"
 #include "game/boot/GameAssets.h"
 #include "game/boot/Installers.h"
+#include "game/boot/LevelScene.h"
 #include "game/boot/ManagerTable.h"
 #include "game/boot/StartUp.h"
+#include "game/framework/ButtonClickAndEventCall.h"
 #include "game/framework/DataManager.h"
 #include "game/framework/LevelInitializableCheck.h"
 #include "game/framework/LevelLoader.h"
@@ -87,17 +89,24 @@ void BuildLoaderScene(engine::Scene) {
 void BuildMainMenuScene(engine::Scene) {
     GameObject& root = ContentRoot("MainMenu");
     root.AddComponent<MainMenuSceneInstaller>();
-    // Main-menu panels and controllers go below root.
+    // Main-menu panels and controllers go below root. Until the home panel is
+    // there, one button starts the next level.
+    auto* play = GameObject::Create("PlayButton", &root.transform());
+    play->AddComponent<engine::Image>();
+    auto* button = play->AddComponent<engine::Button>();
+    play->AddComponent<ButtonClickAndEventCall>()->ButtonClickCallEvent = EventTypes::GoToLevelScene;
+    // One press per visit: a second one would start the switch over.
+    button->onClick.Connect([button = engine::Ref<engine::Button>(button)] {
+        if (button) button->interactable = false;
+    });
 }
 
 void BuildLevelScene(engine::Scene) {
-    namespace fight = Game::Scripts::QuarryRaiders::FightSystem;
     GameObject& root = ContentRoot("Level");
     auto* installer = root.AddComponent<InGameSceneInstaller>();
     if (MainManager::Instance && MainManager::Instance->dataManager)
         installer->characterInformationDataContainer = MainManager::Instance->dataManager->characterInformationDataContainer;
-    // Battle, head-up display and level panels go below root.
-    fight::BuildBattlefield(&root.transform(), fight::ShippedLaneLayout(GameAssets::Current().ContentDir()));
+    BuildLevel(root);
 }
 
 void BuildEmptyScene(engine::Scene) { GameObject::Create("SceneUnloader")->AddComponent<SceneUnloader>(); }

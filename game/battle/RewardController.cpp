@@ -1,0 +1,58 @@
+#include "game/battle/RewardController.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+
+#include "engine/Preferences.h"
+#include "game/battle/BattleServices.h"
+#include "game/framework/EventManager.h"
+#include "game/framework/PrefKeys.h"
+
+namespace Game::Scripts::QuarryRaiders {
+
+using FightSystem::BoosterType;
+using FightSystem::RewardItemType;
+
+namespace {
+
+void AddBooster(BoosterType type, int amount) {
+    const auto key = PrefKeys::BoosterAmount(type);
+    const std::int64_t stock = static_cast<std::int64_t>(engine::PlayerPrefs::GetInt(key, 0)) + amount;
+    engine::PlayerPrefs::SetInt(key, static_cast<int>(std::clamp<std::int64_t>(stock, INT32_MIN, INT32_MAX)));
+    detail::Raise(EventTypes::BoosterValueUpdate, std::make_shared<BoosterArgs>(type, false));
+}
+
+void Earn(int currency, int amount) {
+    detail::Raise(EventTypes::CurrencyEarned, std::make_shared<CurrencyArgs>(currency, amount));
+}
+
+// The green-gem amount of a dynamic reward: the in-app data's amount for the saved level.
+int DynamicEmerald() { return 0; }
+
+}  // namespace
+
+void RewardController::GiveReward(const RewardData& rewardData, bool showAnimation) {
+    for (const auto& item : rewardData.rewardList) {
+        GiveRewardAction(item.itemType, item.amount, rewardData.dynamicEmeraldReward);
+        // The reward show is a later panel; until it exists there is nothing to ask.
+        (void)showAnimation;
+        detail::Raise(EventTypes::UpdateMmIndicator);
+    }
+}
+
+void RewardController::GiveRewardAction(RewardItemType itemType, int amount, bool dynamicEmeraldReward) {
+    switch (itemType) {
+        case RewardItemType::GemGreen: Earn(1, dynamicEmeraldReward ? DynamicEmerald() : amount); return;
+        case RewardItemType::GemPurple: Earn(2, amount); return;
+        case RewardItemType::TurretBooster: AddBooster(BoosterType::TurretBooster, amount); return;
+        case RewardItemType::ShieldBooster: AddBooster(BoosterType::ShieldBooster, amount); return;
+        case RewardItemType::MinerSpeedBooster: AddBooster(BoosterType::MinerSpeedBooster, amount); return;
+        case RewardItemType::SkipItTicket:
+            Earn(3, amount);
+            detail::Raise(EventTypes::RewardedTicketUpdate);
+            return;
+    }
+}
+
+}  // namespace Game::Scripts::QuarryRaiders

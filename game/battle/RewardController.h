@@ -1,0 +1,19 @@
+#pragma once
+// Turns a reward row into what the player owns: gems and skip tickets through
+// the currency manager, booster stocks written here. Lives on the manager
+// scene and keeps no state.
+#include "engine/Component.h"
+#include "game/framework/GameEnums.h"
+#include "game/framework/data/DailyRewardDataContainer.h"
+
+namespace Game::Scripts::QuarryRaiders {
+
+class RewardController : public engine::Component {
+public:
+    // Grants every item in order; after each one the reward show is asked for
+    // (when `showAnimation`) and the main menu's indicators are recomputed.
+    void GiveReward(const RewardData& rewardData, bool showAnimation);
+    void GiveRewardAction(FightSystem::RewardItemType itemType, int amount, bool dynamicEmeraldReward);
+};
+
+}  // namespace Game::Scripts::QuarryRaiders
