@@ -28,7 +28,10 @@
 #include "game/battle/TeamBoosterManager.h"
 #include "game/ui/InGamePanelTopArea.h"
 #include "game/ui/InGameTextFeedBackArea.h"
+#include "game/ui/InGameResultPanels.h"
 #include "game/ui/LevelPanels.h"
+#include "game/ui/WaveCardController.h"
+#include "game/ui/WaveCompletedPanel.h"
 #include "platform/remoteconfig/ScriptedRemoteConfigService.h"
 
 namespace {
@@ -93,9 +96,15 @@ protected:
         auto* object = engine::GameObject::Find("PlayButton");
         return object ? object->GetComponent<engine::Button>() : nullptr;
     }
-    engine::Button* Nexts() {
+    // The first dealt wave-end card a player can take without an advertisement.
+    engine::Button* FreeCard() {
         auto* panel = engine::FindObjectOfType<QR::UI::WaveCompletedPanel>(true);
-        return panel ? panel->nextWaveButton : nullptr;
+        if (!panel) return nullptr;
+        for (std::size_t i = 0; i < panel->waveCardControllers.size(); ++i) {
+            const auto& data = panel->waveCardControllers[i]->myBoosterCardData;
+            if (data && !data->rewardedCard) return panel->cardButtons[i];
+        }
+        return nullptr;
     }
     static bool CanTap(engine::Button* button) { return button && button->CanTap(); }
     QR::GameFlowManager& Flow() { return *engine::FindObjectOfType<QR::GameFlowManager>(); }
@@ -145,11 +154,11 @@ TEST_F(LevelSceneTest, AFreshInstallPlaysItsFirstLevelToTheWinAndTheMainMenuPlay
 
     for (int wave = 0; wave < 2; ++wave) {
         ASSERT_TRUE(PlayWave()) << "wave " << wave;
-        auto* next = Nexts();
-        ASSERT_TRUE(StepUntil([&] { return CanTap(next); }, 1));
+        ASSERT_TRUE(StepUntil([&] { return CanTap(FreeCard()); }, 1));
+        world->StepSeconds(0.6);  // a deal takes picks after half a second
         const int nextWaves = Count(E::NextWave);
-        ASSERT_TRUE(next->Tap());
-        EXPECT_EQ(Count(E::NextWave), nextWaves + 1);
+        ASSERT_TRUE(FreeCard()->Tap());
+        ASSERT_TRUE(StepUntil([&] { return Count(E::NextWave) == nextWaves + 1; }, 1));
         if (wave == 0) {
             world->StepSeconds(0.8);
             EXPECT_EQ(banner->feedBackText->text, "Your miners bring in more gold for the rest of the level.");
@@ -161,9 +170,9 @@ TEST_F(LevelSceneTest, AFreshInstallPlaysItsFirstLevelToTheWinAndTheMainMenuPlay
     EXPECT_EQ(engine::PlayerPrefs::GetInt("Level"), 1);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("ThemeLevelCounter"), 1);
     EXPECT_EQ(Flow().totalEnemyKillCount, 6);
-    auto* win = Continue<QR::UI::InGameWinPanel>();
-    ASSERT_TRUE(StepUntil([&] { return CanTap(win); }, 1));
-    ASSERT_TRUE(win->Tap());
+    auto* win = engine::FindObjectOfType<QR::UI::InGameWinPanel>(true);
+    ASSERT_TRUE(StepUntil([&] { return win->continueCanvasGroup->alpha() == 1.0f; }, 4));  // once it can be seen
+    ASSERT_TRUE(win->continueButton->Tap());
     ASSERT_TRUE(StepUntil([&] { return CanTap(Play()); }, 10));
     ASSERT_TRUE(Play()->Tap());
     EXPECT_FALSE(Play()->Tap());  // one press per visit
@@ -187,7 +196,7 @@ TEST_F(LevelSceneTest, AFallenTowerEndsTheLevelOnceAndTheLosePanelLeadsOnToTheLe
     ASSERT_TRUE(StepUntil([&] { return CanTap(lose); }, 0.2f));
     EXPECT_EQ(engine::PlayerPrefs::GetInt("Level"), 0);
     ASSERT_TRUE(lose->Tap());
-    EXPECT_EQ(Count(E::GoToMainMenu), 1);
+    ASSERT_TRUE(StepUntil([&] { return Count(E::GoToMainMenu) == 1; }, 2.2f));
     // The first level is not won yet, so the game goes straight back into it.
     ASSERT_TRUE(StepUntil([&] { return Count(E::LevelStart) == 2; }, 15));
     EXPECT_EQ(Top().healthText->text, "3");

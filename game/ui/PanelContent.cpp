@@ -25,6 +25,16 @@ void ReadReward(const nlohmann::ordered_json& section, const char* name, RewardD
 
 }  // namespace
 
+std::shared_ptr<const engine::SkeletonData> PanelContent::DefaultChestSkeleton() {
+    static const auto data = [] {
+        auto d = std::make_shared<engine::SkeletonData>();
+        d->name = "OfferChest";
+        d->AddAnimation({"ChestFalling", 1.1f, false, {}});
+        return d;
+    }();
+    return data;
+}
+
 PanelContent PanelContent::FromJson(const nlohmann::ordered_json& doc) {
     if (!doc.is_object()) throw base::FormatException("the document is not an object");
     PanelContent c;
@@ -39,6 +49,8 @@ PanelContent PanelContent::FromJson(const nlohmann::ordered_json& doc) {
         const auto& lose = Section(doc, "losePanel");
         ReadReward(lose, "rewardData", c.loseRewardData);
         ReadReward(lose, "rewardData2", c.loseRewardData2);
+        if (auto it = doc.find("chestSkeleton"); it != doc.end() && !it->is_null())
+            c.chestSkeleton = engine::SkeletonData::FromJson(nlohmann::json::parse(it->dump()));
     } catch (const nlohmann::json::exception& e) {
         throw base::FormatException(e.what());
     }

@@ -8,11 +8,17 @@
 namespace Game::Scripts::QuarryRaiders::UI {
 
 struct PanelContent;
+struct LevelPanels;
 namespace MainMenu {
 class RewardShowPanel;
 }
 
 // The overlay under `parent`, with `content.rewardShowSlots` item views and target points.
 MainMenu::RewardShowPanel* BuildRewardShowPanel(engine::Transform* parent, const PanelContent& content);
+
+// The wave-end cards, the chest offer, the ad break, the pause panel, the
+// unlock card and the two result panels under `root`, into `panels`, wired to
+// one another; the level's own managers are handed over by the scene builder.
+void BuildBetweenWaveAndResultPanels(engine::Transform* root, LevelPanels& panels, const PanelContent& content);
 
 }  // namespace Game::Scripts::QuarryRaiders::UI
