@@ -13,6 +13,7 @@
 #include "game/liveops/AdsManager.h"
 #include "game/liveops/RewardedAdsController.h"
 #include "game/liveops/GameLocalizationManager.h"
+#include "game/liveops/RewardedAdsController.h"
 
 namespace Game::Scripts::QuarryRaiders::Level {
 

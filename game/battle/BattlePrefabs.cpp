@@ -53,13 +53,19 @@ engine::Transform* Child(engine::GameObject& parent, const char* name, engine::V
     return &go->transform();
 }
 
+// Names the template after its pool and makes it a member of that pool.
+GameObjectPoolElement* PooledRoot(engine::GameObject& root, GameObjectPoolID id) {
+    root.name = std::string(base::EnumName(id));
+    auto* element = root.AddComponent<GameObjectPoolElement>();
+    element->GameObjectPoolID = id;
+    return element;
+}
+
 template <typename Character, typename Attack>
 engine::Prefab FighterPrefab(GameObjectPoolID id, bool blue, bool boss) {
     return [id, blue, boss](engine::GameObject& root) {
-        root.name = std::string(base::EnumName(id));
+        auto* element = PooledRoot(root, id);
         root.tag = blue ? "BlueTeam" : "RedTeam";
-        auto* element = root.AddComponent<GameObjectPoolElement>();
-        element->GameObjectPoolID = id;
         auto* body = root.AddComponent<engine::Rigidbody>();
         body->isKinematic = true;
         body->drag = 3.0f;  // the lane's friction: throws and knock-backs die out
@@ -119,9 +125,7 @@ engine::Prefab FighterPrefab(GameObjectPoolID id, bool blue, bool boss) {
 
 engine::Prefab ProjectilePrefab(GameObjectPoolID id) {
     return [id](engine::GameObject& root) {
-        root.name = std::string(base::EnumName(id));
-        auto* element = root.AddComponent<GameObjectPoolElement>();
-        element->GameObjectPoolID = id;
+        auto* element = PooledRoot(root, id);
         auto* projectile = root.AddComponent<Projectile::ProjectileBase>();
         projectile->poolElement = element;
         projectile->projectileTransform = Child(root, "Body", {});
@@ -138,9 +142,7 @@ engine::Prefab ProjectilePrefab(GameObjectPoolID id) {
 
 engine::Prefab HitScorePrefab() {
     return [](engine::GameObject& root) {
-        root.name = "HitScore";
-        auto* element = root.AddComponent<GameObjectPoolElement>();
-        element->GameObjectPoolID = GameObjectPoolID::HitScore;
+        auto* element = PooledRoot(root, GameObjectPoolID::HitScore);
         auto* text = root.AddComponent<Hit::HitDamageTextAnimation>();
         text->poolElement = element;
         auto* label = engine::GameObject::Create("Score", &root.transform());
@@ -155,9 +157,7 @@ engine::Prefab HitScorePrefab() {
 // A coin or gem: a sprite that starts hidden until it is dropped.
 engine::Prefab CurrencyDropPrefab() {
     return [](engine::GameObject& root) {
-        root.name = "CurrencyDropObject";
-        auto* element = root.AddComponent<GameObjectPoolElement>();
-        element->GameObjectPoolID = GameObjectPoolID::CurrencyDropObject;
+        auto* element = PooledRoot(root, GameObjectPoolID::CurrencyDropObject);
         auto* drop = root.AddComponent<CurrencyDrop::CurrencyDropObject>();
         drop->gameObjectPoolElement = element;
         drop->spriteRenderer = root.AddComponent<engine::SpriteRenderer>();
@@ -168,9 +168,7 @@ engine::Prefab CurrencyDropPrefab() {
 // The collector: the pile's icon with the running sum beside it.
 engine::Prefab CurrencyMagnetPrefab() {
     return [](engine::GameObject& root) {
-        root.name = "CurrencyMagnet";
-        auto* element = root.AddComponent<GameObjectPoolElement>();
-        element->GameObjectPoolID = GameObjectPoolID::CurrencyMagnet;
+        auto* element = PooledRoot(root, GameObjectPoolID::CurrencyMagnet);
         auto* magnet = root.AddComponent<CurrencyDrop::CurrencyMagnet>();
         magnet->gameObjectPoolElement = element;
         magnet->punchAnim = root.AddComponent<PunchAnim>();
@@ -258,16 +256,17 @@ Battlefield BuildBattlefield(engine::Transform* parent, const LaneLayout& layout
     field.characterManager = cm;
 
     field.teamBoosterManager = managers->AddComponent<TeamBoosterManager>();
-    if (!layout.teamBoostersFile.empty()) {
-        try {
-            auto doc = ::detail::ReadJsonFile(layout.teamBoostersFile);
+    // Like every table: a missing file is logged and leaves the defaults, a
+    // broken one fails the build naming the file.
+    if (!layout.teamBoostersFile.empty() && !std::filesystem::exists(layout.teamBoostersFile)) {
+        base::LogError("[Battlefield] Missing content file, team booster defaults used: " + layout.teamBoostersFile.string());
+    } else if (!layout.teamBoostersFile.empty()) {
+        ::detail::ReadContentFile(layout.teamBoostersFile, [&](const nlohmann::ordered_json& doc) {
             if (auto it = doc.find("blueTeamBoosterData"); it != doc.end())
                 field.teamBoosterManager->blueTeamBoosterData = TeamBoosterData::FromJson(*it);
             if (auto it = doc.find("redTeamBoosterData"); it != doc.end())
                 field.teamBoosterManager->redTeamBoosterData = TeamBoosterData::FromJson(*it);
-        } catch (const std::exception& e) {
-            base::LogError(std::string("[Battlefield] Team booster values not read, defaults used: ") + e.what());
-        }
+        });
     }
     field.teamBoosterManager->InitTest();
     field.projectileManager = managers->AddComponent<ProjectileManager>();

@@ -22,7 +22,9 @@ void CharacterVisual::Initialize() {
 
 void CharacterVisual::CharacterUpdate(const EventArgsPtr&) {
     auto* data = detail::Data();
-    if (!data || !data->characterUpgradeDataContainer || !data->characterCardDataContainer) return;
+    if (!data || !data->characterUpgradeDataContainer || !data->characterCardDataContainer ||
+        !data->onBoardingDataContainer)
+        return;
     const auto& upgrade = data->characterUpgradeDataContainer->GetCharacterUpgradeData(characterType);
     const CharacterCardData* card = data->characterCardDataContainer->GetCharacterCardData(characterType);
     if (!card) return;
@@ -36,7 +38,7 @@ void CharacterVisual::CharacterUpdate(const EventArgsPtr&) {
         skeletonGraphic->SetSlotsToSetupPose();
         skeletonGraphic->Apply();
     }
-    const bool unlocked = detail::SavedLevel() >= card->GetUnlockLevel() &&
+    const bool unlocked = engine::PlayerPrefs::GetInt(PrefKeys::kLevel, 0) >= card->GetUnlockLevel() &&
                           engine::PlayerPrefs::GetInt(PrefKeys::UnlockShowed(characterType), 0) == 1;
     if (skeletonGraphic) skeletonGraphic->gameObject()->SetActive(unlocked || forceOpen);
     if (upgradeVisual)

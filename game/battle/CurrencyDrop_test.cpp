@@ -13,7 +13,7 @@
 #include "game/battle/CurrencyMagnet.h"
 #include "game/battle/testing/FieldTestWorld.h"
 
-using namespace fieldtest;
+using namespace Game::Scripts::QuarryRaiders::fixtures;
 using QR::CurrencyDrop::CurrencyDropObject;
 using QR::CurrencyDrop::CurrencyMagnet;
 
@@ -108,9 +108,9 @@ TEST_F(DropTest, APurpleGemComesWithItsChance) {
 }
 
 TEST_F(DropTest, OnlyRedDeathsDropAndTheyDropAtTheBody) {
-    auto* red = w.manager().EnemyCharacterSpawn(Game::Scripts::QuarryRaiders::FightSystem::fixtures::CharacterType::RedMelee);
+    auto* red = w.manager().EnemyCharacterSpawn(battle::CharacterType::RedMelee);
     red->transform().position({2, 0, 0});
-    auto* blue = w.manager().PlayerCharacterSpawn(Game::Scripts::QuarryRaiders::FightSystem::fixtures::CharacterType::BlueMelee);
+    auto* blue = w.manager().PlayerCharacterSpawn(battle::CharacterType::BlueMelee);
     auto& bus = *w.main->eventManager;
     bus.InvokeEvent(EventTypes::CharacterDie, std::make_shared<CharacterBaseArgs>(blue));
     bus.InvokeEvent(EventTypes::CharacterDie, std::make_shared<IntArgs>(1));

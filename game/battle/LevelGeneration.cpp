@@ -197,8 +197,6 @@ void ReadAsset(const Json& j, const char* key, std::optional<T>& out, F fill) {
     out = std::move(asset);
 }
 
-CharacterType ReadType(const Json& v) { return ::detail::EnumFromJson<CharacterType>(v); }
-
 SingleWaveCreateData ReadSingleWave(const Json& j) {
     SingleWaveCreateData d;
     Read(j, "levelPrefKey", d.levelPrefKey);
@@ -209,7 +207,7 @@ SingleWaveCreateData ReadSingleWave(const Json& j) {
     Read(j, "characterSpawnStartCount", d.characterSpawnStartCount);
     Read(j, "characterSpawnMaxCount", d.characterSpawnMaxCount);
     Read(j, "characterSpawnPerLevelChanges", d.characterSpawnPerLevelChanges);
-    ReplaceRows(j, "bannedCharacters", d.bannedCharacters, ReadType);
+    Read(j, "bannedCharacters", d.bannedCharacters);
     ReplaceRows(j, "characterTypePercents", d.characterTypePercents, [](const Json& r) {
         CharacterTypePercent p;
         Read(r, "characterType", p.characterType);
@@ -243,7 +241,10 @@ std::shared_ptr<LevelGenerationData> LevelGenerationData::FromJson(const Json& j
     });
     ReadAsset(j, "waveLimitData", d->waveLimitData, [](const Json& a, WaveLimitData& limits) {
         ReplaceRows(a, "rules", limits.rules, [](const Json& r) {
-            return WaveLimitRule{r.value("levelLessOrEqual", 0), r.value("waveCount", 0)};
+            WaveLimitRule rule;
+            Read(r, "levelLessOrEqual", rule.levelLessOrEqual);
+            Read(r, "waveCount", rule.waveCount);
+            return rule;
         });
         Read(a, "defaultWaveCount", limits.defaultWaveCount);
     });

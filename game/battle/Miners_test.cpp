@@ -10,8 +10,10 @@
 #include "engine/ui/ParticleBurst.h"
 #include "game/battle/AddMinerButton.h"
 #include "game/battle/testing/FieldTestWorld.h"
+#include "game/liveops/AdsManager.h"
+#include "game/liveops/RewardedAdsController.h"
 
-using namespace fieldtest;
+using namespace Game::Scripts::QuarryRaiders::fixtures;
 using QR::Level::AddMinerButton;
 using QR::Level::PlayerMinerController;
 
@@ -240,8 +242,12 @@ TEST_F(AddMinerButtonTest, ASlotWithoutAPriceStaysHiddenAndIsReportedOnce) {
     EXPECT_EQ(reports, 1);
 }
 
-TEST_F(AddMinerButtonTest, ARewardedButtonSaysFreeAndShowsTheTicketMarkWhileATicketIsHeld) {
+TEST_F(AddMinerButtonTest, ARewardedButtonSaysFreeAndUnlocksItsSlotForASkipTicket) {
+    auto* ads = engine::GameObject::Create("Ads")->AddComponent<AdsManager>();
+    ads->rewardedAdsController = ads->gameObject()->AddComponent<RewardedAdsController>();
+    w.main->adsManager = ads;
     engine::PlayerPrefs::SetInt(PrefKeys::Currency(3), 1);
+    engine::PlayerPrefs::SetInt(PrefKeys::Currency(0), 500);
     auto* button = Button(2, true);
     button->Initialize();
     w.engine.StepFrames(2);
@@ -249,15 +255,16 @@ TEST_F(AddMinerButtonTest, ARewardedButtonSaysFreeAndShowsTheTicketMarkWhileATic
     EXPECT_TRUE(button->skipTicketMark->activeSelf());
     EXPECT_FALSE(button->rewardedAdMark->activeSelf());
 
-    engine::PlayerPrefs::SetInt(PrefKeys::Currency(3), 0);
-    w.main->eventManager->InvokeEvent(EventTypes::RewardedTicketUpdate);
+    // The ticket stands in for the advertisement: spent, and the slot is open.
+    EXPECT_TRUE(button->addMinerButton->Tap());
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(PrefKeys::Currency(3), 0), 0);
+    EXPECT_EQ(w.Gold(), 500) << "no gold for a rewarded slot";
+    ASSERT_EQ(w.miners().activePlayerMinerControllers.size(), 1u);
+    EXPECT_EQ(w.miners().activePlayerMinerControllers[0]->minerID, 2);
+    EXPECT_FALSE(button->gameObject()->activeSelf());
+    // Spending the ticket told every rewarded button to look again.
     EXPECT_FALSE(button->skipTicketMark->activeSelf());
     EXPECT_TRUE(button->rewardedAdMark->activeSelf());
-
-    // The reward itself is the plain purchase, without the gold.
-    button->MinerPurchaseAction();
-    EXPECT_EQ(w.miners().activePlayerMinerControllers.size(), 1u);
-    EXPECT_FALSE(button->gameObject()->activeSelf());
 }
 
 }  // namespace

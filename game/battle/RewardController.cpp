@@ -4,10 +4,14 @@
 #include <cstdint>
 #include <memory>
 
+#include "base/Log.h"
+#include "engine/Math.h"
 #include "engine/Preferences.h"
 #include "game/battle/BattleServices.h"
 #include "game/framework/EventManager.h"
+#include "game/framework/MainManager.h"
 #include "game/framework/PrefKeys.h"
+#include "game/liveops/IAPManager.h"
 
 namespace Game::Scripts::QuarryRaiders {
 
@@ -28,7 +32,14 @@ void Earn(int currency, int amount) {
 }
 
 // The green-gem amount of a dynamic reward: the in-app data's amount for the saved level.
-int DynamicEmerald() { return 0; }
+int DynamicEmerald() {
+    auto* registry = MainManager::Instance;
+    if (!registry || !registry->iapManager || !registry->iapManager->IAPDatas) {
+        base::LogError("[RewardController] No in-app data; a dynamic green-gem reward grants nothing.");
+        return 0;
+    }
+    return engine::Mathf::TruncToInt(registry->iapManager->IAPDatas->GetDynamicEmerald());
+}
 
 }  // namespace
 

@@ -7,33 +7,34 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/anim/SkeletonAnimation.h"
 #include "game/battle/SkeletonTrack.h"
-
-namespace engine {
-class SkeletonAnimation;
-class SkeletonGraphic;
-}  // namespace engine
 
 namespace Game::Scripts::QuarryRaiders {
 
-class SkeletonAnimationController : public engine::Component {
+// What both players share; `Self` names the player in its log lines.
+template <typename Self, typename Skeleton>
+class SkeletonPlayer : public engine::Component {
 public:
-    engine::SkeletonAnimation* skeletonGraphic = nullptr;
+    Skeleton* skeletonGraphic = nullptr;
 
-    virtual void PlayAnimation(const std::string& animationName, bool loop, std::function<void()> callback = {});
+    virtual void PlayAnimation(const std::string& animationName, bool loop, std::function<void()> callback = {}) {
+        _track.Play(skeletonGraphic, animationName, loop, std::move(callback), Self::kLogTag);
+    }
 
 private:
     SkeletonTrack _track;
 };
 
-class SkeletonGraphicAnimationController : public engine::Component {
+class SkeletonAnimationController : public SkeletonPlayer<SkeletonAnimationController, engine::SkeletonAnimation> {
 public:
-    engine::SkeletonGraphic* skeletonGraphic = nullptr;
+    static constexpr const char* kLogTag = "SkeletonAnimationController";
+};
 
-    virtual void PlayAnimation(const std::string& animationName, bool loop, std::function<void()> callback = {});
-
-private:
-    SkeletonTrack _track;
+class SkeletonGraphicAnimationController
+    : public SkeletonPlayer<SkeletonGraphicAnimationController, engine::SkeletonGraphic> {
+public:
+    static constexpr const char* kLogTag = "SkeletonGraphicAnimationController";
 };
 
 }  // namespace Game::Scripts::QuarryRaiders

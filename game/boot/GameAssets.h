@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 
@@ -44,7 +46,13 @@ public:
     // defaults unless content or a fixture is given).
     std::shared_ptr<const Game::Scripts::QuarryRaiders::Level::NewBalanceSystemLevel::LevelGenerationData> levelGeneration;
 
-    // Reads every shipped table under `dir` (see content/).
+    // Objects a pool makes at start-up, at most. Pools grow on demand past their
+    // authored size, so a larger start-up size buys nothing but memory; a table
+    // asking for more (or for a negative size) is refused as broken.
+    static constexpr int kMaxPoolSize = 1000;
+
+    // Reads every shipped table under `dir` (see content/); a table that cannot
+    // be read throws naming its file.
     void LoadContent(const std::filesystem::path& dir);
     // The folder LoadContent read; the shipped content folder before that.
     std::filesystem::path ContentDir() const;
@@ -52,6 +60,8 @@ public:
     static GameAssets& Current();
 
 private:
+    void ReadPools(const nlohmann::ordered_json& pools);
+
     std::filesystem::path _contentDir;
 };
 

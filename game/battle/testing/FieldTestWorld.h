@@ -20,9 +20,10 @@
 #include "game/framework/data/TowerDataContainer.h"
 #include "game/liveops/testing/LocalizationTesting.h"
 
-namespace fieldtest {
+namespace Game::Scripts::QuarryRaiders::fixtures {
 
 namespace QR = Game::Scripts::QuarryRaiders;
+namespace battle = QR::FightSystem::fixtures;
 using QR::FightSystem::GameFlow;
 
 // One beat a second: the mining clip strikes half-way through.
@@ -37,16 +38,16 @@ inline std::shared_ptr<const engine::SkeletonData> FixtureMinerSkeleton() {
     return d;
 }
 
-class FieldTestWorld : public Game::Scripts::QuarryRaiders::FightSystem::fixtures::BattleTestWorld {
+class FieldTestWorld : public battle::BattleTestWorld {
 public:
-    Game::Scripts::SDK::Localization::fixtures::Localization l10n = Game::Scripts::SDK::Localization::fixtures::Install({{"Second", "sec"}, {"FREE", "FREE"}});
+    SDK::Localization::fixtures::Localization l10n = SDK::Localization::fixtures::Install({{"Second", "sec"}, {"FREE", "FREE"}});
     CurrencyManager* currency = nullptr;
     QR::Field field;
     // What GameFlowManager::flow would say; the miners read it.
     GameFlow flow = GameFlow::None;
 
     explicit FieldTestWorld(int minerSlots = 3, float minerDamage = 10) {
-        auto miner = Game::Scripts::QuarryRaiders::FightSystem::fixtures::Row(Game::Scripts::QuarryRaiders::FightSystem::fixtures::CharacterType::Miner1, Game::Scripts::QuarryRaiders::FightSystem::fixtures::Teams::Blue, GameObjectPoolID::BlueMelee);
+        auto miner = battle::Row(battle::CharacterType::Miner1, battle::Teams::Blue, GameObjectPoolID::BlueMelee);
         miner.attackDamage = minerDamage;
         data->characterInformationDataContainer->playerCharacterInformation.push_back(miner);
         data->characterInformationDataContainer->Initialize();
@@ -107,4 +108,4 @@ public:
     }
 };
 
-}  // namespace fieldtest
+}  // namespace Game::Scripts::QuarryRaiders::fixtures

@@ -15,8 +15,7 @@ Wave Wave::FromJson(const nlohmann::ordered_json& j) {
     Read(j, "skillIsFree", w.skillIsFree);
     Read(j, "waveFirsWaitTime", w.waveFirsWaitTime);
     Read(j, "characterSpawnWaitTime", w.characterSpawnWaitTime);
-    ::detail::ReadRows(j, "characterTypes", w.characterTypes,
-                      [](const nlohmann::ordered_json& v) { return ::detail::EnumFromJson<CharacterType>(v); });
+    Read(j, "characterTypes", w.characterTypes);
     return w;
 }
 

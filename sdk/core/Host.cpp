@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/Preferences.h"
 #include "sdk/core/Host.h"
+#include "sdk/core/CoreContext.h"
 
 namespace Tavro::Api::Core {
 
@@ -31,9 +32,8 @@ public:
 
 }  // namespace
 
-IHost& EngineHostInstance() {
-    static EngineHost host;
-    return host;
-}
+IHost& Host::Current() { return CoreContext::Current().Host(); }
+
+std::shared_ptr<IHost> Host::Engine() { return std::make_shared<EngineHost>(); }
 
 }  // namespace Tavro::Api::Core
