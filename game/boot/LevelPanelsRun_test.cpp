@@ -18,9 +18,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ParticleBurst.h"
 #include "engine/ui/Widgets.h"
-#include "game/battle/CharacterBase.h"
-#include "game/battle/CharacterManager.h"
 #include "game/battle/PlayerMinersManager.h"
+#include "game/battle/testing/KillReds.h"
 #include "game/boot/Boot.h"
 #include "game/boot/GameAssets.h"
 #include "game/framework/ContentLoader.h"
@@ -29,6 +28,7 @@
 #include "game/framework/data/BoosterCardDataContainer.h"
 #include "game/framework/data/GeneralEconomyDataContainer.h"
 #include "game/framework/data/LevelListDataContainer.h"
+#include "game/framework/testing/BusRecord.h"
 #include "game/ui/InGameAdsBreakPanel.h"
 #include "game/ui/InGameChestOfferPanel.h"
 #include "game/ui/InGameOfferCardController.h"
@@ -96,22 +96,12 @@ struct PanelsRun {
                                           c.boosterCardType != BoosterCardType::HealthExtra);
             });
         };
-        CurrentBusTrace().onRaise = [this](E type, const EventArgsPtr&) {
-            raised.push_back({type, engine::Time::unscaledTime()});
-        };
+        CurrentBusTrace().onRaise = bus.Observer();
         StartGame();
     }
 
-    int Count(E type) const {
-        int n = 0;
-        for (const auto& r : raised) n += r.type == type;
-        return n;
-    }
-    float Last(E type) const {
-        for (auto it = raised.rbegin(); it != raised.rend(); ++it)
-            if (it->type == type) return it->at;
-        return -1.0f;
-    }
+    int Count(E type) const { return bus.Count(type); }
+    float Last(E type) const { return bus.Last(type); }
     static float Now() { return engine::Time::unscaledTime(); }
     bool StepUntil(const std::function<bool()>& done, float seconds) {
         return world->StepUntil(done, static_cast<int>(seconds * 60));
@@ -127,18 +117,10 @@ struct PanelsRun {
         return object ? object->GetComponent<engine::Button>() : nullptr;
     }
 
-    void KillReds() {
-        auto* characters = QR::FightSystem::CharacterManager::Instance;
-        if (!characters) return;
-        auto reds = characters->spawnedEnemyCharacters;
-        reds.insert(reds.end(), characters->activeEnemyCharacters.begin(), characters->activeEnemyCharacters.end());
-        for (auto* red : reds)
-            if (!red->die) red->OnDie();
-    }
     bool PlayWave() {
         const int stopped = Count(E::WaveStoped);
         return StepUntil([&] {
-            KillReds();
+            QR::FightSystem::fixtures::KillArrivedReds();
             return Count(E::WaveStoped) > stopped;
         }, 30);
     }
@@ -162,21 +144,13 @@ struct PanelsRun {
         ASSERT_EQ(Count(E::BoosterCardAdd), adds + 1);
     }
     std::string LastInterstitialPlacement() {
-        auto e = standIns.analytics->Last("c_Interstital");
-        if (!e) return "none";
-        for (const auto& p : e->parameters)
-            if (p.name == "ad_slot_name") return std::get<std::string>(p.value);
-        return "?";
+        return standIns.analytics->LastText("c_Interstital", "ad_slot_name").value_or("none");
     }
     int Balance(int currency) { return engine::PlayerPrefs::GetInt("Currency" + std::to_string(currency)); }
 
     std::unique_ptr<engine::Engine> world;
     platform::ScriptedStandIns standIns;
-    struct Raise {
-        E type;
-        float at;  // unscaled time
-    };
-    std::vector<Raise> raised;
+    Game::Scripts::Framework::fixtures::BusRecord bus;
 };
 
 constexpr BoosterCardType kPicked = BoosterCardType::DamageExtra;

@@ -25,6 +25,7 @@
 #include "game/framework/MainManager.h"
 #include "game/framework/data/LevelListDataContainer.h"
 #include "game/battle/PlayerCardController.h"
+#include "game/battle/testing/KillReds.h"
 #include "game/battle/TeamBoosterManager.h"
 #include "game/ui/InGamePanelTopArea.h"
 #include "game/ui/InGameTextFeedBackArea.h"
@@ -110,13 +111,7 @@ protected:
     QR::GameFlowManager& Flow() { return *engine::FindObjectOfType<QR::GameFlowManager>(); }
     QR::UI::InGamePanelTopArea& Top() { return *engine::FindObjectOfType<QR::UI::InGamePanelTopArea>(); }
     // Kills the red fighters that have come, as the blue ones would.
-    void KillReds() {
-        auto* characters = QR::FightSystem::CharacterManager::Instance;
-        auto reds = characters->spawnedEnemyCharacters;
-        reds.insert(reds.end(), characters->activeEnemyCharacters.begin(), characters->activeEnemyCharacters.end());
-        for (auto* red : reds)
-            if (!red->die) red->OnDie();
-    }
+    static void KillReds() { QR::FightSystem::fixtures::KillArrivedReds(); }
     bool PlayWave() {
         const int stopped = Count(E::WaveStoped);
         return StepUntil([&] {

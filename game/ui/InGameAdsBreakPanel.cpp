@@ -15,6 +15,7 @@
 #include "game/liveops/IAPDatas.h"
 #include "game/liveops/InterstitialAdsController.h"
 #include "game/ui/IAPUIObject.h"
+#include "game/ui/PanelFaces.h"
 
 namespace Game::Scripts::QuarryRaiders::UI {
 
@@ -22,12 +23,6 @@ namespace {
 
 bool NoAdsOwned() { return engine::PlayerPrefs::GetInt(IAPDatas::NoAdsKey(), 0) == 1; }
 
-void Show(engine::Component* c, bool shown) {
-    if (c) c->gameObject()->SetActive(shown);
-}
-void Show(engine::GameObject* o, bool shown) {
-    if (o) o->SetActive(shown);
-}
 
 
 }  // namespace

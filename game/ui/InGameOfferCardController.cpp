@@ -23,17 +23,16 @@
 #include "game/liveops/GameLocalizationManager.h"
 #include "game/liveops/RewardedAdsController.h"
 #include "game/ui/InGameChestOfferPanel.h"
+#include "game/ui/PanelFaces.h"
 
 namespace Game::Scripts::QuarryRaiders::ChestOffer {
 
 using FightSystem::InGameOfferCardType;
+using UI::Show;
 using FightSystem::PurchaseType;
 
 namespace {
 
-void Show(engine::GameObject* o, bool shown) {
-    if (o) o->SetActive(shown);
-}
 
 int Balance(int currency) { return engine::PlayerPrefs::GetInt(PrefKeys::Currency(currency), 0); }
 
@@ -100,11 +99,7 @@ void InGameOfferCardController::UpdateText(const InGameOfferCardData& inGameOffe
         });
 }
 
-void InGameOfferCardController::ShowRewardedFace() {
-    const bool ticket = Balance(CurrencyManager::kSkipTicket) > 0;
-    Show(rewardedButton, !ticket);
-    Show(rewardedTokenButton, ticket);
-}
+void InGameOfferCardController::ShowRewardedFace() { UI::ShowRewardedFace(rewardedButton, rewardedTokenButton); }
 
 void InGameOfferCardController::RewardedTicketUpdate(const EventArgsPtr&) {
     if (myData && !claimed && cardType == InGameOfferCardType::MinerExtra) ShowRewardedFace();

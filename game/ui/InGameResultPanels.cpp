@@ -30,6 +30,7 @@
 #include "game/liveops/RewardedAdsController.h"
 #include "game/ui/LevelPanels.h"
 #include "game/ui/RewardShowPanel.h"
+#include "game/ui/PanelFaces.h"
 
 namespace Game::Scripts::QuarryRaiders::UI {
 
@@ -57,9 +58,6 @@ int Clamp32(std::int64_t v) {
     return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-void Show(engine::GameObject* o, bool shown) {
-    if (o) o->SetActive(shown);
-}
 
 void Write(engine::Text* text, std::int64_t value) {
     if (text) text->SetText(std::to_string(value));
@@ -92,11 +90,7 @@ void InGameResultPanel::Initialize() {
     RewardedTicketUpdate(nullptr);
 }
 
-void InGameResultPanel::RewardedTicketUpdate(const EventArgsPtr&) {
-    const bool ticket = engine::PlayerPrefs::GetInt(PrefKeys::Currency(CurrencyManager::kSkipTicket), 0) > 0;
-    Show(rewardedTokenObject, ticket);
-    Show(rewardedObject, !ticket);
-}
+void InGameResultPanel::RewardedTicketUpdate(const EventArgsPtr&) { ShowRewardedFace(rewardedObject, rewardedTokenObject); }
 
 void InGameResultPanel::FirstActivation() {
     BindClick<&InGameResultPanel::ContinueButtonClicked>(continueButton, this);

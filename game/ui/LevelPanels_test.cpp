@@ -20,6 +20,7 @@
 #include "game/framework/data/BoosterCardDataContainer.h"
 #include "game/framework/data/InGameOfferCardDataContainer.h"
 #include "game/framework/data/RcKeyContainer.h"
+#include "game/framework/testing/BusRecord.h"
 #include "game/liveops/testing/LiveOpsWorld.h"
 #include "game/ui/IAPUIObject.h"
 #include "game/ui/InGameAdsBreakPanel.h"
@@ -87,11 +88,7 @@ struct PanelsWorld : LiveOpsWorld {
     QR::GameFlowManager* flow = nullptr;
     QR::Level::WaveManager* waves = nullptr;
     QR::FightSystem::TeamBoosterManager* boosters = nullptr;
-    struct Raise {
-        E type;
-        float at;  // unscaled time
-    };
-    std::vector<Raise> raised;
+    Game::Scripts::Framework::fixtures::BusRecord bus;
 
     explicit PanelsWorld(const std::function<void(PanelsWorld&)>& beforeStart = {}) {
         Prefs().SetInt("Level", 5);
@@ -120,7 +117,7 @@ struct PanelsWorld : LiveOpsWorld {
         Bus().InvokeEvent(E::RemoteConfigFetchCompleted);  // the game configurations read the remote documents
         Bus().InvokeEvent(E::LevelLoaded);                 // purchases are granted from here on
         Frames(2);
-        Bus().raiseObserver = [this](E type, const EventArgsPtr&) { raised.push_back({type, engine::Time::unscaledTime()}); };
+        Bus().raiseObserver = bus.Observer();
 
         auto* level = engine::GameObject::Create("Level");
         auto* ui = engine::GameObject::Create("UI", &level->transform());
@@ -156,17 +153,8 @@ struct PanelsWorld : LiveOpsWorld {
         check->LevelInitialized();
     }
 
-    int Count(E type) const {
-        int n = 0;
-        for (const auto& r : raised) n += r.type == type;
-        return n;
-    }
-    // Unscaled time of the last raise of `type` (-1: none).
-    float Last(E type) const {
-        for (auto it = raised.rbegin(); it != raised.rend(); ++it)
-            if (it->type == type) return it->at;
-        return -1.0f;
-    }
+    int Count(E type) const { return bus.Count(type); }
+    float Last(E type) const { return bus.Last(type); }
     static float Now() { return engine::Time::unscaledTime(); }
     void Configure(const std::string& key, const std::string& value) {
         standIns.analytics->Set(key, value);
@@ -176,11 +164,7 @@ struct PanelsWorld : LiveOpsWorld {
     std::size_t Shows(AdKind kind) { return standIns.ads->shows[kind].size(); }
     // The last interstitial placement reported to analytics.
     std::string LastInterstitialPlacement() {
-        auto e = standIns.analytics->Last("c_Interstital");
-        if (!e) return "none";
-        for (const auto& p : e->parameters)
-            if (p.name == "ad_slot_name") return std::get<std::string>(p.value);
-        return "?";
+        return standIns.analytics->LastText("c_Interstital", "ad_slot_name").value_or("none");
     }
 };
 

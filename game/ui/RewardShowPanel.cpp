@@ -13,6 +13,7 @@
 #include "game/framework/PunchAnim.h"
 #include "game/framework/data/SpriteDataContainer.h"
 #include "game/ui/RewardItemUI.h"
+#include "game/ui/PanelFaces.h"
 
 namespace Game::Scripts::QuarryRaiders::UI::MainMenu {
 
@@ -26,9 +27,6 @@ void Play(engine::ParticleBurst* burst) {
     if (burst) burst->Play();
 }
 
-void Show(engine::Component* c, bool shown) {
-    if (c) c->gameObject()->SetActive(shown);
-}
 
 engine::Sprite SpriteOf(RewardItemType type) {
     auto* data = detail::Data();

@@ -12,6 +12,7 @@
 #include "game/framework/PrefKeys.h"
 #include "game/framework/PunchAnim.h"
 #include "game/liveops/GameLocalizationManager.h"
+#include "game/ui/PanelFaces.h"
 
 namespace Game::Scripts::QuarryRaiders::UI {
 
@@ -19,12 +20,6 @@ using SDK::Localization::GameLocalizationManager;
 
 namespace {
 
-void Show(engine::Component* c, bool shown) {
-    if (c) c->gameObject()->SetActive(shown);
-}
-void Show(engine::GameObject* o, bool shown) {
-    if (o) o->SetActive(shown);
-}
 
 void LocalizeInto(engine::Component& owner, engine::Text* text, const std::string& key) {
     if (!text) return;
@@ -33,7 +28,6 @@ void LocalizeInto(engine::Component& owner, engine::Text* text, const std::strin
     });
 }
 
-bool HoldsTicket() { return engine::PlayerPrefs::GetInt(PrefKeys::Currency(CurrencyManager::kSkipTicket), 0) > 0; }
 
 }  // namespace
 
@@ -85,13 +79,9 @@ void WaveCardController::UpdateText(const BoosterCardData& data) {
 
 void WaveCardController::SetToken() {
     if (!myBoosterCardData || !myBoosterCardData->rewardedCard) return;
-    const bool ticket = HoldsTicket();
     if (cardImage)
-        cardImage->sprite = engine::Sprite(ticket ? myBoosterCardData->cardSpriteWithToken : myBoosterCardData->cardSprite);
-    if (addUseObject) {
-        addUseObject->SetActive(ticket);
-        Show(addFreeObject, !ticket);
-    }
+        cardImage->sprite = engine::Sprite(HoldsSkipTicket() ? myBoosterCardData->cardSpriteWithToken : myBoosterCardData->cardSprite);
+    if (addUseObject) ShowRewardedFace(addFreeObject, addUseObject);
 }
 
 void PreviewCardImage::SelectedCard() {

@@ -21,6 +21,7 @@
 #include "game/liveops/RcGameConfigManager.h"
 #include "game/liveops/RewardedAdsController.h"
 #include "game/ui/WaveCardController.h"
+#include "game/ui/PanelFaces.h"
 
 namespace Game::Scripts::QuarryRaiders::UI {
 
@@ -33,9 +34,6 @@ RewardedAdsController* Rewarded() {
     return m && m->adsManager ? m->adsManager->rewardedAdsController.Get() : nullptr;
 }
 
-void Show(engine::GameObject* o, bool shown) {
-    if (o) o->SetActive(shown);
-}
 
 }  // namespace
 
@@ -60,9 +58,7 @@ void WaveCompletedPanel::Initialize() {
 }
 
 void WaveCompletedPanel::RewardedTicketUpdate(const EventArgsPtr&) {
-    const bool ticket = engine::PlayerPrefs::GetInt(PrefKeys::Currency(CurrencyManager::kSkipTicket), 0) > 0;
-    Show(rerollRewardedTicketVisual, ticket);
-    Show(rerollRewardedVisual, !ticket);
+    ShowRewardedFace(rerollRewardedVisual, rerollRewardedTicketVisual);
 }
 
 void WaveCompletedPanel::Appear(const EventArgsPtr& eventArgs) {
