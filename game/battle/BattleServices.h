@@ -38,5 +38,7 @@ int SavedLevel();
 // The remote switch behind `key`, or `defaultValue` when remote configuration
 // or the key's name is not there.
 bool RemoteBool(FightSystem::RcKey key, bool defaultValue);
+// The remote number behind `key`, with the same fallback.
+float RemoteFloat(FightSystem::RcKey key, float defaultValue);
 
 }  // namespace Game::Scripts::QuarryRaiders::detail

@@ -30,15 +30,20 @@
 #include "game/battle/BoosterButton.h"
 #include "game/battle/BoosterTimer.h"
 #include "game/battle/MeteorSkill.h"
+#include "game/battle/testing/KillReds.h"
 #include "game/battle/TeamBoosterManager.h"
 #include "game/battle/TurretController.h"
 #include "game/framework/GameObjectPoolingManager.h"
 #include "game/ui/BoosterBuyPanel.h"
 #include "game/ui/InGamePanelTopArea.h"
 #include "game/ui/InGameTextFeedBackArea.h"
+#include "game/ui/InGameResultPanels.h"
+#include "game/ui/InGameUnlockItemPanel.h"
 #include "game/ui/LevelPanels.h"
 #include "game/ui/ShopPanel.h"
 #include "game/ui/SkillButton.h"
+#include "game/ui/WaveCardController.h"
+#include "game/ui/WaveCompletedPanel.h"
 #include "platform/remoteconfig/ScriptedRemoteConfigService.h"
 
 namespace {
@@ -106,21 +111,21 @@ protected:
         auto* object = engine::GameObject::Find("PlayButton");
         return object ? object->GetComponent<engine::Button>() : nullptr;
     }
-    engine::Button* Nexts() {
+    // The first dealt wave-end card a player can take without an advertisement.
+    engine::Button* FreeCard() {
         auto* panel = engine::FindObjectOfType<QR::UI::WaveCompletedPanel>(true);
-        return panel ? panel->nextWaveButton : nullptr;
+        if (!panel) return nullptr;
+        for (std::size_t i = 0; i < panel->waveCardControllers.size(); ++i) {
+            const auto& data = panel->waveCardControllers[i]->myBoosterCardData;
+            if (data && !data->rewardedCard) return panel->cardButtons[i];
+        }
+        return nullptr;
     }
     static bool CanTap(engine::Button* button) { return button && button->CanTap(); }
     QR::GameFlowManager& Flow() { return *engine::FindObjectOfType<QR::GameFlowManager>(); }
     QR::UI::InGamePanelTopArea& Top() { return *engine::FindObjectOfType<QR::UI::InGamePanelTopArea>(); }
     // Kills the red fighters that have come, as the blue ones would.
-    void KillReds() {
-        auto* characters = QR::FightSystem::CharacterManager::Instance;
-        auto reds = characters->spawnedEnemyCharacters;
-        reds.insert(reds.end(), characters->activeEnemyCharacters.begin(), characters->activeEnemyCharacters.end());
-        for (auto* red : reds)
-            if (!red->die) red->OnDie();
-    }
+    static void KillReds() { QR::FightSystem::fixtures::KillArrivedReds(); }
     bool PlayWave() {
         const int stopped = Count(E::WaveStoped);
         return StepUntil([&] {
@@ -158,11 +163,11 @@ TEST_F(LevelSceneTest, AFreshInstallPlaysItsFirstLevelToTheWinAndTheMainMenuPlay
 
     for (int wave = 0; wave < 2; ++wave) {
         ASSERT_TRUE(PlayWave()) << "wave " << wave;
-        auto* next = Nexts();
-        ASSERT_TRUE(StepUntil([&] { return CanTap(next); }, 1));
+        ASSERT_TRUE(StepUntil([&] { return CanTap(FreeCard()); }, 1));
+        world->StepSeconds(0.6);  // a deal takes picks after half a second
         const int nextWaves = Count(E::NextWave);
-        ASSERT_TRUE(next->Tap());
-        EXPECT_EQ(Count(E::NextWave), nextWaves + 1);
+        ASSERT_TRUE(FreeCard()->Tap());
+        ASSERT_TRUE(StepUntil([&] { return Count(E::NextWave) == nextWaves + 1; }, 1));
         if (wave == 0) {
             world->StepSeconds(0.8);
             EXPECT_EQ(banner->feedBackText->text, "Your miners bring in more gold for the rest of the level.");
@@ -174,9 +179,9 @@ TEST_F(LevelSceneTest, AFreshInstallPlaysItsFirstLevelToTheWinAndTheMainMenuPlay
     EXPECT_EQ(engine::PlayerPrefs::GetInt("Level"), 1);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("ThemeLevelCounter"), 1);
     EXPECT_EQ(Flow().totalEnemyKillCount, 6);
-    auto* win = Continue<QR::UI::InGameWinPanel>();
-    ASSERT_TRUE(StepUntil([&] { return CanTap(win); }, 1));
-    ASSERT_TRUE(win->Tap());
+    auto* win = engine::FindObjectOfType<QR::UI::InGameWinPanel>(true);
+    ASSERT_TRUE(StepUntil([&] { return win->continueCanvasGroup->alpha() == 1.0f; }, 4));  // once it can be seen
+    ASSERT_TRUE(win->continueButton->Tap());
     ASSERT_TRUE(StepUntil([&] { return CanTap(Play()); }, 10));
     ASSERT_TRUE(Play()->Tap());
     EXPECT_FALSE(Play()->Tap());  // one press per visit
@@ -200,7 +205,7 @@ TEST_F(LevelSceneTest, AFallenTowerEndsTheLevelOnceAndTheLosePanelLeadsOnToTheLe
     ASSERT_TRUE(StepUntil([&] { return CanTap(lose); }, 0.2f));
     EXPECT_EQ(engine::PlayerPrefs::GetInt("Level"), 0);
     ASSERT_TRUE(lose->Tap());
-    EXPECT_EQ(Count(E::GoToMainMenu), 1);
+    ASSERT_TRUE(StepUntil([&] { return Count(E::GoToMainMenu) == 1; }, 2.2f));
     // The first level is not won yet, so the game goes straight back into it.
     ASSERT_TRUE(StepUntil([&] { return Count(E::LevelStart) == 2; }, 15));
     EXPECT_EQ(Top().healthText->text, "3");
