@@ -17,6 +17,7 @@
 #include "game/framework/data/BoosterDataContainer.h"
 #include "game/liveops/testing/LiveOpsWorld.h"
 #include "game/ui/BoosterBuyPanel.h"
+#include "game/ui/IAPUIObject.h"
 #include "game/ui/InGameOfferPanelController.h"
 #include "game/ui/InGameOffers.h"
 #include "game/ui/ShopPanel.h"
@@ -222,6 +223,30 @@ TEST(ShopPanelTest, OpenedOverARunningLevelItPausesOnceAndResumesOnceOnClose) {
     EXPECT_EQ(std::pair(w.pauses, w.resumes), std::pair(1, 1));
     w.Seconds(0.5);
     EXPECT_FALSE(OffersWorld::Shown(shop));
+}
+
+// The main menu's navigation bar as the shop sees it.
+class HomeBar : public engine::Component, public QR::UI::MainMenu::IMmNavBar {
+public:
+    int homes = 0;
+    void ActiveHomeButton() override { ++homes; }
+};
+
+TEST(ShopPanelTest, TheMainMenusCopyLeadsHomeThroughTheBarAndLeavesTheLevelsTimeAlone) {
+    OffersWorld w;
+    auto* bar = w.t.Make<HomeBar>("NavBar");
+    auto* menu = engine::GameObject::Create("MainMenu");
+    auto* shop = QR::UI::BuildShopPanel(&menu->transform(), QR::UI::ShippedShopLayout(::detail::DefaultContentDir()), true);
+    EXPECT_FALSE(OffersWorld::Shown(shop));
+    shop->Initialize();
+    shop->Appear();
+    w.Seconds(0.5);
+    ASSERT_TRUE(shop->closeButton->Tap());
+    EXPECT_EQ(bar->homes, 1);
+    EXPECT_EQ(std::pair(w.pauses, w.resumes), std::pair(0, 0));
+    EXPECT_FALSE(w.offers.controller->timePaused);
+    EXPECT_EQ(shop->GetComponentsInChildren<IAPUIObject>(true).size(),
+              QR::UI::ShippedShopLayout(::detail::DefaultContentDir()).shopProducts.size());
 }
 
 TEST(ShopLayoutTest, EveryShippedShopButtonSellsAProductOfTheProductTable) {
