@@ -187,6 +187,18 @@ void ReplaceRows(const Json& j, const char* key, std::vector<T>& out, F row) {
     for (const auto& item : *it) out.push_back(row(item));
 }
 
+// Rules of two fields each, replacing the asset's own.
+template <typename Rule, typename A, typename B>
+void ReadPairs(const Json& j, const char* key, std::vector<Rule>& out, const char* firstKey, A Rule::*first,
+               const char* secondKey, B Rule::*second) {
+    ReplaceRows(j, key, out, [&](const Json& r) {
+        Rule rule;
+        Read(r, firstKey, rule.*first);
+        Read(r, secondKey, rule.*second);
+        return rule;
+    });
+}
+
 // An asset given as an object: a new asset's values with the fields it gives.
 template <typename T, typename F>
 void ReadAsset(const Json& j, const char* key, std::optional<T>& out, F fill) {
@@ -232,20 +244,12 @@ std::shared_ptr<LevelGenerationData> LevelGenerationData::FromJson(const Json& j
     auto d = std::make_shared<LevelGenerationData>();
     Read(j, "bossEnableConditionLevel", d->bossEnableConditionLevel);
     ReadAsset(j, "enemyCharacterUnlockData", d->enemyCharacterUnlockData, [](const Json& a, EnemyCharacterUnlockData& unlocks) {
-        ReplaceRows(a, "unlockRules", unlocks.unlockRules, [](const Json& r) {
-            EnemyCharacterUnlockRule rule;
-            Read(r, "characterType", rule.characterType);
-            Read(r, "unlockLevel", rule.unlockLevel);
-            return rule;
-        });
+        ReadPairs(a, "unlockRules", unlocks.unlockRules, "characterType", &EnemyCharacterUnlockRule::characterType,
+                  "unlockLevel", &EnemyCharacterUnlockRule::unlockLevel);
     });
     ReadAsset(j, "waveLimitData", d->waveLimitData, [](const Json& a, WaveLimitData& limits) {
-        ReplaceRows(a, "rules", limits.rules, [](const Json& r) {
-            WaveLimitRule rule;
-            Read(r, "levelLessOrEqual", rule.levelLessOrEqual);
-            Read(r, "waveCount", rule.waveCount);
-            return rule;
-        });
+        ReadPairs(a, "rules", limits.rules, "levelLessOrEqual", &WaveLimitRule::levelLessOrEqual, "waveCount",
+                  &WaveLimitRule::waveCount);
         Read(a, "defaultWaveCount", limits.defaultWaveCount);
     });
     ReadAsset(j, "bossWaveDataGenerator", d->bossWaveDataGenerator,

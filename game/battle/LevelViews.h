@@ -59,11 +59,4 @@ public:
     virtual bool CheckTutorial() = 0;
 };
 
-// The battle pet: a story can make it join the fight at once.
-class IBattlePet {
-public:
-    virtual ~IBattlePet() = default;
-    virtual void ForceOpen() = 0;
-};
-
 }  // namespace Game::Scripts::QuarryRaiders

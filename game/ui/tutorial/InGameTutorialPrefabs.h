@@ -7,10 +7,12 @@
 
 namespace Game::Scripts::QuarryRaiders {
 class GameFlowManager;
-class IBattlePet;
 class TowerController;
 namespace Level {
 class PlayerMinersManager;
+}
+namespace Pet {
+class PetController;
 }
 namespace FightSystem {
 class PlayerCardController;
@@ -34,7 +36,7 @@ struct InGameTutorialScene {
     FightSystem::TeamBoosterManager* teamBoosterManager = nullptr;
     TowerController* tower = nullptr;
     GameFlowManager* gameFlow = nullptr;
-    IBattlePet* pet = nullptr;  // none until the level has a pet
+    Pet::PetController* pet = nullptr;
 };
 
 // Every row of `content.inGame`, in order, as the manager's tutorial list. A

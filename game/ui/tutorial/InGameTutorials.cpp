@@ -8,7 +8,7 @@
 #include "engine/tween/TransformTweens.h"
 #include "game/battle/BattleServices.h"
 #include "game/battle/GameFlowManager.h"
-#include "game/battle/LevelViews.h"
+#include "game/battle/PetController.h"
 #include "game/battle/PlayerCardController.h"
 #include "game/battle/PlayerMinersManager.h"
 #include "game/battle/TeamBoosterManager.h"

@@ -9,10 +9,12 @@
 
 namespace Game::Scripts::QuarryRaiders {
 class GameFlowManager;
-class IBattlePet;
 class TowerController;
 namespace Level {
 class PlayerMinersManager;
+}
+namespace Pet {
+class PetController;
 }
 namespace FightSystem {
 class PlayerCardController;
@@ -100,7 +102,7 @@ public:
 
     UI::PetTutorialObjectController* petTutorialObjectController = nullptr;
     UI::StoryUI* storyUI = nullptr;
-    IBattlePet* petController = nullptr;
+    Pet::PetController* petController = nullptr;
     TowerController* _towerController = nullptr;
     GameFlowManager* _gameFlowManager = nullptr;
 
