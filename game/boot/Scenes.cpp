@@ -11,6 +11,7 @@
 #include "game/boot/Installers.h"
 #include "game/boot/LevelScene.h"
 #include "game/ui/CharacterSpeakingManager.h"
+#include "game/ui/tutorial/MainMenuTutorialPrefabs.h"
 #include "game/boot/ManagerTable.h"
 #include "game/boot/StartUp.h"
 #include "game/framework/ButtonClickAndEventCall.h"
@@ -118,6 +119,12 @@ void BuildMainMenuScene(engine::Scene) {
     });
     // The characters speak once the popup queue has ended.
     Game::Scripts::QuarryRaiders::BuildCharacterSpeaking(&root.transform());
+    // Last, so its stages are drawn over every panel. The panels bind their
+    // actions as they come; the popup queue asks the overlay for a due tutorial.
+    namespace tutorial = Game::Scripts::QuarryRaiders::Tutorial;
+    auto overlay = tutorial::BuildMainMenuTutorialOverlay(&root.transform());
+    if (const auto& lists = GameAssets::Current().tutorials)
+        tutorial::BuildMainMenuTutorials(overlay, *lists, std::make_shared<tutorial::MainMenuTutorialActions>());
 }
 
 void BuildLevelScene(engine::Scene) {

@@ -51,18 +51,10 @@ UI::PetTutorialObjectController* BuildEgg(Transform* parent, const PetStoryLayou
 
 template <typename T>
 T* MakeTutorial(const InGameTutorialScene& scene, const TutorialRow& row) {
-    auto* object = GameObject::Create(row.tutorialName, scene.tutorials);
-    auto* tutorial = object->AddComponent<T>();
-    tutorial->onBoardingType = row.onBoardingType;
-    tutorial->tutorialName = row.tutorialName;
-    tutorial->reUseAble = row.reUseAble;
+    auto* tutorial = BuildTutorial<T>(scene.tutorials, row);
     tutorial->inGameTutorialManager = scene.manager;
     tutorial->playerMinersManager = scene.minersManager;
     tutorial->inGamePanel = scene.inGamePanel;
-    for (std::size_t i = 0; i < row.stages.size(); ++i)
-        tutorial->tutorialStages.push_back(
-            BuildTutorialStage(&object->transform(), "Stage" + std::to_string(i), row.stages[i]));
-    object->SetActive(false);
     return tutorial;
 }
 
@@ -104,6 +96,9 @@ void BuildInGameTutorials(const InGameTutorialScene& scene, const TutorialConten
             made = t;
             break;
         }
+        default:
+            base::LogError("[InGameTutorials] " + row.tutorialName + " is a main-menu tutorial; not built in a level.");
+            break;
         }
         if (made) scene.manager->tutorials.push_back(made);
     }

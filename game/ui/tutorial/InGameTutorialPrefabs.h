@@ -3,29 +3,10 @@
 // that follows the overlay, with what each one presses or moves in the level.
 #include <vector>
 
+#include "game/ui/tutorial/InGameTutorials.h"
 #include "game/ui/tutorial/TutorialContent.h"
 
-namespace Game::Scripts::QuarryRaiders {
-class GameFlowManager;
-class TowerController;
-namespace Level {
-class PlayerMinersManager;
-}
-namespace Pet {
-class PetController;
-}
-namespace FightSystem {
-class PlayerCardController;
-class TeamBoosterManager;
-}  // namespace FightSystem
-namespace UI {
-class InGamePanel;
-}
-}  // namespace Game::Scripts::QuarryRaiders
-
 namespace Game::Scripts::QuarryRaiders::Tutorial {
-
-class InGameTutorialManager;
 
 struct InGameTutorialScene {
     InGameTutorialManager* manager = nullptr;

@@ -1,6 +1,7 @@
 #include "game/ui/tutorial/TutorialContent.h"
 
 #include "game/framework/data/JsonRead.h"
+#include "game/ui/tutorial/TutorialBase.h"
 
 namespace Game::Scripts::QuarryRaiders::Tutorial {
 
@@ -23,6 +24,7 @@ TutorialRow ReadTutorial(const nlohmann::ordered_json& r) {
     ::detail::Read(r, "reUseAble", row.reUseAble);
     ::detail::ReadEnum(r, "card", row.card);
     ::detail::ReadEnum(r, "booster", row.booster);
+    ::detail::Read(r, "checkLose", row.checkLose);
     ::detail::ReadRows(r, "stages", row.stages, ReadStage);
     return row;
 }
@@ -33,6 +35,7 @@ std::shared_ptr<TutorialContent> TutorialContent::FromJson(const nlohmann::order
     auto made = std::make_shared<TutorialContent>();
     auto& content = *made;
     ::detail::ReadRows(j, "inGame", content.inGame, ReadTutorial);
+    ::detail::ReadRows(j, "mainMenu", content.mainMenu, ReadTutorial);
     if (auto it = j.find("petStory"); it != j.end()) {
         auto& pet = content.petStory;
         ::detail::Read(*it, "eggStart", pet.eggStart);
@@ -42,6 +45,16 @@ std::shared_ptr<TutorialContent> TutorialContent::FromJson(const nlohmann::order
         ::detail::Read(*it, "pages", pet.pages);
     }
     return made;
+}
+
+void ApplyRow(TutorialBase& tutorial, const TutorialRow& row) {
+    tutorial.onBoardingType = row.onBoardingType;
+    tutorial.tutorialName = row.tutorialName;
+    tutorial.reUseAble = row.reUseAble;
+    for (std::size_t i = 0; i < row.stages.size(); ++i)
+        tutorial.tutorialStages.push_back(
+            BuildTutorialStage(&tutorial.transform(), "Stage" + std::to_string(i), row.stages[i]));
+    tutorial.gameObject()->SetActive(false);
 }
 
 }  // namespace Game::Scripts::QuarryRaiders::Tutorial

@@ -47,6 +47,12 @@ std::size_t StagesOf(TutorialKind kind) {
     case TutorialKind::InGameLevel1Tutorial:
     case TutorialKind::InGameUseCharacterTutorial: return 1;
     case TutorialKind::InGamePetTutorial: return 0;
+    case TutorialKind::MainMenuLevel1Tutorial:
+    case TutorialKind::MainMenuLevel4UpgradeTutorial:
+    case TutorialKind::MainMenuPetTutorial: return 3;
+    case TutorialKind::MainMenuShopTutorial:
+    case TutorialKind::MainMenuStatsTutorial:
+    case TutorialKind::MainMenuDailyTutorial: return 2;
     }
     return 0;
 }
@@ -77,11 +83,28 @@ TEST(TutorialContentTest, EveryInLevelTutorialMeetsItsFeatureAtTheLevelItUnlocks
             ASSERT_FALSE(s.pets->petData.empty());
             unlock = s.Level(s.pets->petData.front().onBoardingType);
             break;
+        default:
+            ADD_FAILURE() << "a main-menu tutorial in the level's list";
         }
         EXPECT_EQ(level, unlock);
     }
     EXPECT_EQ(s.tutorials->petStory.pages.size(), 3u);
     for (const auto& page : s.tutorials->petStory.pages) EXPECT_TRUE(s.strings.contains(page)) << page;
+}
+
+TEST(TutorialContentTest, EveryMainMenuTutorialHasItsStagesAndThePetsMeetsTheEgg) {
+    Shipped s;
+    ASSERT_EQ(s.tutorials->mainMenu.size(), 7u);
+    for (const auto& row : s.tutorials->mainMenu) {
+        SCOPED_TRACE(row.tutorialName);
+        EXPECT_GE(s.Level(row.onBoardingType), 0) << "no onboarding row";
+        EXPECT_GE(row.kind, TutorialKind::MainMenuLevel1Tutorial);
+        EXPECT_EQ(row.stages.size(), StagesOf(row.kind));
+        for (const auto& stage : row.stages) EXPECT_TRUE(s.strings.contains(stage.tutorialText)) << stage.tutorialText;
+        if (row.kind == TutorialKind::MainMenuPetTutorial) {
+            EXPECT_EQ(s.Level(row.onBoardingType), s.Level(s.pets->petData.front().onBoardingType));
+        }
+    }
 }
 
 TEST(TutorialContentTest, AnUnknownKindIsABrokenTable) {

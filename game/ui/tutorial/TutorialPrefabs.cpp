@@ -8,6 +8,7 @@
 #include "game/ui/tutorial/MainMenuTutorialManager.h"
 #include "game/ui/tutorial/TutorialBase.h"
 #include "game/ui/tutorial/TutorialPopups.h"
+#include "game/ui/UiPrefabs.h"
 
 namespace Game::Scripts::QuarryRaiders::Tutorial {
 
@@ -16,7 +17,9 @@ namespace {
 using engine::GameObject;
 using engine::Transform;
 
-GameObject* Make(const std::string& name, Transform* parent) { return GameObject::Create(name, parent); }
+using UI::prefab::Make;
+using UI::prefab::MakeButton;
+using UI::prefab::MakePanel;
 
 Transform* Marker(const std::string& name, Transform* parent, engine::Vector3 position) {
     auto* marker = &Make(name, parent)->transform();
@@ -28,22 +31,6 @@ GameObject* MakeImage(const std::string& name, Transform* parent) {
     auto* object = Make(name, parent);
     object->AddComponent<engine::Image>();
     return object;
-}
-
-engine::Button* MakeButton(const std::string& name, Transform* parent) {
-    return MakeImage(name, parent)->AddComponent<engine::Button>();
-}
-
-// A hidden panel object with the canvas group its fades drive.
-template <typename T>
-T* MakePanel(const std::string& name, Transform* parent) {
-    auto* object = Make(name, parent);
-    auto* group = object->AddComponent<engine::CanvasGroup>();
-    group->alpha(0.0f);
-    auto* panel = object->AddComponent<T>();
-    panel->canvasGroup = group;
-    object->SetActive(false);
-    return panel;
 }
 
 template <typename Manager>
