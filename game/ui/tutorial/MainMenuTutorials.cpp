@@ -40,6 +40,18 @@ void MainMenuTutorial::OpenAfter(float seconds, int index, std::function<void()>
     After(seconds, [this, index, press = std::move(press)]() mutable { Open(index, std::move(press)); });
 }
 
+void MainMenuTutorial::OpenThenPress(std::function<void()> MainMenuTutorialActions::*open, float delay,
+                                     std::function<void()> MainMenuTutorialActions::*press) {
+    Open(0, [this, open, delay, press] {
+        Do(open);
+        OpenAfter(delay, 1, [this, press] {
+            Do(press);
+            SetCompleted();
+            QueueEnded();
+        });
+    });
+}
+
 void MainMenuTutorial::QueueEnded() { detail::Raise(EventTypes::MainMenuQueueEnded); }
 
 void MainMenuTutorial::TopUp(int currencyId, int atMost, int value) {
@@ -122,14 +134,7 @@ void MainMenuPetTutorial::TutorialStart() {
 
 void MainMenuShopTutorial::TutorialStart() {
     DeactivateStages();
-    Open(0, [this] {
-        Do(&A::navShop);
-        OpenAfter(0.15f, 1, [this] {
-            Do(&A::claimShopGift);
-            SetCompleted();
-            QueueEnded();
-        });
-    });
+    OpenThenPress(&A::navShop, 0.15f, &A::claimShopGift);
 }
 
 bool MainMenuShopTutorial::CheckOtherCompleted() {
@@ -141,28 +146,14 @@ bool MainMenuShopTutorial::CheckOtherCompleted() {
 void MainMenuStatsTutorial::TutorialStart() {
     DeactivateStages();
     TopUp(kGreen, 99, 100);
-    Open(0, [this] {
-        Do(&A::navStats);
-        OpenAfter(0.3f, 1, [this] {
-            Do(&A::buyTutorialStat);
-            SetCompleted();
-            QueueEnded();
-        });
-    });
+    OpenThenPress(&A::navStats, 0.3f, &A::buyTutorialStat);
 }
 
 // --- Daily reward ------------------------------------------------------------------
 
 void MainMenuDailyTutorial::TutorialStart() {
     DeactivateStages();
-    Open(0, [this] {
-        Do(&A::openDaily);
-        OpenAfter(0.15f, 1, [this] {
-            Do(&A::claimDaily);
-            SetCompleted();
-            QueueEnded();
-        });
-    });
+    OpenThenPress(&A::openDaily, 0.15f, &A::claimDaily);
 }
 
 bool MainMenuDailyTutorial::CheckOtherCompleted() {

@@ -46,6 +46,10 @@ protected:
     void Open(int index, std::function<void()> press);
     // Opens stage `index` after `seconds`.
     void OpenAfter(float seconds, int index, std::function<void()> press);
+    // The two-stage walk: stage 0's press runs `open` (the panel), stage 1 opens
+    // `delay` later and its press runs `press`, completes and ends the queue.
+    void OpenThenPress(std::function<void()> MainMenuTutorialActions::*open, float delay,
+                       std::function<void()> MainMenuTutorialActions::*press);
     static void QueueEnded();
     // Sets `currencyId` to `value` when it is at most `atMost`.
     static void TopUp(int currencyId, int atMost, int value);
