@@ -17,9 +17,13 @@ std::string Parent(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
-// A wave-end card that costs neither an advertisement nor a ticket.
+// One card per deal (picking it ends the panel): one that costs neither an
+// advertisement nor a ticket.
 bool FreeWaveCard(Look& look) {
-    for (const auto* card : look.view.Entries("*/WaveCompletedPanel/Cards/Card*")) {
+    const auto cards = look.view.Entries("*/WaveCompletedPanel/Cards/Card*");
+    for (const auto* card : cards)
+        if (look.PressedWhileShown(card->object->GetComponent<engine::Button>())) return false;
+    for (const auto* card : cards) {
         if (look.view.Has(card->path + "/AdBadge") || look.view.Has(card->path + "/TicketBadge")) continue;
         auto* button = card->object->GetComponent<engine::Button>();
         if (look.Pressable(button)) return look.Press(button);
@@ -60,7 +64,7 @@ Rule AffordableBuysWhen(std::string name, std::string buttonPattern, std::string
                     if (!price || *price > *gold) continue;
                     if (ready && !ready(look.view, entry->path)) continue;
                     auto* button = entry->object->GetComponent<engine::Button>();
-                    if (look.Pressable(button, 0.0)) offers.emplace_back(*price, button);
+                    if (look.Pressable(button, 0.0, true)) offers.emplace_back(*price, button);
                 }
                 std::stable_sort(offers.begin(), offers.end(),
                                  [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -72,10 +76,17 @@ Rule AffordableBuysWhen(std::string name, std::string buttonPattern, std::string
 
 }  // namespace
 
-bool Look::Pressable(const engine::Button* button, double settle) const {
+bool Look::Pressable(const engine::Button* button, double settle, bool again) const {
     if (!button || !button->CanTap()) return false;
     const engine::GameObject& object = *button->gameObject();
+    if (!again && PressedWhileShown(button)) return false;
     return WidgetView::Opaque(object) && view.SecondsShown(object) >= settle;
+}
+
+bool Look::PressedWhileShown(const engine::Button* button) const {
+    if (!button) return false;
+    const auto it = _lastPresses.find(button->GetInstanceID());
+    return it != _lastPresses.end() && it->second >= view.now() - view.SecondsShown(*button->gameObject());
 }
 
 bool Look::Press(engine::Button* button) {
@@ -84,6 +95,7 @@ bool Look::Press(engine::Button* button) {
     for (const auto& entry : view.Objects())
         if (entry.object == button->gameObject()) path = entry.path;
     if (!button->Tap()) return false;
+    _lastPresses[button->GetInstanceID()] = view.now();
     pressed.push_back(std::move(path));
     return true;
 }
@@ -151,7 +163,7 @@ void AutoPlayer::Tick() {
 void AutoPlayer::LookNow() {
     _view.Refresh(engine::Time::unscaledTime());
     if (onLook) onLook(_view);
-    Look look(_view);
+    Look look(_view, _lastPresses);
     for (const Rule& rule : _policy.rules) {
         if (!rule.act(look)) continue;
         ++_presses;

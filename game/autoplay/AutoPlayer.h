@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "game/autoplay/WidgetView.h"
@@ -29,11 +30,16 @@ inline constexpr double kSettleSeconds = 0.55;
 // One look at the game, handed to the rules.
 class Look {
 public:
-    explicit Look(const WidgetView& view) : view(view) {}
+    // `lastPresses`: when each button (by instance id) was last pressed.
+    Look(const WidgetView& view, std::unordered_map<int, double>& lastPresses) : view(view), _lastPresses(lastPresses) {}
     const WidgetView& view;
     // Whether a person would press `button` now: it can be tapped, it and its
-    // panel are fully faded in and have been shown for `settle` seconds.
-    bool Pressable(const engine::Button* button, double settle = kSettleSeconds) const;
+    // panel are fully faded in and have been shown for `settle` seconds, and
+    // - unless `again` - it was not pressed already since it came up (a panel
+    // that fades out after its press is not pressed twice).
+    bool Pressable(const engine::Button* button, double settle = kSettleSeconds, bool again = false) const;
+    // Whether `button` was pressed since it came up this time.
+    bool PressedWhileShown(const engine::Button* button) const;
     // Taps the button; true when the press got through (and ends the look).
     bool Press(engine::Button* button);
     // The pressable buttons on the active objects matching `pattern`.
@@ -41,6 +47,9 @@ public:
     // The gold balance the screen shows, if it shows one.
     std::optional<long long> Gold() const;
     std::vector<std::string> pressed;  // paths pressed in this look
+
+private:
+    std::unordered_map<int, double>& _lastPresses;
 };
 
 struct Rule {
@@ -91,6 +100,7 @@ private:
     double _interval;
     double _nextLook = -1;
     WidgetView _view;
+    std::unordered_map<int, double> _lastPresses;
     int _presses = 0;
 };
 

@@ -128,8 +128,11 @@ TEST_F(AutoPlayScreen, IdleBuysNothingAndContinueWaitsForTheFadeAndASettledPanel
     EXPECT_EQ(miner->tapCount + cheap->tapCount + dear->tapCount, 0);
 
     // A panel shown again starts its wait again.
+    player.LookNow();
+    EXPECT_EQ(resultContinue->tapCount, 1) << "a panel is pressed once while it stays up";
     result->SetActive(false);
     player.LookNow();
+    world.StepSeconds(0.1);
     result->SetActive(true);
     player.LookNow();
     world.StepSeconds(0.3);
