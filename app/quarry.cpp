@@ -224,19 +224,34 @@ public:
     }
 
     void Tick() {
+        if (_lastEnded && _leftLevel) return;  // the run is over: press nothing more
         _player.Tick();
-        if (_watch.levelsEnded() >= _levels && !_lastEnded) _lastEnded = engine::Time::unscaledTime();
+        if (!_lastEnded && _watch.levelsEnded() >= _levels) {
+            _lastEnded = engine::Time::unscaledTime();
+            _lastEndedWall = std::chrono::steady_clock::now();
+        }
+        if (_lastEnded && !autoplay::ReadHud(_player.view())) _leftLevel = true;
     }
-    // The last level's result is in and its panel has had its time on screen.
-    bool Done() const { return _lastEnded && engine::Time::unscaledTime() - *_lastEnded >= kAfterLastResult; }
+    // The last level's result panel has been answered and the level has left
+    // the screen (or its time is up), and the reports sent at its end have had
+    // a moment of wall time to go out, paced or not.
+    bool Done() const {
+        if (!_lastEnded) return false;
+        const bool settled = _leftLevel || engine::Time::unscaledTime() - *_lastEnded >= kAfterLastResult;
+        return settled && std::chrono::steady_clock::now() - _lastEndedWall >= kReportWall;
+    }
+    // Between the end and Done(): nothing left to play.
+    bool Finishing() const { return _lastEnded && _leftLevel; }
 
 private:
-    // Long enough for the result panel's continue to be pressed and the level's reports to go out.
-    static constexpr double kAfterLastResult = 5.0;
+    static constexpr double kAfterLastResult = 10.0;
+    static constexpr std::chrono::milliseconds kReportWall{500};
     autoplay::AutoPlayer _player;
     autoplay::LevelWatch _watch;
     std::int64_t _levels;
     std::optional<double> _lastEnded;
+    std::chrono::steady_clock::time_point _lastEndedWall;
+    bool _leftLevel = false;
 };
 
 int Run(const Options& options) {
@@ -299,7 +314,10 @@ int Run(const Options& options) {
     while (!done()) {
         world.Step();
         ++frames;
-        if (autoPlay) autoPlay->Tick();
+        if (autoPlay) {
+            autoPlay->Tick();
+            if (autoPlay->Finishing() && !options.realtime) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
         if (options.realtime)
             std::this_thread::sleep_until(wallStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                           frameWall * static_cast<double>(frames)));

@@ -93,7 +93,7 @@ bool Look::Press(engine::Button* button) {
     if (!button) return false;
     std::string path;
     for (const auto& entry : view.Objects())
-        if (entry.object == button->gameObject()) path = entry.path;
+        if (entry.object.Get() == button->gameObject()) path = entry.path;
     if (!button->Tap()) return false;
     _lastPresses[button->GetInstanceID()] = view.now();
     pressed.push_back(std::move(path));

@@ -169,6 +169,12 @@ TEST_F(AutoPlayScreen, WatchReportsEachGameSecondAndOneOutcomePerResult) {
     EXPECT_EQ(outcomes[0].level, "Level 4");
     EXPECT_DOUBLE_EQ(outcomes[0].gameSeconds, 3.5);
     EXPECT_EQ(watch.levelsEnded(), 1);
+
+    // A look kept past the objects it saw (the level scene unloads) sees them gone.
+    engine::Destroy(result);
+    world.Step();
+    EXPECT_FALSE(view.Has("*/InGameWinPanel"));
+    EXPECT_EQ(view.TextOf("*/KillCount"), "");
 }
 
 }  // namespace

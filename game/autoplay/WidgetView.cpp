@@ -62,7 +62,7 @@ void Collect(engine::Transform& t, const std::string& parentPath, std::vector<Wi
     engine::GameObject* object = t.gameObject();
     if (!object->activeSelf() || object->IsBeingDestroyed()) return;
     std::string path = parentPath.empty() ? object->name : parentPath + "/" + object->name;
-    out.push_back({object, path});
+    out.push_back({engine::Ref<engine::GameObject>(object), path});
     for (engine::Transform* child : t.children()) Collect(*child, path, out);
 }
 
@@ -76,7 +76,7 @@ void WidgetView::Refresh(double now) {
     std::unordered_map<int, double> since;
     since.reserve(_objects.size());
     for (const auto& entry : _objects) {
-        const int id = entry.object->GetInstanceID();
+        const int id = entry.object->GetInstanceID();  // alive: just collected
         const auto it = _since.find(id);
         since.emplace(id, it == _since.end() ? now : it->second);
     }
@@ -86,19 +86,19 @@ void WidgetView::Refresh(double now) {
 std::vector<const WidgetView::Entry*> WidgetView::Entries(std::string_view pattern) const {
     std::vector<const Entry*> found;
     for (const auto& entry : _objects)
-        if (entry.object->IsAlive() && PathMatches(pattern, entry.path)) found.push_back(&entry);
+        if (entry.object && PathMatches(pattern, entry.path)) found.push_back(&entry);
     return found;
 }
 
 std::vector<engine::GameObject*> WidgetView::FindAll(std::string_view pattern) const {
     std::vector<engine::GameObject*> found;
-    for (const Entry* entry : Entries(pattern)) found.push_back(entry->object);
+    for (const Entry* entry : Entries(pattern)) found.push_back(entry->object.Get());
     return found;
 }
 
 engine::GameObject* WidgetView::Find(std::string_view pattern) const {
     for (const auto& entry : _objects)
-        if (entry.object->IsAlive() && PathMatches(pattern, entry.path)) return entry.object;
+        if (entry.object && PathMatches(pattern, entry.path)) return entry.object.Get();
     return nullptr;
 }
 

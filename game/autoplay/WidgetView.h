@@ -30,13 +30,14 @@ public:
     // clock) dates the objects that appeared since the last look.
     void Refresh(double now);
 
+    // A weak handle: the look may outlive the objects it saw (a scene unloads).
     struct Entry {
-        engine::GameObject* object = nullptr;
+        engine::Ref<engine::GameObject> object;
         std::string path;
     };
     const std::vector<Entry>& Objects() const { return _objects; }
 
-    // Active objects whose path matches, in hierarchy order.
+    // Active objects whose path matches, in hierarchy order (those still alive).
     std::vector<const Entry*> Entries(std::string_view pattern) const;
     std::vector<engine::GameObject*> FindAll(std::string_view pattern) const;
     engine::GameObject* Find(std::string_view pattern) const;
