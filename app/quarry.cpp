@@ -93,6 +93,15 @@ struct Options {
     std::exit(2);
 }
 
+// The option's value as a whole number in [low, high], or the run stops naming it.
+std::int64_t WholeNumber(std::string_view option, const std::string& text, std::int64_t low, std::int64_t high,
+                         const std::string& range) {
+    std::int64_t n = 0;
+    if (!base::TryParseInt64(text, n) || n < low || n > high)
+        Fail(std::string(option) + " needs a whole number " + range + ", not '" + text + "'");
+    return n;
+}
+
 Options ParseArgs(int argc, char** argv) {
     Options o;
     std::vector<std::string_view> args(argv + 1, argv + argc);
@@ -113,10 +122,7 @@ Options ParseArgs(int argc, char** argv) {
         } else if (a == "--language") {
             o.language = value();
         } else if (a == "--frames") {
-            auto text = value();
-            std::int64_t n = 0;
-            if (!base::TryParseInt64(text, n) || n < 0) Fail("--frames needs a whole number >= 0, not '" + text + "'");
-            o.frames = n;
+            o.frames = WholeNumber(a, value(), 0, INT64_MAX, ">= 0");
         } else if (a == "--seconds") {
             auto text = value();
             double s = 0;
@@ -132,16 +138,9 @@ Options ParseArgs(int argc, char** argv) {
                 Fail("unknown --autoplay policy '" + *o.autoplay + "' (policies: " + names + ")");
             }
         } else if (a == "--levels") {
-            auto text = value();
-            std::int64_t n = 0;
-            if (!base::TryParseInt64(text, n) || n < 1) Fail("--levels needs a whole number >= 1, not '" + text + "'");
-            o.levels = n;
+            o.levels = WholeNumber(a, value(), 1, INT64_MAX, ">= 1");
         } else if (a == "--seed") {
-            auto text = value();
-            std::int64_t n = 0;
-            if (!base::TryParseInt64(text, n) || n < 0 || n > 0xFFFFFFFFLL)
-                Fail("--seed needs a whole number from 0 to 4294967295, not '" + text + "'");
-            o.seed = static_cast<std::uint32_t>(n);
+            o.seed = static_cast<std::uint32_t>(WholeNumber(a, value(), 0, 0xFFFFFFFFLL, "from 0 to 4294967295"));
         } else if (a == "--realtime") {
             o.realtime = true;
         } else if (a == "--trace") {

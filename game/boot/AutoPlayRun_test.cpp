@@ -29,6 +29,7 @@
 #include "game/framework/DataManager.h"
 #include "game/framework/MainManager.h"
 #include "game/framework/data/LevelListDataContainer.h"
+#include "game/framework/testing/RedFootmenLevel.h"
 #include "game/liveops/GameLocalizationManager.h"
 #include "platform/localization/ScriptedLocalizationPackage.h"
 #include "platform/remoteconfig/ScriptedRemoteConfigService.h"
@@ -71,17 +72,7 @@ protected:
         auto fill = assets.fillData;
         assets.fillData = [fill](DataManager& data) {
             fill(data);
-            auto level = std::make_shared<QR::Level::LevelData>();
-            for (int reds : kRedsPerWave) {
-                QR::Level::Wave sub;
-                sub.waveFirsWaitTime = 1.0f;
-                sub.characterSpawnWaitTime = 1.5f;
-                sub.characterTypes.assign(static_cast<std::size_t>(reds), CharacterType::RedMelee);
-                level->waves.push_back(QR::Level::WaveData{{sub}});
-            }
-            data.levelListDataContainer->testLevelMode = true;
-            data.levelListDataContainer->targetTestLevel = 1;
-            data.levelListDataContainer->testLevelData = level;
+            Game::Scripts::Framework::fixtures::UseRedFootmenLevel(data, kRedsPerWave, {1.0f, 1.5f}, 1);
         };
         CurrentBusTrace().onRaise = [this](E type, const EventArgsPtr& args) {
             Happening h{Happening::Raise, type};
