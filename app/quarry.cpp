@@ -76,7 +76,7 @@ struct Options {
                  "  --frames N         stop after N frames\n"
                  "  --seconds S        stop after S seconds of unscaled engine time\n"
                  "  --realtime         pace frames to the wall clock (default: as fast as possible)\n"
-                 "  --trace            also print every bus event and scene load/unload\n"
+                 "  --trace            also print every bus event, scene load/unload and auto-player press\n"
                  "  --settings FILE    JSON settings file (QUARRY_* environment variables override it)\n"
                  "  --content-dir DIR  authored tables (default: the source tree's content/)\n"
                  "  --language CODE    select this language at start, as the language panel would (and keep it)\n"
@@ -205,7 +205,11 @@ private:
 // second of a level and an outcome line per level, on standard output.
 class AutoPlay {
 public:
-    AutoPlay(autoplay::Policy policy, std::int64_t levels) : _player(std::move(policy)), _levels(levels) {
+    AutoPlay(autoplay::Policy policy, std::int64_t levels, bool trace) : _player(std::move(policy)), _levels(levels) {
+        if (trace)
+            _player.onPress = [](const std::string& rule, const std::string& path) {
+                TraceLine("press " + path + " (" + rule + ")");
+            };
         _player.onLook = [this](const autoplay::WidgetView& view) { _watch.Observe(view, engine::Time::time()); };
         _watch.onSecond = [](const autoplay::HudTexts& hud, double) {
             std::cout << base::Format("[autoplay] t={0:0} | {1} | {2} | enemies {3} | health {4} | gold {5} {6}",
@@ -295,7 +299,7 @@ int Run(const Options& options) {
     if (options.language) boot::SelectLanguage(*options.language);
 
     std::optional<AutoPlay> autoPlay;
-    if (options.autoplay) autoPlay.emplace(*autoplay::MakePolicy(*options.autoplay), options.levels);
+    if (options.autoplay) autoPlay.emplace(*autoplay::MakePolicy(*options.autoplay), options.levels, options.trace);
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);

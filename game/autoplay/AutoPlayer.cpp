@@ -41,6 +41,16 @@ bool FreeChestCard(Look& look) {
     return false;
 }
 
+// Declines an offer, unless the panel already offers to go on (a card was taken).
+bool NoThanks(Look& look) {
+    for (const auto* entry : look.view.Entries("*/NoThanksButton")) {
+        if (look.view.Has(Parent(entry->path) + "/ContinueButton")) continue;
+        auto* button = entry->object->GetComponent<engine::Button>();
+        if (look.Pressable(button)) return look.Press(button);
+    }
+    return false;
+}
+
 // A spawn card is ready once its recharge ring has emptied.
 bool SpawnCardCharged(const WidgetView& view, const std::string& buttonPath) {
     const std::string card = Parent(Parent(buttonPath));  // Card*/ActiveButton/BuyButton
@@ -132,7 +142,7 @@ std::vector<Rule> ProgressRules() {
         PressShown("continue", {"*/ContinueButton"}),
         {"free wave card", FreeWaveCard},
         {"free chest card", FreeChestCard},
-        PressShown("no thanks", {"*/NoThanksButton"}),
+        {"no thanks", NoThanks},
         // The ad break's offer is never taken: a purchase would leave the break waiting on the store.
         PressShown("play", {"*/PlayButton"}),
     };
