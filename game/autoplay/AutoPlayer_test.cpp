@@ -143,6 +143,43 @@ TEST_F(AutoPlayScreen, IdleBuysNothingAndContinueWaitsForTheFadeAndASettledPanel
     EXPECT_EQ(resultContinue->tapCount, 2);
 }
 
+TEST_F(AutoPlayScreen, AnOfferGivesItsFreeCardThenIsDeclinedUnlessItOffersToGoOn) {
+    auto* panel = Make("InGameChestOfferPanel", &Find("Level")->transform());
+    auto* cardsObject = Make("Cards", &panel->transform());
+    std::vector<engine::Button*> offers;
+    for (const char* face : {"GemFace", "FreeFace", "RewardedFace"}) {
+        auto* card = Make("OfferCard" + std::to_string(offers.size()), &cardsObject->transform());
+        Make(face, &card->transform());
+        offers.push_back(ButtonOn(card));
+    }
+    auto* noThanks = ButtonOn(Make("NoThanksButton", &panel->transform()));
+    auto* goOn = Make("ContinueButton", &panel->transform());
+    auto* goOnButton = ButtonOn(goOn);
+    goOn->SetActive(false);
+    auto player = Player("idle");
+    player.LookNow();
+    world.StepSeconds(0.6);
+    for (int look = 0; look < 3; ++look) player.LookNow();
+    EXPECT_EQ(presses, (std::vector<std::string>{"free chest card: Level/InGameChestOfferPanel/Cards/OfferCard1",
+                                                 "no thanks: Level/InGameChestOfferPanel/NoThanksButton"}));
+    EXPECT_EQ(offers[0]->tapCount + offers[2]->tapCount, 0) << "gems and advertisements are not the player's to spend";
+
+    // Every card claimed: the panel goes on by itself, so it is not declined.
+    noThanks->tapCount = 0;
+    goOn->SetActive(true);
+    panel->SetActive(false);
+    player.LookNow();
+    world.StepSeconds(0.1);
+    panel->SetActive(true);
+    Make("Claimed", &offers[1]->transform());
+    player.LookNow();
+    world.StepSeconds(0.6);
+    player.LookNow();
+    player.LookNow();
+    EXPECT_EQ(goOnButton->tapCount, 1);
+    EXPECT_EQ(noThanks->tapCount, 0);
+}
+
 TEST_F(AutoPlayScreen, WatchReportsEachGameSecondAndOneOutcomePerResult) {
     auto* top = Make("TopArea", &hud->transform());
     Text(Make("LevelText", &top->transform()), "Level 4");
