@@ -39,7 +39,6 @@ namespace {
 using namespace Game::Scripts::Framework::Boot;
 namespace QR = Game::Scripts::QuarryRaiders;
 namespace AP = Game::AutoPlay;
-using QR::FightSystem::CharacterType;
 using QR::FightSystem::Teams;
 using E = EventTypes;
 
