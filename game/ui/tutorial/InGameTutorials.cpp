@@ -34,6 +34,13 @@ void InGameTutorial::ShowSettingsButton() const {
 
 void InGameTutorial::SetTimeScale(float scale) { engine::Time::timeScale(scale); }
 
+void InGameTutorial::BuyCard(FightSystem::PlayerCardController* card, int stage) {
+    SetTimeScale(1.0f);
+    if (card) card->PurchaseClick();
+    CloseStage(*inGameTutorialManager, stage);
+    ShowSettingsButton();
+}
+
 // --- First level --------------------------------------------------------------
 
 void InGameLevel0Tutorial::TutorialStart() {
@@ -58,12 +65,7 @@ void InGameLevel0Tutorial::Stage1Open() {
     SetTimeScale(0.0f);
 }
 
-void InGameLevel0Tutorial::Stage1ButtonClick() {
-    SetTimeScale(1.0f);
-    if (playerCardController) playerCardController->PurchaseClick();
-    CloseStage(*inGameTutorialManager, 1);
-    ShowSettingsButton();
-}
+void InGameLevel0Tutorial::Stage1ButtonClick() { BuyCard(playerCardController, 1); }
 
 // --- Booster ------------------------------------------------------------------
 
@@ -113,10 +115,7 @@ void InGameUseCharacterTutorial::Stage0Open() {
 }
 
 void InGameUseCharacterTutorial::Stage0ButtonClick() {
-    SetTimeScale(1.0f);
-    if (playerCardController) playerCardController->PurchaseClick();
-    CloseStage(*inGameTutorialManager, 0);
-    ShowSettingsButton();
+    BuyCard(playerCardController, 0);
     SetCompleted();
 }
 

@@ -43,6 +43,9 @@ protected:
     void ShowSettingsButton() const;
     static void SetGold(int value) { SetBalance(0, value); }
     static void SetTimeScale(float scale);
+    // A card stage's press: the battle goes on, the card buys and spawns its
+    // fighter (the gold set at the stage's opening pays for it), the stage closes.
+    void BuyCard(FightSystem::PlayerCardController* card, int stage);
 };
 
 // The first level: buy a miner, then a fighter card. Stores no completion, so a
