@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "base/Errors.h"
+#include "base/Json.h"
 #include "base/Format.h"
 
 namespace TavroApiClient {
@@ -58,11 +59,13 @@ std::string TokenData::ToJson() const {
 TokenData TokenData::FromJson(const std::string& json) {
     nlohmann::json value;
     try {
-        value = nlohmann::json::parse(json);
-    } catch (const nlohmann::json::parse_error& e) {
+        value = base::ParseJson<nlohmann::json>(json);
+    } catch (const base::JsonDepthException&) {
+        throw base::FormatException("Token data nests deeper than " + std::to_string(base::kJsonMaxDepth) + " levels.");
+    } catch (const base::FormatException&) {
         // The parser's own message quotes the text it last read, which here is
-        // part of a token: say only where the file broke.
-        throw base::FormatException("Token data is not valid JSON (at byte " + std::to_string(e.byte) + ").");
+        // part of a token: say nothing of the content.
+        throw base::FormatException("Token data is not valid JSON.");
     }
     TokenData data;
     if (value.is_null()) return data;
@@ -91,7 +94,7 @@ std::optional<nlohmann::json> DecodeJwtPayload(const std::string& token) {
     auto signature = DecodeBase64Url(view.substr(second + 1));
     if (!header || !payload || !signature || header->empty() || payload->empty()) return std::nullopt;
     try {
-        auto claims = nlohmann::json::parse(*payload);
+        auto claims = base::ParseJson<nlohmann::json>(*payload);
         if (!claims.is_object()) return std::nullopt;
         return claims;
     } catch (const std::exception&) {
