@@ -200,15 +200,15 @@ TEST(GameFlowTest, ADueTutorialTakesOverTheStartOfPlay) {
 
 TEST(GameFlowTest, TheChestOfferFollowsTheChestWaveAtSavedLevelTwo) {
     LevelTestWorld w(SimpleLevel(4), 2);
-    auto* chestObject = engine::GameObject::Create("Chest");
     w.flow->inGameOfferChestAnimationController =
-        chestObject->AddComponent<QR::ChestOffer::InGameOfferChestAnimationController>();
+        QR::ChestOffer::BuildOfferChest(nullptr, std::make_shared<engine::SkeletonData>());
     w.Start();
     w.engine.StepSeconds(0.6);
     ASSERT_EQ(w.waves->waveTypes.size(), 4u);
     EXPECT_EQ(w.waves->waveTypes[2], QR::FightSystem::WaveType::ChestOffer);
     for (int wave = 0; wave < 3; ++wave) {
         ASSERT_TRUE(w.KillNextReds(1));
+        if (wave == 2) w.engine.StepSeconds(2.0);  // the chest falls and bursts first
         EXPECT_EQ(w.chest.opened, wave == 2 ? 1 : 0) << "wave " << wave;
         EXPECT_EQ(LevelTestWorld::Shown(w.waveCompleted), wave != 2) << "wave " << wave;
         w.waveCompleted->gameObject()->SetActive(false);

@@ -46,8 +46,8 @@ int DynamicEmerald() {
 void RewardController::GiveReward(const RewardData& rewardData, bool showAnimation) {
     for (const auto& item : rewardData.rewardList) {
         GiveRewardAction(item.itemType, item.amount, rewardData.dynamicEmeraldReward);
-        // The reward show is a later panel; until it exists there is nothing to ask.
-        (void)showAnimation;
+        // Asked once per item: the show drops the requests that come while it runs.
+        if (showAnimation && showReward) showReward(rewardData);
         detail::Raise(EventTypes::UpdateMmIndicator);
     }
 }

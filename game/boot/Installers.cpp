@@ -9,7 +9,12 @@
 #include "game/battle/TowerController.h"
 #include "game/battle/WaveManager.h"
 #include "game/ui/InGamePanel.h"
+#include "game/ui/InGameAdsBreakPanel.h"
+#include "game/ui/InGameChestOfferPanel.h"
+#include "game/ui/InGameResultPanels.h"
+#include "game/ui/InGameUnlockItemPanel.h"
 #include "game/ui/LevelPanels.h"
+#include "game/ui/WaveCompletedPanel.h"
 #include "game/framework/data/CharacterInformationDataContainer.h"
 
 engine::SceneRegistry* GlobalContainer::Container = nullptr;

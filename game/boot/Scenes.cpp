@@ -21,7 +21,11 @@
 #include "game/framework/MenuManager.h"
 #include "game/framework/SceneUnloader.h"
 #include "game/liveops/IAPManager.h"
+#include "game/battle/RewardController.h"
+#include "game/ui/PanelContent.h"
+#include "game/ui/PanelPrefabs.h"
 #include "game/ui/ProgressWaitPanel.h"
+#include "game/ui/RewardShowPanel.h"
 
 namespace Game::Scripts::Framework::Boot {
 
@@ -51,6 +55,8 @@ ProgressWaitPanel* BuildMenu() {
     waitObject->AddComponent<engine::CanvasGroup>();
     auto* wait = waitObject->AddComponent<ProgressWaitPanel>();
     waitObject->SetActive(false);
+    Game::Scripts::QuarryRaiders::UI::BuildRewardShowPanel(
+        &menuObject->transform(), Game::Scripts::QuarryRaiders::UI::ShippedPanelContent(GameAssets::Current().ContentDir()));
     // Manager-scene user interface of later parts goes below menuObject.
     return wait;
 }
@@ -78,6 +84,10 @@ void BuildManagerScene(engine::Scene) {
     for (const auto& [row, component] : made)
         if (row->slot) row->slot(*registry, *component);
     if (registry->iapManager) registry->iapManager->progressWaitPanel = waitPanel;
+    if (registry->rewardController)
+        registry->rewardController->showReward = [](const RewardData& reward) {
+            if (auto* show = Game::Scripts::QuarryRaiders::UI::MainMenu::RewardShowPanel::Instance) show->RewardAnimStart(reward);
+        };
     registry->startUpSequence = std::make_shared<TableStartUp>();
 }
 

@@ -19,6 +19,8 @@
 #include "game/ui/InGamePanelTopArea.h"
 #include "game/ui/InGameTextFeedBackArea.h"
 #include "game/ui/LevelPanels.h"
+#include "game/ui/PanelPrefabs.h"
+#include "game/ui/UiPrefabs.h"
 #include "game/ui/WaveInfoProgressController.h"
 
 namespace Game::Scripts::QuarryRaiders::UI {
@@ -28,29 +30,7 @@ namespace {
 using engine::GameObject;
 using engine::Transform;
 
-GameObject* Make(const std::string& name, Transform* parent) { return GameObject::Create(name, parent); }
-
-engine::Text* MakeText(const std::string& name, Transform* parent) {
-    return Make(name, parent)->AddComponent<engine::Text>();
-}
-
-// A panel object: hidden, with the canvas group its fades drive.
-template <typename T>
-T* MakePanel(const std::string& name, Transform* parent) {
-    auto* object = Make(name, parent);
-    auto* group = object->AddComponent<engine::CanvasGroup>();
-    group->alpha(0.0f);
-    auto* panel = object->AddComponent<T>();
-    panel->canvasGroup = group;
-    object->SetActive(false);
-    return panel;
-}
-
-engine::Button* MakeButton(const std::string& name, Transform* parent) {
-    auto* object = Make(name, parent);
-    object->AddComponent<engine::Image>();
-    return object->AddComponent<engine::Button>();
-}
+using namespace prefab;
 
 // The top bar's tower-hit effect: one short clip.
 std::shared_ptr<const engine::SkeletonData> HitEffectSkeleton() {
@@ -156,7 +136,7 @@ FightSystem::PlayerCardController* BuildCard(Transform* parent, FightSystem::Cha
 }
 
 void BuildHud(Transform* parent, std::span<const FightSystem::CharacterType> cardTypes, InGameHud& hud);
-void BuildPanels(Transform* root, LevelPanels& panels);
+void BuildPanels(Transform* root, LevelPanels& panels, const PanelContent& content);
 
 }  // namespace
 
@@ -170,11 +150,11 @@ InGameHud BuildInGameHud(Transform* parent, std::span<const FightSystem::Charact
     return hud;
 }
 
-LevelPanels BuildLevelPanels(Transform* parent) {
+LevelPanels BuildLevelPanels(Transform* parent, const PanelContent& content) {
     LevelPanels panels;
     engine::Instantiate([&](GameObject& root) {
         root.name = "LevelPanels";
-        BuildPanels(&root.transform(), panels);
+        BuildPanels(&root.transform(), panels, content);
     }, parent);
     return panels;
 }
@@ -224,18 +204,8 @@ void BuildHud(Transform* parent, std::span<const FightSystem::CharacterType> car
     MakeText("AlertText", &hud.bossAlert->transform());
 }
 
-void BuildPanels(Transform* root, LevelPanels& panels) {
-    panels.waveCompleted = MakePanel<WaveCompletedPanel>("WaveCompletedPanel", root);
-    panels.waveCompleted->nextWaveButton = MakeButton("ContinueButton", &panels.waveCompleted->transform());
-    panels.chestOffer = MakePanel<InGameChestOfferPanel>("InGameChestOfferPanel", root);
-    panels.chestOffer->continueButton = MakeButton("ContinueButton", &panels.chestOffer->transform());
-    panels.adsBreak = MakePanel<InGameAdsBreakPanel>("InGameAdsBreakPanel", root);
-    panels.unlockItem = MakePanel<InGameUnlockItemPanel>("InGameUnlockItemPanel", root);
-    panels.unlockItem->continueButton = MakeButton("ContinueButton", &panels.unlockItem->transform());
-    panels.win = MakePanel<InGameWinPanel>("InGameWinPanel", root);
-    panels.win->continueButton = MakeButton("ContinueButton", &panels.win->transform());
-    panels.lose = MakePanel<InGameLosePanel>("InGameLosePanel", root);
-    panels.lose->continueButton = MakeButton("ContinueButton", &panels.lose->transform());
+void BuildPanels(Transform* root, LevelPanels& panels, const PanelContent& content) {
+    BuildBetweenWaveAndResultPanels(root, panels, content);
     panels.offerController = Make("InGameOfferPanelController", root)->AddComponent<InGameOfferPanelController>();
     panels.tutorialManager = Make("InGameTutorialManager", root)->AddComponent<Tutorial::InGameTutorialManager>();
 }

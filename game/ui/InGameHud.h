@@ -29,6 +29,8 @@ class InGameAdsBreakPanel;
 class InGameWinPanel;
 class InGameLosePanel;
 class InGameUnlockItemPanel;
+class InGamePausedGame;
+struct PanelContent;
 class InGameOfferPanelController;
 namespace InGame {
 class WaveInfoProgressController;
@@ -58,11 +60,13 @@ struct LevelPanels {
     InGameWinPanel* win = nullptr;
     InGameLosePanel* lose = nullptr;
     InGameUnlockItemPanel* unlockItem = nullptr;
+    InGamePausedGame* pausedGame = nullptr;  // nothing opens it yet
     InGameOfferPanelController* offerController = nullptr;
     Tutorial::InGameTutorialManager* tutorialManager = nullptr;
 };
 
-// The panels under `parent`, each hidden until the flow opens it.
-LevelPanels BuildLevelPanels(engine::Transform* parent);
+// The panels under `parent`, each hidden until the flow opens it; the result
+// panels' reward shows come from `content`.
+LevelPanels BuildLevelPanels(engine::Transform* parent, const PanelContent& content);
 
 }  // namespace Game::Scripts::QuarryRaiders::UI

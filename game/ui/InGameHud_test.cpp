@@ -18,7 +18,9 @@
 #include "game/liveops/testing/LocalizationTesting.h"
 #include "game/ui/InGamePanel.h"
 #include "game/ui/InGamePanelTopArea.h"
+#include "game/ui/InGameResultPanels.h"
 #include "game/ui/LevelPanels.h"
+#include "game/ui/PanelContent.h"
 #include "game/ui/WaveInfoProgressController.h"
 
 using namespace Game::Scripts::QuarryRaiders;
@@ -164,7 +166,7 @@ TEST_F(HudTest, ASecondBossAlertRestartsTheWaitAndTheBossMusicStartsOnce) {
 
 TEST_F(HudTest, AfterTheTowerFellNoControlOfTheDisplayCanBeUsed) {
     Start();
-    auto panels = UI::BuildLevelPanels(nullptr);
+    auto panels = UI::BuildLevelPanels(nullptr, UI::PanelContent{});
     panels.lose->Initialize();
     auto* buy = hud.cards[0]->buyButton;
     EXPECT_TRUE(buy->CanTap());

@@ -17,6 +17,7 @@
 #include "game/battle/SkillManager.h"
 #include "game/battle/WaveManager.h"
 #include "game/battle/testing/BattleTestWorld.h"
+#include "game/battle/testing/KillReds.h"
 #include "game/framework/AudioManager.h"
 #include "game/framework/CurrencyManager.h"
 #include "game/framework/PanelManager.h"
@@ -209,17 +210,7 @@ public:
     }
 
     // Kills every red fighter now on the field, as a blue blow would.
-    int KillReds() {
-        auto reds = manager().spawnedEnemyCharacters;
-        reds.insert(reds.end(), manager().activeEnemyCharacters.begin(), manager().activeEnemyCharacters.end());
-        int killed = 0;
-        for (auto* red : reds)
-            if (!red->die) {
-                red->OnDie();
-                ++killed;
-            }
-        return killed;
-    }
+    int KillReds() { return FightSystem::fixtures::KillArrivedReds(&manager()); }
     // Steps until `n` red fighters have come and kills them as they come.
     bool KillNextReds(int n, float seconds = 30) {
         int killed = 0;
