@@ -5,9 +5,9 @@
 #include <charconv>
 #include <cstdint>
 #include <random>
-#include <typeinfo>
 
 #include "sdk/client/namespaces/BProfileApi.h"
+#include "sdk/testing/JsonOutcome.h"
 
 using namespace Tavro::Runtime;
 
@@ -231,16 +231,6 @@ private:
     bool _clean;
 };
 
-// What reading gives, as text that can be compared: the value written back, or the error.
-template <typename Read>
-std::string Outcome(Read read) {
-    try {
-        return "value " + read();
-    } catch (const std::exception& e) {
-        return std::string("error ") + typeid(e).name() + ": " + e.what();
-    }
-}
-
 }  // namespace
 
 TEST(StreamingReader, DecidesEveryBodyAsReadingTheParsedDocument) {
@@ -251,8 +241,8 @@ TEST(StreamingReader, DecidesEveryBodyAsReadingTheParsedDocument) {
         BodyMaker maker(seed, seed % 2 == 0);
         const std::string body = maker.Body();
         for (const auto* settings : {&keepNulls, &skipNulls}) {
-            auto streamed = Outcome([&] { return SerializeJson(DeserializeJson<Root>(body, *settings)); });
-            auto held = Outcome([&] { return SerializeJson(JsonTraits<Root>::Read(ParseJson(body), *settings)); });
+            auto streamed = Tavro::Testing::StreamedOutcome<Root>(body, *settings);
+            auto held = Tavro::Testing::ParsedDocumentOutcome<Root>(body, *settings);
             ASSERT_EQ(streamed, held) << "seed " << seed << ": " << body;
             (streamed.starts_with("value") ? values : errors) += 1;
         }
@@ -282,7 +272,7 @@ TEST(StreamingReader, IntegersFromFloatsOnlyWhenWholeAndInRange) {
         {R"({"small":4294967295.0,"level":1})", "1"},
     };
     for (const auto& c : cases) {
-        auto outcome = Outcome([&] { return std::to_string(DeserializeJson<Root>(c.body).Level); });
+        auto outcome = Tavro::Testing::OutcomeOf([&] { return std::to_string(DeserializeJson<Root>(c.body).Level); });
         if (std::string(c.outcome) == "error") {
             EXPECT_TRUE(outcome.find("JsonException") != std::string::npos) << c.body << " gave " << outcome;
         } else {
