@@ -119,7 +119,7 @@ TEST_F(StorageFixture, TokenFileEdgeCases) {
     EXPECT_FALSE(tokens.IsAuthenticated());
     ASSERT_EQ(logger->lines.size(), 1u);
     EXPECT_EQ(logger->lines[0].text.rfind("Failed to deserialize token data: ", 0), 0u);
-    EXPECT_EQ(logger->lines[0].text.find("secretpart"), std::string::npos) << logger->lines[0].text;
+    EXPECT_EQ(logger->lines[0].text, "Failed to deserialize token data: Token data is not valid JSON (at line 1, column 31).");
 
     // Nested far past what any walk of the value could take: refused while it is parsed.
     logger->lines.clear();

@@ -62,10 +62,14 @@ TokenData TokenData::FromJson(const std::string& json) {
         value = base::ParseJson<nlohmann::json>(json);
     } catch (const base::JsonDepthException&) {
         throw base::FormatException("Token data nests deeper than " + std::to_string(base::kJsonMaxDepth) + " levels.");
-    } catch (const base::FormatException&) {
+    } catch (const base::FormatException& e) {
         // The parser's own message quotes the text it last read, which here is
-        // part of a token: say nothing of the content.
-        throw base::FormatException("Token data is not valid JSON.");
+        // part of a token: say only where the file broke.
+        const std::string message = e.Message();
+        const auto at = message.find("at line ");
+        const auto end = at == std::string::npos ? at : message.find(':', at);
+        const std::string where = end == std::string::npos ? "" : " (" + message.substr(at, end - at) + ")";
+        throw base::FormatException("Token data is not valid JSON" + where + ".");
     }
     TokenData data;
     if (value.is_null()) return data;
