@@ -1,9 +1,18 @@
-// Cost of the frame loop itself: an empty world, and one with 1000
-// components whose Update does a little work.
+// Cost of the frame loop itself: an empty world, one with 1000 components
+// whose Update does a little work, and the runner's world at rest once its
+// first level is up (the pools' stock waiting inactive).
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/SceneManager.h"
+#include "game/battle/BattlePrefabs.h"
+#include "game/framework/GameAssets.h"
+#include "game/framework/MainManager.h"
+#include "game/framework/Scenes.h"
+#include "platform/remoteconfig/ScriptedRemoteConfigService.h"
 
 namespace {
 
@@ -34,5 +43,26 @@ void BM_FrameWithUpdatingComponents(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_FrameWithUpdatingComponents)->Arg(1000);
+
+// The runner's start: shipped content, the manager scene with its pools, then
+// the first level; measured once the start-up has settled.
+void BM_RunnerIdleFrame(benchmark::State& state) {
+    engine::Engine world;
+    platform::remoteconfig::SetDefaultService(std::make_shared<platform::remoteconfig::ScriptedRemoteConfigService>());
+    auto& assets = GameAssets::Current();
+    assets.LoadContent(QUARRY_CONTENT_DIR);
+    Game::Scripts::QuarryRaiders::FightSystem::RegisterBattlePrefabs(assets);
+    GameScenes::RegisterGameScenes(world);
+    bool levelUp = false;
+    CurrentBusTrace().onRaise = [&](EventTypes type, const EventArgsPtr&) { levelUp |= type == EventTypes::LevelLoaded; };
+    engine::SceneManager::LoadSceneAsync(GameScenes::kManagerScene, engine::LoadSceneMode::Single);
+    world.StepUntil([&] { return levelUp; }, 60 * 30);
+    world.StepSeconds(5.0);
+    CurrentBusTrace().onRaise = nullptr;
+    for (auto _ : state) world.Step();
+    state.counters["levelUp"] = levelUp ? 1 : 0;
+    platform::remoteconfig::SetDefaultService(nullptr);
+}
+BENCHMARK(BM_RunnerIdleFrame);
 
 }  // namespace
