@@ -49,9 +49,11 @@ bool Node::Dead() {
     return false;
 }
 
+// The caller holds the node for the whole call (the manager's list, the
+// enclosing sequence or a handle copy), and Fire holds it around callbacks, so
+// a step takes no reference of its own.
 void Node::Goto(std::int64_t pos) {
     if (Dead()) return;
-    auto keep = shared_from_this();
     const bool forward = pos >= position;
     position = pos;
     if (pos < delay) {
@@ -191,7 +193,7 @@ void SequenceNode::GotoChildren(std::int64_t seqPos) {
             }
             continue;
         }
-        auto child = item.node;
+        Node* child = item.node.get();  // a started sequence never drops its items
         if (child->killed) continue;
         std::int64_t childPos = seqPos - item.at;
         if (childPos < 0 && !child->started) continue;
@@ -283,8 +285,12 @@ void TweenManager::Add(std::shared_ptr<Node> node) {
 }
 
 void TweenManager::Advance(std::int64_t gameDelta, std::int64_t unscaledDelta, std::int64_t frame) {
-    auto snapshot = _roots;
-    for (auto& node : snapshot) {
+    // No node leaves the list while it is walked (Purge waits), and tweens made
+    // meanwhile are appended past `count`: the list needs no copy.
+    _advancing = true;
+    const std::size_t count = _roots.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Node* node = _roots[i].get();
         if (node->killed || node->nested || node->paused || node->completed) continue;
         if (node->createdFrame >= frame) continue;  // starts counting next frame
         const std::int64_t dt = node->clock == Clock::Game ? gameDelta : unscaledDelta;
@@ -299,10 +305,12 @@ void TweenManager::Advance(std::int64_t gameDelta, std::int64_t unscaledDelta, s
             node->MarkDead();
         }
     }
+    _advancing = false;
     Purge();
 }
 
 void TweenManager::Purge() {
+    if (_advancing) return;
     std::erase_if(_roots, [](const std::shared_ptr<Node>& n) { return n->killed || n->nested; });
 }
 

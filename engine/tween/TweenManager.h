@@ -42,6 +42,7 @@ private:
     std::int64_t _lastGame = 0;
     std::int64_t _lastUnscaled = 0;
     std::vector<std::shared_ptr<tween_detail::Node>> _roots;
+    bool _advancing = false;
 };
 
 }  // namespace engine
