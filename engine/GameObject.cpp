@@ -149,13 +149,15 @@ bool FiniteNonZero(Vector3 v) { return Finite(v) && v.x != 0.0f && v.y != 0.0f &
 // result the arithmetic gives: for a finite point it only adds signed zeros to
 // each coordinate, which leaves a non-zero coordinate as it is and, once the
 // +0 position is added, turns a zero into +0.
-Vector3 Transform::ToParent(Vector3 p) const {
+// The walks are written out in one function each (forced inline) so the point
+// stays in registers from level to level.
+[[gnu::always_inline]] inline Vector3 Transform::ToParent(Vector3 p) const {
     if (_localIdentity && Finite(p)) return {p.x + 0.0f, p.y + 0.0f, p.z + 0.0f};
     return _localPosition + _localRotation * Vector3::Scale(_localScale, p);
 }
 
 // The way back leaves a zero coordinate with a sign that takes the arithmetic to know.
-Vector3 Transform::FromParent(Vector3 p) const {
+[[gnu::always_inline]] inline Vector3 Transform::FromParent(Vector3 p) const {
     if (_localIdentity && FiniteNonZero(p)) return p;
     Vector3 v = Quaternion::Inverse(_localRotation) * (p - _localPosition);
     auto div = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
@@ -196,7 +198,9 @@ void Transform::UpdateWorld() const {
     if (_parent) {
         _worldRotation = _parent->rotation() * _localRotation;
         _worldScale = Vector3::Scale(_parent->lossyScale(), _localScale);
-        _worldPosition = _parent->TransformPoint(_localPosition);
+        Vector3 p = _localPosition;
+        for (const Transform* t = _parent; t; t = t->_parent) p = t->ToParent(p);
+        _worldPosition = p;
     } else {
         _worldRotation = _localRotation;
         _worldScale = _localScale;

@@ -20,6 +20,7 @@ std::int64_t ToMicros(float seconds) {
 
 namespace {
 std::int64_t LoopsLength(std::int64_t duration, int loops) {
+    if (loops == 1) return duration > kForever ? kForever : duration;  // the usual case, without a division
     if (duration > 0 && loops > 0 && duration > kForever / loops) return kForever;
     return duration * loops;
 }
@@ -74,13 +75,15 @@ void Node::Goto(std::int64_t pos) {
         loopIndex = n < 0 ? 0 : n - 1;
         inLoop = 0;
         finished = n >= 0;
-    } else if (n < 0) {
-        loopIndex = static_cast<int>(std::min<std::int64_t>(local / duration, 1 << 30));
-        inLoop = local % duration;
-    } else if (local >= LoopsLength(duration, n)) {
+    } else if (n >= 0 && local >= LoopsLength(duration, n)) {
         loopIndex = n - 1;
         inLoop = duration;
         finished = true;
+    } else if (local < duration) {
+        inLoop = local;  // inside the first loop: no division
+    } else if (n < 0) {
+        loopIndex = static_cast<int>(std::min<std::int64_t>(local / duration, 1 << 30));
+        inLoop = local % duration;
     } else {
         loopIndex = static_cast<int>(local / duration);
         inLoop = local % duration;
@@ -184,6 +187,10 @@ void SequenceNode::Recompute() {
 void SequenceNode::GotoChildren(std::int64_t seqPos) {
     const bool forward = seqPos >= lastSeqPos;
     lastSeqPos = seqPos;
+    // The children live apart from the sequence: ask for all of them at once
+    // rather than waiting on each in turn.
+    for (auto& item : items)
+        if (item.node) __builtin_prefetch(item.node.get());
     for (size_t i = 0; i < items.size(); ++i) {
         Item& item = items[i];
         if (!item.node) {
@@ -197,9 +204,10 @@ void SequenceNode::GotoChildren(std::int64_t seqPos) {
         if (child->killed) continue;
         std::int64_t childPos = seqPos - item.at;
         if (childPos < 0 && !child->started) continue;
-        childPos = std::clamp<std::int64_t>(childPos, 0, child->FullDuration());
+        const std::int64_t length = child->FullDuration();
+        childPos = std::clamp<std::int64_t>(childPos, 0, length);
         // A finished child is left alone, so whatever changed its value since stays changed.
-        if (child->completed && childPos >= child->FullDuration()) continue;
+        if (child->completed && childPos >= length) continue;
         child->Goto(childPos);
         if (killed) return;
     }
@@ -289,24 +297,43 @@ void TweenManager::Advance(std::int64_t gameDelta, std::int64_t unscaledDelta, s
     // meanwhile are appended past `count`: the list needs no copy.
     _advancing = true;
     const std::size_t count = _roots.size();
+    _keep.assign(count, 1);
+    constexpr std::size_t kAhead = 4;  // nodes are asked for ahead of their turn, so their fetches overlap
+    for (std::size_t i = 0; i < std::min(count, kAhead); ++i) __builtin_prefetch(_roots[i].get());
     for (std::size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) __builtin_prefetch(_roots[i + kAhead].get());
         Node* node = _roots[i].get();
-        if (node->killed || node->nested || node->paused || node->completed) continue;
-        if (node->createdFrame >= frame) continue;  // starts counting next frame
-        const std::int64_t dt = node->clock == Clock::Game ? gameDelta : unscaledDelta;
-        if (dt <= 0) continue;
-        try {
-            node->Goto(std::min(tween_detail::kForever, node->position + dt));
-            if (node->completed && node->autoKill) node->KillNow(false);
-        } catch (...) {
-            // One failing setter or callback must not stop the other tweens of the frame.
-            base::LogError("[Tween] A tween step failed and the tween was stopped: " +
-                           base::DescribeException(std::current_exception()));
-            node->MarkDead();
-        }
+        auto step = [&] {
+            if (node->killed || node->nested || node->paused || node->completed) return;
+            if (node->createdFrame >= frame) return;  // starts counting next frame
+            const std::int64_t dt = node->clock == Clock::Game ? gameDelta : unscaledDelta;
+            if (dt <= 0) return;
+            try {
+                node->Goto(std::min(tween_detail::kForever, node->position + dt));
+                if (node->completed && node->autoKill) node->KillNow(false);
+            } catch (...) {
+                // One failing setter or callback must not stop the other tweens of the frame.
+                base::LogError("[Tween] A tween step failed and the tween was stopped: " +
+                               base::DescribeException(std::current_exception()));
+                node->MarkDead();
+            }
+        };
+        step();
+        // Noted while the node is at hand, so dropping the finished ones needs no second pass over them.
+        if (node->killed || node->nested) _keep[i] = 0;
     }
+    // One killed meanwhile by a later tween's callback goes with the next frame's pass.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        if (_keep[i]) {
+            if (kept != i) std::swap(_roots[kept], _roots[i]);
+            ++kept;
+        }
+    // Released once the list is whole again: a released node's captures may start tweens.
+    for (std::size_t i = kept; i < count; ++i) _dropped.push_back(std::move(_roots[i]));
+    _roots.erase(_roots.begin() + static_cast<std::ptrdiff_t>(kept), _roots.begin() + static_cast<std::ptrdiff_t>(count));
     _advancing = false;
-    Purge();
+    _dropped.clear();
 }
 
 void TweenManager::Purge() {
@@ -540,9 +567,7 @@ Tween Tweens::To(std::function<Quaternion()> getter, std::function<void(Quaterni
 }
 
 Tween Tweens::Virtual(float from, float to, float duration, std::function<void(float)> setter) {
-    return tween_detail::MakeValueTween<float>(
-        nullptr, std::move(setter), [from, to](const float&, float e, int loop) { return from + (to - from) * (e + loop); },
-        duration);
+    return tween_detail::MakeLerpTween<float>(nullptr, std::move(setter), from, to, duration);
 }
 
 Tween Tweens::DelayedCall(float delay, std::function<void()> fn, Clock clock) {
