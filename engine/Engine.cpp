@@ -222,6 +222,11 @@ void Engine::RemovePhaseHook(PhaseHookId id) {
 }
 
 void* Engine::FindService(std::type_index key) const {
+    // The same type's name is one string in the whole program unless it comes from
+    // two shared libraries, so the names' addresses settle almost every look-up
+    // without comparing the text of every other service's name.
+    for (auto& [k, p] : _state->services)
+        if (k.name() == key.name()) return p.get();
     for (auto& [k, p] : _state->services)
         if (k == key) return p.get();
     return nullptr;

@@ -142,24 +142,35 @@ void Transform::DetachChildren() {
 namespace {
 bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool FiniteNonZero(Vector3 v) { return Finite(v) && v.x != 0.0f && v.y != 0.0f && v.z != 0.0f; }
+bool IdentityBits(Quaternion q) {
+    return std::bit_cast<std::uint32_t>(q.x) == 0 && std::bit_cast<std::uint32_t>(q.y) == 0 &&
+           std::bit_cast<std::uint32_t>(q.z) == 0 && std::bit_cast<std::uint32_t>(q.w) == 0x3f800000u;
+}
 }  // namespace
 
-// A level that neither moves, turns nor scales (a grouping object such as a
-// pool's parent) is passed through without the arithmetic, with exactly the
-// result the arithmetic gives: for a finite point it only adds signed zeros to
-// each coordinate, which leaves a non-zero coordinate as it is and, once the
-// +0 position is added, turns a zero into +0.
+// A level that does not turn or scale (a fighter, a grouping object such as a
+// pool's parent) is passed without the rotation, with exactly the result the
+// full arithmetic gives: turning by the identity only adds signed zeros to each
+// coordinate, which leaves a non-zero coordinate as it is, so the result is
+// the plain sum wherever a coordinate of the point or of the position is not
+// zero (and +0 at the origin, where adding the +0 position settles the sign).
+// Where the sign of a zero would take the arithmetic to know, it is done.
 // The walks are written out in one function each (forced inline) so the point
 // stays in registers from level to level.
 [[gnu::always_inline]] inline Vector3 Transform::ToParent(Vector3 p) const {
-    if (_localIdentity && Finite(p)) return {p.x + 0.0f, p.y + 0.0f, p.z + 0.0f};
+    if (_localTranslationOnly && Finite(p)) {
+        if (_localIdentity) return {p.x + 0.0f, p.y + 0.0f, p.z + 0.0f};
+        const Vector3 o = _localPosition;
+        if (Finite(o) && (p.x != 0.0f || o.x != 0.0f) && (p.y != 0.0f || o.y != 0.0f) && (p.z != 0.0f || o.z != 0.0f))
+            return {o.x + p.x, o.y + p.y, o.z + p.z};
+    }
     return _localPosition + _localRotation * Vector3::Scale(_localScale, p);
 }
 
-// The way back leaves a zero coordinate with a sign that takes the arithmetic to know.
 [[gnu::always_inline]] inline Vector3 Transform::FromParent(Vector3 p) const {
-    if (_localIdentity && FiniteNonZero(p)) return p;
-    Vector3 v = Quaternion::Inverse(_localRotation) * (p - _localPosition);
+    const Vector3 u = p - _localPosition;
+    if (_localTranslationOnly && FiniteNonZero(u)) return u;
+    Vector3 v = Quaternion::Inverse(_localRotation) * u;
     auto div = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
     return {div(v.x, _localScale.x), div(v.y, _localScale.y), div(v.z, _localScale.z)};
 }
@@ -196,7 +207,9 @@ void Transform::InvalidateWorld() {
 // below" true.
 void Transform::UpdateWorld() const {
     if (_parent) {
-        _worldRotation = _parent->rotation() * _localRotation;
+        const Quaternion up = _parent->rotation();
+        // The identity times the identity is the identity, bit for bit.
+        _worldRotation = _localTranslationOnly && IdentityBits(up) ? up : up * _localRotation;
         _worldScale = Vector3::Scale(_parent->lossyScale(), _localScale);
         Vector3 p = _localPosition;
         for (const Transform* t = _parent; t; t = t->_parent) p = t->ToParent(p);

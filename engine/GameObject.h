@@ -200,17 +200,21 @@ private:
     // A cached world value is invalid on this transform and on everything below it,
     // so a change stops walking down at the first transform already invalid.
     void Moved() {
-        _localIdentity = LocalIsIdentity();
+        _localTranslationOnly = LocalIsTranslation();
+        _localIdentity = _localTranslationOnly && LocalIsAtOrigin();
         if (_worldValid) InvalidateWorld();
     }
-    // Exactly zero position, no turn and unit scale, bit for bit (-0 does not count).
-    bool LocalIsIdentity() const {
+    // No turn and unit scale, bit for bit; and a position of +0 (-0 does not count).
+    bool LocalIsTranslation() const {
         auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
         constexpr std::uint32_t kOne = 0x3f800000u;
-        return bits(_localPosition.x) == 0 && bits(_localPosition.y) == 0 && bits(_localPosition.z) == 0 &&
-               bits(_localRotation.x) == 0 && bits(_localRotation.y) == 0 && bits(_localRotation.z) == 0 &&
+        return bits(_localRotation.x) == 0 && bits(_localRotation.y) == 0 && bits(_localRotation.z) == 0 &&
                bits(_localRotation.w) == kOne && bits(_localScale.x) == kOne && bits(_localScale.y) == kOne &&
                bits(_localScale.z) == kOne;
+    }
+    bool LocalIsAtOrigin() const {
+        auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+        return bits(_localPosition.x) == 0 && bits(_localPosition.y) == 0 && bits(_localPosition.z) == 0;
     }
     void InvalidateWorld();
     void UpdateWorld() const;
@@ -226,7 +230,8 @@ private:
     Vector3 _localPosition;
     Quaternion _localRotation;
     Vector3 _localScale = Vector3::one();
-    bool _localIdentity = true;
+    bool _localIdentity = true;          // at the origin, no turn, unit scale
+    bool _localTranslationOnly = true;  // no turn, unit scale
     mutable bool _worldValid = false;
     mutable bool _childValid = false;  // a child may hold valid world values
     std::uint64_t _worldVersion = 0;  // counts the invalidations, for caches built on world values

@@ -64,7 +64,7 @@ void Node::Goto(std::int64_t pos) {
     if (!started) {
         started = true;
         Startup();
-        if (!Fire(onStart)) return;
+        if (!Fire(kStart)) return;
     }
     const std::int64_t local = pos - delay;
     const int n = LoopCount();
@@ -98,7 +98,7 @@ void Node::Goto(std::int64_t pos) {
         if (killed) return;
         if (completedLoops <= currentLoop) {
             completedLoops = currentLoop + 1;
-            if (!Fire(onStepComplete)) return;
+            if (!Fire(kStepComplete)) return;
         }
         ++currentLoop;
         BeginLoop(currentLoop);
@@ -106,16 +106,16 @@ void Node::Goto(std::int64_t pos) {
     }
     Body(loopIndex, duration <= 0 ? 0 : inLoop, forward);
     if (killed) return;
-    if (!Fire(onUpdate)) return;
+    if (!Fire(kUpdate)) return;
     const bool atLoopEnd = duration <= 0 || inLoop >= duration;
     if (forward && atLoopEnd && completedLoops <= loopIndex) {
         completedLoops = loopIndex + 1;
         if (finished) completed = true;
-        if (!Fire(onStepComplete)) return;
-        if (finished) Fire(onComplete);
+        if (!Fire(kStepComplete)) return;
+        if (finished) Fire(kComplete);
     } else if (finished && !completed) {
         completed = true;
-        Fire(onComplete);
+        Fire(kComplete);
     }
 }
 
@@ -129,7 +129,7 @@ void Node::CompleteNow() {
     Goto(delay + duration * (static_cast<std::int64_t>(currentLoop) + 1));
     if (killed || completed) return;
     completed = true;
-    Fire(onComplete);
+    Fire(kComplete);
 }
 
 void Node::KillNow(bool complete) {
@@ -138,8 +138,9 @@ void Node::KillNow(bool complete) {
     if (complete) CompleteNow();
     if (killed) return;
     killed = true;
-    auto fn = onKill;
-    if (fn) fn();
+    if (!Has(kKill)) return;
+    auto fn = (*callbacks)[kKill];
+    fn();
 }
 
 void Node::Rewind() {
@@ -152,6 +153,7 @@ void Node::Rewind() {
 void SequenceNode::Place(std::int64_t at, std::shared_ptr<Node> node) {
     if (!node || node.get() == this) return;
     node->nested = true;
+    if (items.empty()) items.reserve(4);  // a sequence is made with a few items at once
     Item item;
     item.at = at;
     item.node = std::move(node);
@@ -161,6 +163,7 @@ void SequenceNode::Place(std::int64_t at, std::shared_ptr<Node> node) {
 }
 
 void SequenceNode::PlaceCallback(std::int64_t at, std::function<void()> fn) {
+    if (items.empty()) items.reserve(4);
     Item item;
     item.at = at;
     item.callback = std::move(fn);
@@ -433,23 +436,23 @@ Tween& Tween::SetAlive(std::function<bool()> alive) {
     return *this;
 }
 Tween& Tween::OnStart(std::function<void()> fn) {
-    if (_node) _node->onStart = std::move(fn);
+    if (_node) _node->On(Node::kStart) = std::move(fn);
     return *this;
 }
 Tween& Tween::OnUpdate(std::function<void()> fn) {
-    if (_node) _node->onUpdate = std::move(fn);
+    if (_node) _node->On(Node::kUpdate) = std::move(fn);
     return *this;
 }
 Tween& Tween::OnStepComplete(std::function<void()> fn) {
-    if (_node) _node->onStepComplete = std::move(fn);
+    if (_node) _node->On(Node::kStepComplete) = std::move(fn);
     return *this;
 }
 Tween& Tween::OnComplete(std::function<void()> fn) {
-    if (_node) _node->onComplete = std::move(fn);
+    if (_node) _node->On(Node::kComplete) = std::move(fn);
     return *this;
 }
 Tween& Tween::OnKill(std::function<void()> fn) {
-    if (_node) _node->onKill = std::move(fn);
+    if (_node) _node->On(Node::kKill) = std::move(fn);
     return *this;
 }
 
@@ -573,7 +576,7 @@ Tween Tweens::Virtual(float from, float to, float duration, std::function<void(f
 Tween Tweens::DelayedCall(float delay, std::function<void()> fn, Clock clock) {
     auto node = std::make_shared<tween_detail::EmptyNode>();
     node->delay = ToMicros(delay);
-    node->onComplete = std::move(fn);
+    node->On(Node::kComplete) = std::move(fn);
     node->clock = clock;
     return tween_detail::Access::Start(std::move(node));
 }

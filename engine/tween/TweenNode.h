@@ -1,6 +1,7 @@
 #pragma once
 // Internal state of tweens and sequences, shared by the tween sources. Not for
 // game code: use Tween, Sequence and Tweens.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -48,7 +49,15 @@ struct Node : std::enable_shared_from_this<Node> {
     const void* target = nullptr;
     TweenManager* manager = nullptr;
     std::function<bool()> alive;
-    std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
+    // The callbacks, kept apart and made on first use: most tweens have none,
+    // and a node is made and freed with every hit of a battle.
+    enum Event { kStart, kUpdate, kStepComplete, kComplete, kKill, kEvents };
+    std::unique_ptr<std::array<std::function<void()>, kEvents>> callbacks;
+    std::function<void()>& On(Event e) {
+        if (!callbacks) callbacks = std::make_unique<std::array<std::function<void()>, kEvents>>();
+        return (*callbacks)[e];
+    }
+    bool Has(Event e) const { return callbacks && (*callbacks)[e]; }
 
     int LoopCount() const { return loops < 0 ? -1 : (loops == 0 ? 1 : loops); }
     std::int64_t FullDuration() const;
@@ -78,6 +87,7 @@ struct Node : std::enable_shared_from_this<Node> {
 protected:
     // Returns false when a callback killed the node.
     bool Fire(const std::function<void()>& fn);
+    bool Fire(Event e) { return Has(e) ? Fire((*callbacks)[e]) : !killed; }
     virtual void BeginLoop(int /*loopIndex*/) {}
 };
 
