@@ -3,7 +3,7 @@
 // as fast as the machine allows, or paced to the wall clock with --realtime.
 //
 //   quarry --data-dir DIR [--frames N | --seconds S] [--realtime] [--trace]
-//          [--settings FILE] [--content-dir DIR]
+//          [--settings FILE] [--content-dir DIR] [--language CODE]
 //
 // Preferences live in DIR/prefs.sqlite3; every write is committed at once, so
 // killing the runner at any moment leaves a readable store. The engine log goes
@@ -33,20 +33,12 @@
 #include "engine/SceneManager.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
-#include "game/battle/BattlePrefabs.h"
-#include "game/framework/EventTypes.h"
-#include "game/framework/GameAssets.h"
-#include "game/framework/MainManager.h"
-#include "game/framework/Scenes.h"
-#include "platform/remoteconfig/DesktopRemoteConfigService.h"
-
-#ifndef QUARRY_CONTENT_DIR
-#define QUARRY_CONTENT_DIR "content"
-#endif
+#include "game/boot/Boot.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+namespace boot = Game::Scripts::Framework::Boot;
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
 
@@ -56,6 +48,7 @@ struct Options {
     std::optional<std::string> contentDir;
     std::optional<std::int64_t> frames;
     std::optional<double> seconds;
+    std::optional<std::string> language;
     bool realtime = false;
     bool trace = false;
 };
@@ -63,7 +56,7 @@ struct Options {
 [[noreturn]] void Usage(int code) {
     std::fprintf(code == 0 ? stdout : stderr,
                  "usage: quarry --data-dir DIR [--frames N | --seconds S] [--realtime] [--trace]\n"
-                 "              [--settings FILE] [--content-dir DIR]\n"
+                 "              [--settings FILE] [--content-dir DIR] [--language CODE]\n"
                  "  --data-dir DIR     data folder (preferences in DIR/prefs.sqlite3); default: the settings' dataDir\n"
                  "  --frames N         stop after N frames\n"
                  "  --seconds S        stop after S seconds of unscaled engine time\n"
@@ -71,6 +64,7 @@ struct Options {
                  "  --trace            also print every bus event and scene load/unload\n"
                  "  --settings FILE    JSON settings file (QUARRY_* environment variables override it)\n"
                  "  --content-dir DIR  authored tables (default: the source tree's content/)\n"
+                 "  --language CODE    select this language at start, as the language panel would (and keep it)\n"
                  "Without --frames or --seconds the run ends when the game quits or on Ctrl-C.\n");
     std::exit(code);
 }
@@ -97,6 +91,8 @@ Options ParseArgs(int argc, char** argv) {
             o.settingsFile = value();
         } else if (a == "--content-dir") {
             o.contentDir = value();
+        } else if (a == "--language") {
+            o.language = value();
         } else if (a == "--frames") {
             auto text = value();
             std::int64_t n = 0;
@@ -129,19 +125,43 @@ void TraceLine(const std::string& what) {
 }
 
 void InstallTrace() {
-    CurrentBusTrace().onRaise = [](EventTypes type, const EventArgsPtr&) { TraceLine("event " + EnumName(type)); };
+    boot::TraceEvents([](const std::string& eventName) { TraceLine("event " + eventName); });
     engine::SceneManager::sceneLoaded().Connect(
         [](engine::Scene scene, engine::LoadSceneMode) { TraceLine("scene loaded " + scene.name()); });
     engine::SceneManager::sceneUnloaded().Connect([](engine::Scene scene) { TraceLine("scene unloaded " + scene.name()); });
 }
 
-// --content-dir, else the content folder's environment override, else the
-// source tree's content/ (so the runner works from any working folder).
+// --content-dir, else the game's own content folder (its environment override,
+// else the source tree's content/), so the runner works from any working folder.
 fs::path ContentDir(const Options& options) {
-    if (options.contentDir) return *options.contentDir;
-    if (const char* env = std::getenv("QUARRY_CONTENTDIR"); env && *env) return env;
-    return QUARRY_CONTENT_DIR;
+    if (options.contentDir) return fs::absolute(*options.contentDir);
+    return boot::ShippedContentDir();
 }
+
+// What ends a run as a failure once the world is up: a scene that could not be
+// built (broken content shows here, naming its file) and a preference write
+// that did not reach the store (the player's progress would silently be lost).
+class RunFailures {
+public:
+    explicit RunFailures(const engine::SqlitePreferences& store) : _store(store) {
+        engine::SceneManager::sceneBuildFailed().Connect([this](const std::string& scene, const std::string& reason) {
+            if (_sceneFailure.empty()) _sceneFailure = "the scene '" + scene + "' could not be built: " + reason;
+        });
+    }
+    bool Any() const { return !_sceneFailure.empty() || _store.FailedWrites() > 0; }
+    // Prints what failed; the exit status for it.
+    int Report() const {
+        if (!_sceneFailure.empty()) std::fprintf(stderr, "quarry: %s\n", _sceneFailure.c_str());
+        if (auto failed = _store.FailedWrites())
+            std::fprintf(stderr, "quarry: %zu preference write(s) did not reach %s; this run's progress is not saved\n",
+                         failed, _store.file().c_str());
+        return Any() ? 1 : 0;
+    }
+
+private:
+    const engine::SqlitePreferences& _store;
+    std::string _sceneFailure;
+};
 
 int Run(const Options& options) {
     std::optional<fs::path> settingsFile;
@@ -164,21 +184,20 @@ int Run(const Options& options) {
     engineOptions.echoLogs = true;
     settings.ApplyTo(engineOptions.application);
     engineOptions.settings = settings;
-    engineOptions.preferences = std::make_unique<engine::SqlitePreferences>(dataDir);
+    auto store = std::make_unique<engine::SqlitePreferences>(dataDir);
+    const engine::SqlitePreferences& prefs = *store;
+    engineOptions.preferences = std::move(store);
     engine::Engine world(std::move(engineOptions));
+    const RunFailures failures(prefs);
 
     if (options.trace) InstallTrace();
 
     // Desktop stand-ins of the outside services, reading and writing in the data folder.
-    platform::remoteconfig::SetDefaultService(std::make_shared<platform::remoteconfig::DesktopRemoteConfigService>(
-        fs::path(dataDir) / platform::remoteconfig::DesktopRemoteConfigService::kFileName));
-
-    auto& assets = GameAssets::Current();
-    assets.LoadContent(ContentDir(options));
-    // Pooled templates must be known before the manager scene builds its pools.
-    Game::Scripts::QuarryRaiders::FightSystem::RegisterBattlePrefabs(assets);
-    GameScenes::RegisterGameScenes(world);
-    engine::SceneManager::LoadSceneAsync(GameScenes::kManagerScene, engine::LoadSceneMode::Single);
+    const fs::path contentDir = ContentDir(options);
+    boot::UseDesktopServices(dataDir, contentDir);
+    boot::LoadGame(contentDir);
+    boot::StartGame();
+    if (options.language) boot::SelectLanguage(*options.language);
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -187,7 +206,7 @@ int Run(const Options& options) {
     const auto frameWall = std::chrono::duration<double>(kFrameSeconds);
     std::int64_t frames = 0;
     auto done = [&] {
-        if (gInterrupted || world.QuitRequested()) return true;
+        if (gInterrupted || world.QuitRequested() || failures.Any()) return true;
         if (options.frames) return frames >= *options.frames;
         if (options.seconds) return engine::Time::unscaledTimeMicros() >= engine::SecondsToMicros(*options.seconds);
         return false;
@@ -204,7 +223,7 @@ int Run(const Options& options) {
     world.Quit();
     base::LogInfo(base::Format("[quarry] {0} frames, {1:0.00} s engine time, {2:0.000} s wall time ({3:0} frames/s)", frames,
                                engine::Time::unscaledTime(), wall, wall > 0 ? static_cast<double>(frames) / wall : 0.0));
-    return 0;
+    return failures.Report();
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ namespace base {
 
 namespace {
 constexpr int kMaxScale = 28;
-// 96 bits of coefficient, as the original keeps.
+// 96 bits of coefficient: the widest value a decimal on the wire carries.
 const __int128 kMaxCoefficient = (static_cast<__int128>(1) << 96) - 1;
 
 __int128 Pow10(int n) {

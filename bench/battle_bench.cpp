@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace battletest;
+using namespace Game::Scripts::QuarryRaiders::FightSystem::fixtures;
 
 // Fighters that cannot die, the two columns meeting in the middle of the lane, all joined.
 std::unique_ptr<BattleTestWorld> CrowdedLane(int perSide) {

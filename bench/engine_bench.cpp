@@ -9,10 +9,11 @@
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "game/battle/BattlePrefabs.h"
-#include "game/framework/GameAssets.h"
+#include "game/boot/GameAssets.h"
+#include "game/boot/Scenes.h"
+#include "game/framework/LevelLoader.h"
 #include "game/framework/MainManager.h"
-#include "game/framework/Scenes.h"
-#include "platform/remoteconfig/ScriptedRemoteConfigService.h"
+#include "platform/StandIns.h"
 
 namespace {
 
@@ -45,23 +46,28 @@ void BM_FrameWithUpdatingComponents(benchmark::State& state) {
 BENCHMARK(BM_FrameWithUpdatingComponents)->Arg(1000);
 
 // The runner's start: shipped content, the manager scene with its pools, then
-// the first level; measured once the start-up has settled.
+// the first level; measured once the start-up has settled. The outside services
+// are the scripted stand-ins, answering as the desktop ones do, and the backend
+// client stays unconnected.
 void BM_RunnerIdleFrame(benchmark::State& state) {
     engine::Engine world;
-    platform::remoteconfig::SetDefaultService(std::make_shared<platform::remoteconfig::ScriptedRemoteConfigService>());
-    auto& assets = GameAssets::Current();
+    platform::ScriptedStandIns standIns;
+    standIns.Install();
+    namespace boot = Game::Scripts::Framework::Boot;
+    namespace fight = Game::Scripts::QuarryRaiders::FightSystem;
+    auto& assets = boot::GameAssets::Current();
     assets.LoadContent(QUARRY_CONTENT_DIR);
-    Game::Scripts::QuarryRaiders::FightSystem::RegisterBattlePrefabs(assets);
-    GameScenes::RegisterGameScenes(world);
+    for (auto id : fight::BattlePools()) assets.prefabs[base::EnumName(id)] = fight::BattlePrefab(id);
+    boot::RegisterGameScenes();
     bool levelUp = false;
     CurrentBusTrace().onRaise = [&](EventTypes type, const EventArgsPtr&) { levelUp |= type == EventTypes::LevelLoaded; };
-    engine::SceneManager::LoadSceneAsync(GameScenes::kManagerScene, engine::LoadSceneMode::Single);
+    engine::SceneManager::LoadSceneAsync(LevelManager::kManagerScene, engine::LoadSceneMode::Single);
     world.StepUntil([&] { return levelUp; }, 60 * 30);
+    standIns.notifications->AnswerPermission(platform::notifications::PermissionStatus::Allowed);
     world.StepSeconds(5.0);
     CurrentBusTrace().onRaise = nullptr;
     for (auto _ : state) world.Step();
     state.counters["levelUp"] = levelUp ? 1 : 0;
-    platform::remoteconfig::SetDefaultService(nullptr);
 }
 BENCHMARK(BM_RunnerIdleFrame);
 

@@ -153,6 +153,7 @@ public:
     std::deque<SceneOperation> sceneOps;
     base::Signal<Scene, LoadSceneMode> sceneLoaded;
     base::Signal<Scene> sceneUnloaded;
+    base::Signal<const std::string&, const std::string&> sceneBuildFailed;
 
     // Builds (scene builders and prefabs): objects made meanwhile wait for
     // their Awake until the outermost build ends.
@@ -249,6 +250,5 @@ void SafeCall(const char* what, const Component* component, F&& fn) {
         LogCallbackFailure(what, component, std::current_exception());
     }
 }
-std::string TypeNameOf(const std::type_info& type);
 
 }  // namespace engine::detail

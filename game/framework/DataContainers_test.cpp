@@ -8,14 +8,14 @@
 #include <unistd.h>
 
 #include "base/Errors.h"
+#include "base/testing/TempFolder.h"
 #include "engine/Preferences.h"
-#include "game/battle/CharacterInformationDataContainer.h"
-#include "game/battle/CharacterUpgradeDataContainer.h"
-#include "game/battle/ThemeDataContainer.h"
 #include "game/framework/ContentLoader.h"
 #include "game/framework/DataManager.h"
 #include "game/framework/data/AdjustDataContainer.h"
 #include "game/framework/data/BoosterDataContainer.h"
+#include "game/framework/data/CharacterInformationDataContainer.h"
+#include "game/framework/data/CharacterUpgradeDataContainer.h"
 #include "game/framework/data/DailyRewardDataContainer.h"
 #include "game/framework/data/EnemyThemeSkinDataContainer.h"
 #include "game/framework/data/GeneralEconomyDataContainer.h"
@@ -27,6 +27,7 @@
 #include "game/framework/data/SpeakingDataContainer.h"
 #include "game/framework/data/SpriteDataContainer.h"
 #include "game/framework/data/StatsDataContainer.h"
+#include "game/framework/data/ThemeDataContainer.h"
 #include "game/framework/data/TowerDataContainer.h"
 #include "game/framework/testing/TestRegistry.h"
 
@@ -34,7 +35,7 @@ namespace {
 
 using namespace Game::Scripts::QuarryRaiders::FightSystem;
 using engine::PlayerPrefs;
-using framework_testing::TestRegistry;
+using Game::Scripts::Framework::fixtures::TestRegistry;
 using nlohmann::ordered_json;
 
 class DataTest : public ::testing::Test {
@@ -320,7 +321,7 @@ TEST_F(DataTest, ContentLoaderLogsMissingFilesAndNamesBrokenOnes) {
     std::ofstream(dir / "towers.json") << R"({"baseHealth": 7, "towerDataArray": [{"towerCost": 9}]})";
 
     auto* data = t.Make<DataManager>("Data");
-    content::LoadInto(*data, dir);
+    detail::LoadInto(*data, dir);
     EXPECT_EQ(data->towerDataContainer->GetHealth(), 7);
     EXPECT_EQ(data->towerDataContainer->GetTowerDataByIndex(0)->towerCost, 9);
     ASSERT_TRUE(data->speakingDataContainer);
@@ -329,12 +330,54 @@ TEST_F(DataTest, ContentLoaderLogsMissingFilesAndNamesBrokenOnes) {
 
     std::ofstream(dir / "towers.json") << R"({"baseHealth": )";
     try {
-        content::LoadInto(*data, dir);
+        detail::LoadInto(*data, dir);
         ADD_FAILURE() << "a broken table must fail";
     } catch (const base::FormatException& e) {
         EXPECT_NE(std::string(e.what()).find("towers.json"), std::string::npos);
     }
     std::filesystem::remove_all(dir);
+}
+
+// A value its field cannot hold exactly is refused by name, never cut, wrapped
+// or left to undefined behaviour; whole numbers written as floats are fine.
+TEST_F(DataTest, ValuesTheFieldCannotHoldFailNamingTheFileAndTheField) {
+    base::fixtures::TempFolder dir;
+    const std::string intRange = "a whole number from -2147483648 to 2147483647";
+    struct Case {
+        const char* file;
+        std::string text;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"towers.json", R"({"baseHealth": 1e300})", "Field 'baseHealth' must be " + intRange + ", not 1e+300."},
+        {"towers.json", R"({"baseHealth": 2.5})", "Field 'baseHealth' must be " + intRange + ", not 2.5."},
+        {"towers.json", R"({"baseHealth": 3000000000})", "Field 'baseHealth' must be " + intRange + ", not 3000000000."},
+        {"towers.json", R"({"baseHealth": 3000000000.0})", "Field 'baseHealth' must be " + intRange + ", not 3000000000.0."},
+        {"towers.json", R"({"baseHealth": "7"})", "Field 'baseHealth' must be " + intRange + ", not \"7\"."},
+        {"towers.json", R"({"towerDataArray": [{"towerCost": -1e19}]})", "Field 'towerCost' must be " + intRange + ", not -1e+19."},
+        {"miners.json", R"({"minerPurchaseCosts": [1, 2.5]})", "Field 'minerPurchaseCosts[1]' must be " + intRange + ", not 2.5."},
+        {"speaking.json", R"({"speakingData": [{"speed": 1e300}]})", "Field 'speed' must be a number a float can hold, not 1e+300."},
+        {"boosters.json", R"({"boosterData": [{"showBoosterReUseTime": 1}]})", "Field 'showBoosterReUseTime' must be true or false, not 1."},
+        {"sprites.json", R"({"spriteData": [{"spriteType": {"deep": [[1]]}}]})", "Unknown enumeration value in content for 'spriteType': an object"},
+        {"sprites.json", R"({"spriteData": [{"spriteType": 4294967296}]})", "Field 'spriteType' must be " + intRange + ", not 4294967296."},
+        {"sprites.json", R"({"spriteData": [{"spriteType": )" + std::string(100000, '[') + std::string(100000, ']') + "}]}",
+         "The JSON document nests arrays and objects deeper than 64 levels."},
+    };
+    auto* data = t.Make<DataManager>("Data");
+    for (const auto& c : cases) {
+        dir.Write(c.file, c.text);
+        try {
+            detail::LoadInto(*data, dir.Path());
+            ADD_FAILURE() << c.file << " read: " << c.text.substr(0, 80);
+        } catch (const base::FormatException& e) {
+            EXPECT_EQ(e.Message(), "[ContentLoader] " + dir.File(c.file) + ": " + c.error);
+        }
+        std::filesystem::remove(dir.File(c.file));
+    }
+    dir.Write("towers.json", R"({"baseHealth": 7.0, "towerDataArray": [{"towerCost": -0.0}]})");
+    detail::LoadInto(*data, dir.Path());
+    EXPECT_EQ(data->towerDataContainer->GetHealth(), 7);
+    EXPECT_EQ(data->towerDataContainer->GetTowerDataByIndex(0)->towerCost, 0);
 }
 
 // The shipped tables are authored by hand; a typo in an enumeration name or a
@@ -343,7 +386,7 @@ TEST_F(DataTest, ShippedTablesLoadWithoutErrors) {
     const char* src = std::getenv("QUARRY_SOURCE_DIR");
     if (!src) GTEST_SKIP() << "QUARRY_SOURCE_DIR not set";
     auto* data = t.Make<DataManager>("Data");
-    content::LoadInto(*data, std::filesystem::path(src) / "content");
+    detail::LoadInto(*data, std::filesystem::path(src) / "content");
     for (const auto& e : t.world->Logs().Entries()) EXPECT_NE(e.level, base::LogLevel::Error) << e.text;
     EXPECT_EQ(data->dailyRewardDataContainer->DayCount(), 7);
 }

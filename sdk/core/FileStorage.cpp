@@ -4,11 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+
+#include "base/Guid.h"
 
 namespace AuthClient {
 
@@ -48,8 +49,9 @@ FileStorage::FileStorage(const std::string& dataDirectory, std::shared_ptr<Tavro
     if (::stat(dataDirectory.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
         throw DirectoryNotFoundException("The specified data directory does not exist: " + dataDirectory);
     }
-    // Credentials live here: only the application may look inside.
-    if ((st.st_mode & 0077) != 0) ::chmod(dataDirectory.c_str(), st.st_mode & 0700);
+    // The folder is the application's (the runner makes it private when it
+    // creates it); one that already existed keeps its modes. The credentials
+    // themselves are written owner-only.
 }
 
 std::string FileStorage::PathOf(const std::string& fileName) const {
@@ -85,9 +87,9 @@ std::string FileStorage::ReadData(const std::string& fileName) const {
 }
 
 void FileStorage::ReplaceFile(const std::string& fileName, const std::string& data) const {
-    static std::atomic<unsigned> counter{0};
     const std::string path = PathOf(fileName);
-    const std::string temp = path + ".tmp" + std::to_string(::getpid()) + "." + std::to_string(counter++);
+    // A name no other writer picks, in this process or another.
+    const std::string temp = path + ".tmp" + base::Guid::NewGuid().ToString("N");
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) throw base::IOException("Could not create file '" + temp + "': " + ErrnoText(errno));
     try {

@@ -1,7 +1,7 @@
 #pragma once
 // Shared pieces of the client core's tests: a temporary data folder, a logger
-// that records lines, a scripted backend, a clock for the login's waits and a
-// main-thread queue that the test drains frame by frame.
+// that records lines, a clock for the login's waits and a main-thread queue
+// that the test drains frame by frame.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,47 +24,14 @@
 #include "base/MainThreadQueue.h"
 #include "base/Scheduler.h"
 #include "base/Task.h"
+#include "base/testing/TempFolder.h"
 #include "sdk/core/Delays.h"
 #include "sdk/core/Logger.h"
-#include "sdk/core/ServicePorts.h"
+#include "sdk/testing/Jwt.h"
 
-namespace coretest {
+namespace Tavro::Api::Core::Testing {
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sdkcore-XXXXXX").string();
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        if (!::mkdtemp(buffer.data())) throw std::runtime_error("mkdtemp failed");
-        _path = buffer.data();
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(_path, ec);
-    }
-    const std::string& Path() const { return _path; }
-    std::string File(const std::string& name) const { return _path + "/" + name; }
-    bool Exists(const std::string& name) const { return std::filesystem::exists(File(name)); }
-    std::string Read(const std::string& name) const {
-        std::ifstream in(File(name), std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    void Write(const std::string& name, const std::string& text) const {
-        std::ofstream out(File(name), std::ios::binary);
-        out << text;
-    }
-    int Mode(const std::string& name = {}) const {
-        struct stat st {};
-        ::stat(name.empty() ? _path.c_str() : File(name).c_str(), &st);
-        return st.st_mode & 0777;
-    }
-
-private:
-    std::string _path;
-};
+using TempDir = base::fixtures::TempFolder;
 
 struct LogLine {
     std::string level;  // "Info", "Warning", "Error"
@@ -118,19 +85,19 @@ private:
     base::LogSink _previous;
 };
 
-// The login's waits, recorded and released by the test.
+// The login's waits, recorded and released by the test; a core context takes
+// them through its parts.
 class FakeDelays {
 public:
-    FakeDelays() {
-        _previous = AuthClient::Delays::SetProvider([this](std::chrono::milliseconds d) {
+    AuthClient::Delays::Provider Provider() {
+        return [this](std::chrono::milliseconds d) {
             waits.push_back(d.count());
             if (autoComplete) return base::CompletedTask();
             base::TaskCompletionSource<void> tcs;
             pending.push_back(tcs);
             return tcs.Task();
-        });
+        };
     }
-    ~FakeDelays() { AuthClient::Delays::SetProvider(_previous); }
     void ReleaseOne() {
         auto tcs = pending.front();
         pending.pop_front();
@@ -139,9 +106,6 @@ public:
     bool autoComplete = true;
     std::vector<long long> waits;
     std::deque<base::TaskCompletionSource<void>> pending;
-
-private:
-    AuthClient::Delays::Provider _previous;
 };
 
 // Frames without an engine: the test's thread gets a main-thread queue as its scheduler.
@@ -158,27 +122,8 @@ private:
     base::SchedulerScope _scope;
 };
 
-inline std::string Base64Url(const std::string& bytes) {
-    static const char* table = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-    std::string out;
-    std::uint32_t buffer = 0;
-    int bits = 0;
-    for (unsigned char c : bytes) {
-        buffer = (buffer << 8) | c;
-        bits += 8;
-        while (bits >= 6) {
-            bits -= 6;
-            out.push_back(table[(buffer >> bits) & 63]);
-        }
-    }
-    if (bits > 0) out.push_back(table[(buffer << (6 - bits)) & 63]);
-    return out;
-}
-
-// A signed-looking token whose payload is `payloadJson`.
-inline std::string MakeJwt(const std::string& payloadJson) {
-    return Base64Url(R"({"alg":"RS256","typ":"JWT"})") + "." + Base64Url(payloadJson) + "." + Base64Url("sig");
-}
+using Tavro::Testing::Base64Url;
+using Tavro::Testing::MakeJwt;
 
 inline long long UnixNow() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -191,4 +136,4 @@ inline std::string ExpiredJwt(const std::string& subject = "u1") {
     return MakeJwt(R"({"sub":")" + subject + R"(","exp":)" + std::to_string(UnixNow() - 3600) + "}");
 }
 
-}  // namespace coretest
+}  // namespace Tavro::Api::Core::Testing
