@@ -224,7 +224,7 @@ void Transform::UpdateWorld() const {
 
 void Transform::position(Vector3 v) {
     _localPosition = _parent ? _parent->InverseTransformPoint(v) : v;
-    Moved();
+    PositionMoved();
 }
 
 void Transform::rotation(Quaternion q) {

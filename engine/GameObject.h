@@ -138,7 +138,7 @@ public:
     Vector3 localPosition() const { return _localPosition; }
     void localPosition(Vector3 v) {
         _localPosition = v;
-        Moved();
+        PositionMoved();
     }
     Quaternion localRotation() const { return _localRotation; }
     void localRotation(Quaternion q) {
@@ -201,6 +201,10 @@ private:
     // so a change stops walking down at the first transform already invalid.
     void Moved() {
         _localTranslationOnly = LocalIsTranslation();
+        PositionMoved();
+    }
+    // Only the position changed: turn and scale, and so the translation flag, are as they were.
+    void PositionMoved() {
         _localIdentity = _localTranslationOnly && LocalIsAtOrigin();
         if (_worldValid) InvalidateWorld();
     }
