@@ -35,7 +35,7 @@ std::shared_ptr<const engine::SkeletonData> FighterSkeleton();
 
 // Templates by pool: fighter templates for BlueMelee, BlueArcher, RedMelee,
 // RedArcher, RedBoss1..4; projectile templates for the four projectile pools;
-// HitScore. Empty for any other id.
+// HitScore; the currency drop and its magnet. Empty for any other id.
 engine::Prefab BattlePrefab(GameObjectPoolID id);
 // The pools BattlePrefab has a template for.
 std::span<const GameObjectPoolID> BattlePools();

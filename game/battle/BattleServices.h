@@ -8,6 +8,7 @@
 #include "game/framework/AudioManager.h"
 #include "game/framework/EventArgs.h"
 #include "game/framework/EventTypes.h"
+#include "game/framework/GameEnums.h"
 #include "game/framework/PoolIds.h"
 
 class EventManager;
@@ -26,5 +27,12 @@ void PlayAudio(AudioID id);
 engine::GameObject* TakeFromPool(GameObjectPoolID id);
 // A pooled particle effect placed at `position`, scaled uniformly and played.
 void PlayParticle(ParticlePoolID id, engine::Vector3 position, float scale);
+// The saved "Level": levels won so far.
+int SavedLevel();
+// The remote switch behind `key`, or `defaultValue` when remote configuration
+// or the key's name is not there.
+bool RemoteBool(FightSystem::RcKey key, bool defaultValue);
+// The remote number behind `key`, with the same fallback.
+float RemoteFloat(FightSystem::RcKey key, float defaultValue);
 
 }  // namespace Game::Scripts::QuarryRaiders::detail

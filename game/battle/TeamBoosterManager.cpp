@@ -11,6 +11,8 @@
 #include "game/battle/CharacterManager.h"
 #include "game/battle/DynamicDifficultyController.h"
 #include "game/battle/Health.h"
+#include "game/battle/MinerAreaBase.h"
+#include "game/battle/PlayerMinersManager.h"
 #include "game/framework/DataManager.h"
 #include "game/framework/EventManager.h"
 #include "game/framework/MainManager.h"
@@ -85,6 +87,24 @@ void TeamBoosterManager::InitTest() {
         return;
     }
     Instance = this;
+}
+
+void TeamBoosterManager::Inject(engine::SceneRegistry& registry) {
+    InitTest();
+    if (auto* miners = registry.TryResolve<Level::PlayerMinersManager>()) _playerMinersManager = miners;
+}
+
+bool TeamBoosterManager::MinerAddAvailable() const {
+    return _playerMinersManager && _playerMinersManager->MinerAddAvailable();
+}
+
+// A miner card puts the next waiting miner to work, with the purchase sound.
+void TeamBoosterManager::ForceMinerAdd() {
+    if (_playerMinersManager) _playerMinersManager->ForceMinerAdd(true);
+}
+
+void TeamBoosterManager::UpdateMinerArea() {
+    if (_inGameMinerArea) _inGameMinerArea->UpdateMinerData();
 }
 
 void TeamBoosterManager::Initialize() {
@@ -171,7 +191,7 @@ void TeamBoosterManager::BlueTeamBoosterAdd(BoosterCardType type) {
         case BoosterCardType::CriticalPercentage: b.criticalPercent += 5; return;
         case BoosterCardType::ExtraGoldPerWave: b.waveStartExtraGold += 50; return;
         case BoosterCardType::MinerExtra:
-            if (MinerAddAvailable() && hooks.forceMinerAdd) hooks.forceMinerAdd(1);
+            if (MinerAddAvailable()) ForceMinerAdd();
             return;
     }
     base::LogWarning("Unknown booster card type: " + std::to_string(static_cast<int>(type)));
@@ -230,11 +250,11 @@ void TeamBoosterManager::BoosterUse(BoosterType type, bool isRewarded) {
                 self->blueTeamBoosterData.goldBoosterActive = false;
                 self->blueTeamBoosterData.goldIncomeMultiplier -= 1.5f;
                 detail::Raise(EventTypes::PlayerBoosterDeActived, std::make_shared<BoosterArgs>(type, false));
-                if (self->hooks.updateMinerArea) self->hooks.updateMinerArea();
+                self->UpdateMinerArea();
             }, isRewarded);
             blueTeamBoosterData.goldBoosterActive = true;
             blueTeamBoosterData.goldIncomeMultiplier += 1.5f;
-            if (hooks.updateMinerArea) hooks.updateMinerArea();
+            UpdateMinerArea();
             detail::Raise(EventTypes::CurrencyEarned, std::make_shared<CurrencyArgs>(0, 125));
             return;
     }
@@ -270,7 +290,9 @@ void TeamBoosterManager::PlayerBoosterActived(const EventArgsPtr& args) {
             for (auto* c : manager->activePlayerCharacters)
                 if (c->health) c->health->ShieldActiveChange(true);
     } else if (a->BoosterType == BoosterType::MinerSpeedBooster) {
-        if (hooks.minerBoosterStart) hooks.minerBoosterStart();
+        if (_playerMinersManager)
+            for (auto& miner : _playerMinersManager->activePlayerMinerControllers)
+                if (miner) miner->MinerBoosterStart();
     }
 }
 
@@ -282,7 +304,9 @@ void TeamBoosterManager::PlayerBoosterDeActived(const EventArgsPtr& args) {
             for (auto* c : manager->activePlayerCharacters)
                 if (c->health) c->health->ShieldActiveChange(false);
     } else if (a->BoosterType == BoosterType::MinerSpeedBooster) {
-        if (hooks.minerBoosterEnd) hooks.minerBoosterEnd();
+        if (_playerMinersManager)
+            for (auto& miner : _playerMinersManager->activePlayerMinerControllers)
+                if (miner) miner->MinerBoosterEnd();
     }
 }
 
@@ -299,7 +323,7 @@ void TeamBoosterManager::BlueTeamChestOfferCardAdd(InGameOfferCardType type) {
             detail::Raise(EventTypes::CurrencyEarned, std::make_shared<CurrencyArgs>(0, 100));
             break;
         case InGameOfferCardType::MinerExtra:
-            if (MinerAddAvailable() && hooks.forceMinerAdd) hooks.forceMinerAdd(1);
+            if (MinerAddAvailable()) ForceMinerAdd();
             break;
         case InGameOfferCardType::DamageExtra:
             PlayerBuffActive();

@@ -13,6 +13,11 @@
 
 class BoosterCardDataContainer;
 
+namespace Game::Scripts::QuarryRaiders::Level {
+class PlayerMinersManager;
+class MinerAreaBase;
+}  // namespace Game::Scripts::QuarryRaiders::Level
+
 namespace Game::Scripts::QuarryRaiders::FightSystem {
 
 class TeamBoosterManager : public engine::Component, public IInitializable, public engine::IInjectable {
@@ -30,13 +35,15 @@ public:
     int boosterRewardedButtonWatchedCount = 0;
     bool minerExtraRewardedEnabled = false;
 
-    // Hooks into parts built elsewhere (turret, miners, panels, feedback, analytics).
+    // The level's miners and the head-up display's miner area; either may be
+    // absent from a scene, and then nothing of it happens.
+    engine::Ref<Level::PlayerMinersManager> _playerMinersManager;
+    engine::Ref<Level::MinerAreaBase> _inGameMinerArea;
+
+    // Hooks into parts built elsewhere (turret, panels, feedback, analytics).
     // Each is optional; unset means the part is absent from the scene.
     struct Hooks {
         std::function<void()> activeTurret, deActiveTurret;
-        std::function<bool()> minerAddAvailable;
-        std::function<void(int)> forceMinerAdd;
-        std::function<void()> minerBoosterStart, minerBoosterEnd, updateMinerArea;
         std::function<void(BoosterType)> openBoosterBuyPanel, openBoosterBuyPanelWithRewarded;
         std::function<void(BoosterType, float, std::function<void()>)> boosterTimerStart;
         std::function<void(const std::string&)> infoAdd;
@@ -47,8 +54,9 @@ public:
     static const TeamBoosterData& DataFor(Teams team);
 
     void InitTest();
-    // The scene container's injection hook: the same registration as InitTest.
-    void Inject(engine::SceneRegistry&) override { InitTest(); }
+    // The scene container's injection hook: the registration of InitTest, and the
+    // scene's miners when they are bound.
+    void Inject(engine::SceneRegistry& registry) override;
     void Initialize() override;
     void GetBaseMultiplier();
     void EnemyAddValueSet();
@@ -71,7 +79,9 @@ public:
     bool GetBoosterActive(BoosterType type) const;
 
 private:
-    bool MinerAddAvailable() const { return hooks.minerAddAvailable && hooks.minerAddAvailable(); }
+    bool MinerAddAvailable() const;
+    void ForceMinerAdd();
+    void UpdateMinerArea();
 };
 
 }  // namespace Game::Scripts::QuarryRaiders::FightSystem

@@ -2,6 +2,7 @@
 
 #include "base/Errors.h"
 #include "base/Log.h"
+#include "game/battle/LevelGeneration.h"
 #include "game/framework/AudioManager.h"
 #include "game/framework/ContentLoader.h"
 #include "game/framework/DataManager.h"
@@ -18,7 +19,8 @@ GameAssets::GameAssets(engine::Engine&)
       audio(ScriptableAudio::Default()),
       objectPools(std::make_shared<ScriptableGameObjectPooling>()),
       particlePools(std::make_shared<ScriptableParticlePooling>()),
-      fillData([](DataManager& data) { detail::FillEmpty(data); }) {}
+      fillData([](DataManager& data) { detail::FillEmpty(data); }),
+      levelGeneration(std::make_shared<Game::Scripts::QuarryRaiders::Level::NewBalanceSystemLevel::LevelGenerationData>()) {}
 
 GameAssets& GameAssets::Current() { return engine::World().Service<GameAssets>(); }
 
@@ -41,6 +43,7 @@ void GameAssets::LoadContent(const std::filesystem::path& dir) {
     levelManager = detail::ReadContentFile(dir / "level_manager.json", LevelManager::FromJson);
     audio = detail::ReadContentFile(dir / "audio.json", ScriptableAudio::FromJson);
     detail::LoadTable(iapDatas, dir, "iap.json");
+    detail::LoadTable(levelGeneration, dir, "level_generation.json");
 
     objectPools = std::make_shared<ScriptableGameObjectPooling>();
     particlePools = std::make_shared<ScriptableParticlePooling>();

@@ -20,6 +20,9 @@ class ScriptableGameObjectPooling;
 class ScriptableParticlePooling;
 class DataManager;
 class IAPDatas;
+namespace Game::Scripts::QuarryRaiders::Level::NewBalanceSystemLevel {
+struct LevelGenerationData;
+}
 
 namespace Game::Scripts::Framework::Boot {
 
@@ -39,6 +42,9 @@ public:
     // Object templates by name, for the pooling tables (LoadContent registers
     // the battle's own).
     std::map<std::string, engine::Prefab> prefabs;
+    // The recipes of the levels the level table does not hold (a new asset's
+    // defaults unless content or a fixture is given).
+    std::shared_ptr<const Game::Scripts::QuarryRaiders::Level::NewBalanceSystemLevel::LevelGenerationData> levelGeneration;
 
     // Objects a pool makes at start-up, at most. Pools grow on demand past their
     // authored size, so a larger start-up size buys nothing but memory; a table

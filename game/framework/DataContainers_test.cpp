@@ -80,7 +80,7 @@ TEST_F(DataTest, DailyRewardsCycleByDay) {
 
 TEST_F(DataTest, TowerUpgradesStopAtTheLastTowerAndFeedItsHealth) {
     TowerDataContainer tower;
-    for (int cost : {200, 300, 400, 500}) tower.towerDataArray.push_back({"t" + std::to_string(cost), cost, 3});
+    for (int cost : {200, 300, 400, 500}) tower.towerDataArray.push_back({{"t" + std::to_string(cost)}, cost, 3});
     EXPECT_EQ(tower.GetTowerDataByIndex(99)->towerCost, 500);
     EXPECT_EQ(tower.GetTowerDataByIndex(-1)->towerCost, 500);
     EXPECT_EQ(tower.GetActiveTowerData()->towerCost, 200);
