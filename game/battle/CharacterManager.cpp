@@ -486,20 +486,18 @@ void CharacterManager::CheckAllPlayer() {
         // The choices do not depend on what a fighter does with its proposal, so
         // each side's are found first and handed out in list order after.
         std::vector<int> chosen;
+        auto handOut = [&chosen](const std::vector<Candidate>& attackers, const std::vector<Candidate>& opponents) {
+            for (std::size_t i = 0; i < attackers.size(); ++i) {
+                if (chosen[i] < 0) continue;
+                auto* candidate = opponents[static_cast<std::size_t>(chosen[i])].character;
+                attackers[i].character->SetTarget(candidate);
+                ++candidate->lockedCharacterCount;
+            }
+        };
         TargetPass::Pick(Fighters(blue, reachOf), Fighters(red, none), chosen);
-        for (std::size_t i = 0; i < blue.size(); ++i) {
-            if (chosen[i] < 0) continue;
-            auto* candidate = red[static_cast<std::size_t>(chosen[i])].character;
-            blue[i].character->SetTarget(candidate);
-            ++candidate->lockedCharacterCount;
-        }
+        handOut(blue, red);
         TargetPass::Pick(Fighters(red, plainReach), Fighters(blue, none), chosen);
-        for (std::size_t i = 0; i < red.size(); ++i) {
-            if (chosen[i] < 0) continue;
-            auto* candidate = blue[static_cast<std::size_t>(chosen[i])].character;
-            red[i].character->SetTarget(candidate);
-            ++candidate->lockedCharacterCount;
-        }
+        handOut(red, blue);
         return;
     }
     // What the tree cannot take (a position or reach that is not finite, a
