@@ -281,14 +281,7 @@ bool SceneManager::MoveGameObjectToScene(GameObject* object, Scene scene) {
     auto* target = s.FindLoaded(scene.handle());
     if (!object || !object->IsAlive() || !target || object->transform().parent()) return false;
     if (object->scene() == scene) return true;
-    if (auto* from = s.FindLoaded(object->scene().handle())) std::erase(from->roots, object);
-    target->roots.push_back(object);
-    std::vector<GameObject*> subtree;
-    object->Visit(true, [&](const GameObject& go) {
-        subtree.push_back(const_cast<GameObject*>(&go));
-        return true;
-    });
-    for (GameObject* go : subtree) detail::ObjectAccess::SetScene(*go, scene.handle());
+    detail::ObjectAccess::MoveToScene(s, *object, *target);
     return true;
 }
 
