@@ -28,7 +28,9 @@ UserManager::User EmptyUser() {
 }  // namespace
 
 UserManager::UserManager(std::shared_ptr<FileStorage> fileStorage, std::shared_ptr<TavroApiClient::ILogger> logger)
-    : _fileStorage(std::move(fileStorage)), _logger(std::move(logger)) {}
+    : _fileStorage(std::move(fileStorage)), _logger(std::move(logger)) {
+    DeleteTemporaries();
+}
 
 std::string UserManager::ToFileJson(const User& user) {
     nlohmann::ordered_json j;
@@ -65,6 +67,11 @@ UserManager::User UserManager::DeserializeUserDataWithFallback(const std::string
         user.DeviceId = ReadText(value, "deviceId");
         user.VendorAdId = ReadText(value, "vendorAdId");
         return user;
+    } catch (const nlohmann::json::parse_error& e) {
+        // The parser's own message quotes the text it read, which holds device and ad ids.
+        _logger->LogError("Failed to deserialize user data: the file is not valid JSON (at byte " +
+                          std::to_string(e.byte) + ").");
+        return CreateDefaultUser();
     } catch (const std::exception& e) {
         _logger->LogError(std::string("Failed to deserialize user data: ") + e.what());
         return CreateDefaultUser();
@@ -101,9 +108,15 @@ std::optional<UserManager::Provider> UserManager::GetSocialProvider() const {
     return std::nullopt;
 }
 
+void UserManager::DeleteTemporaries() const {
+    for (const char* name : {UserDataFileName, BackupUserDataFileName, SocialProviderFileName})
+        _fileStorage->DeleteTemporaries(name);
+}
+
 void UserManager::ClearUserData() {
     _fileStorage->DeleteFile(UserDataFileName);
     _fileStorage->DeleteFile(SocialProviderFileName);
+    DeleteTemporaries();
 }
 
 void UserManager::Backup() { _fileStorage->Copy(UserDataFileName, BackupUserDataFileName); }
