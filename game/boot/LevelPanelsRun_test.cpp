@@ -29,6 +29,7 @@
 #include "game/framework/data/GeneralEconomyDataContainer.h"
 #include "game/framework/data/LevelListDataContainer.h"
 #include "game/framework/testing/BusRecord.h"
+#include "game/framework/testing/RedFootmenLevel.h"
 #include "game/ui/InGameAdsBreakPanel.h"
 #include "game/ui/InGameChestOfferPanel.h"
 #include "game/ui/InGameOfferCardController.h"
@@ -73,17 +74,7 @@ struct PanelsRun {
         auto fill = assets.fillData;
         assets.fillData = [fill, storedLevel, redsPerWave](DataManager& data) {
             fill(data);
-            auto level = std::make_shared<QR::Level::LevelData>();
-            for (int reds : redsPerWave) {
-                QR::Level::Wave sub;
-                sub.waveFirsWaitTime = 0.5f;
-                sub.characterSpawnWaitTime = 0.1f;
-                sub.characterTypes.assign(static_cast<std::size_t>(reds), CharacterType::RedMelee);
-                level->waves.push_back(QR::Level::WaveData{{sub}});
-            }
-            data.levelListDataContainer->testLevelMode = true;
-            data.levelListDataContainer->targetTestLevel = storedLevel + 1;
-            data.levelListDataContainer->testLevelData = level;
+            Game::Scripts::Framework::fixtures::UseRedFootmenLevel(data, redsPerWave, {0.5f, 0.1f}, storedLevel + 1);
             auto& economy = *data.generalEconomyDataContainer;
             economy.winCurrencyAmountGem2 = 10;
             economy.enemyDefeatCurrencyAmountGem1 = 2;
