@@ -236,7 +236,7 @@ TEST_F(StorageFixture, UnreadableUserGivesTheDefaultUserWithItsLine) {
     logger->lines.clear();
     users.CurrentUser();
     ASSERT_EQ(logger->lines.size(), 1u);
-    EXPECT_EQ(logger->lines[0].text, "Failed to deserialize user data: the file is not valid JSON (at byte 61).");
+    EXPECT_EQ(logger->lines[0].text, "Failed to deserialize user data: the file is not valid JSON.");
     dir.Write("user.dat", R"({"id":"00000000-0000-0000-0000-000000000000","username":"x"})");
     EXPECT_FALSE(users.HasUser());
 }

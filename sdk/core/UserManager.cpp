@@ -50,12 +50,14 @@ UserManager::User UserManager::DeserializeUserDataWithFallback(const std::string
         _logger->Log("User data not found, returning default user.");
         return CreateDefaultUser();
     }
+    bool parsed = false;
     try {
         auto value = nlohmann::json::parse(userDataJson);
         if (value.is_null()) {
             _logger->LogWarning("Deserialized user is null, returning default user.");
             return CreateDefaultUser();
         }
+        parsed = true;
         if (!value.is_object()) throw base::FormatException("The user data is not a JSON object.");
         User user = EmptyUser();
         if (auto id = ReadText(value, "id")) {
@@ -67,13 +69,10 @@ UserManager::User UserManager::DeserializeUserDataWithFallback(const std::string
         user.DeviceId = ReadText(value, "deviceId");
         user.VendorAdId = ReadText(value, "vendorAdId");
         return user;
-    } catch (const nlohmann::json::parse_error& e) {
-        // The parser's own message quotes the text it read, which holds device and ad ids.
-        _logger->LogError("Failed to deserialize user data: the file is not valid JSON (at byte " +
-                          std::to_string(e.byte) + ").");
-        return CreateDefaultUser();
     } catch (const std::exception& e) {
-        _logger->LogError(std::string("Failed to deserialize user data: ") + e.what());
+        // A parser's message quotes the text it read, which holds device and ad ids.
+        _logger->LogError(parsed ? std::string("Failed to deserialize user data: ") + e.what()
+                                 : std::string("Failed to deserialize user data: the file is not valid JSON."));
         return CreateDefaultUser();
     }
 }
