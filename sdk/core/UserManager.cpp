@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/Errors.h"
+#include "base/Json.h"
 
 namespace AuthClient {
 
@@ -52,7 +53,7 @@ UserManager::User UserManager::DeserializeUserDataWithFallback(const std::string
     }
     bool parsed = false;
     try {
-        auto value = nlohmann::json::parse(userDataJson);
+        auto value = base::ParseJson<nlohmann::json>(userDataJson);
         if (value.is_null()) {
             _logger->LogWarning("Deserialized user is null, returning default user.");
             return CreateDefaultUser();
