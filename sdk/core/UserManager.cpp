@@ -71,8 +71,10 @@ UserManager::User UserManager::DeserializeUserDataWithFallback(const std::string
         user.VendorAdId = ReadText(value, "vendorAdId");
         return user;
     } catch (const std::exception& e) {
-        // A parser's message quotes the text it read, which holds device and ad ids.
-        _logger->LogError(parsed ? std::string("Failed to deserialize user data: ") + e.what()
+        // A parser's message quotes the text it read, which holds device and ad ids; the depth
+        // refusal quotes none.
+        bool quotesNothing = parsed || dynamic_cast<const base::JsonDepthException*>(&e);
+        _logger->LogError(quotesNothing ? std::string("Failed to deserialize user data: ") + e.what()
                                  : std::string("Failed to deserialize user data: the file is not valid JSON."));
         return CreateDefaultUser();
     }
