@@ -44,6 +44,9 @@ struct Exchange {
     std::string Refusal;  // why a callback stopped the transfer
     char Error[CURL_ERROR_SIZE] = {0};
     std::atomic<bool> Cancelled{false};
+    // A blocking send's deadline when libcurl's own time-out is not used for it (see Send).
+    std::chrono::steady_clock::time_point LongDeadline = std::chrono::steady_clock::time_point::max();
+    bool PastDeadline = false;
 };
 
 // An exchange performed by the transport thread.
@@ -404,10 +407,21 @@ void Configure(Exchange& t) {
 
 }  // namespace
 
-// Lets Dispose() stop a blocking send: libcurl calls it at least once a second while waiting.
+// Lets Dispose() stop a blocking send, and ends one past a long deadline: libcurl calls it at
+// least once a second while waiting.
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<Exchange*>(user)->Cancelled ? 1 : 0;
+    auto* t = static_cast<Exchange*>(user);
+    if (t->Cancelled) return 1;
+    if (std::chrono::steady_clock::now() >= t->LongDeadline) {
+        t->PastDeadline = true;
+        return 1;
+    }
+    return 0;
 }
+
+// libcurl's own time-out costs about a tenth of a kept-alive loopback request; a deadline this
+// far off is watched from the progress callback instead, at most a second late.
+constexpr long kLongDeadlineMs = 10'000;
 
 struct HttpClient::State {
     std::mutex Mutex;
@@ -469,7 +483,8 @@ std::shared_ptr<HttpResponseMessage> HttpClient::Send(std::shared_ptr<HttpReques
     if (deadline) {
         auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now()).count();
         if (left <= 0) throw base::TaskCanceledException(kCanceled);
-        curl_easy_setopt(t.Easy, CURLOPT_TIMEOUT_MS, static_cast<long>(left));
+        if (left > kLongDeadlineMs) t.LongDeadline = *deadline;
+        else curl_easy_setopt(t.Easy, CURLOPT_TIMEOUT_MS, static_cast<long>(left));
     }
     curl_easy_setopt(t.Easy, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(t.Easy, CURLOPT_XFERINFOFUNCTION, &OnProgress);
@@ -485,7 +500,7 @@ std::shared_ptr<HttpResponseMessage> HttpClient::Send(std::shared_ptr<HttpReques
         _state->Blocking.erase(&t.Cancelled);
     }
     // Both ways a send is cancelled end as they do on the transport thread.
-    if (code == CURLE_ABORTED_BY_CALLBACK && t.Cancelled) throw base::TaskCanceledException(kCanceled);
+    if (code == CURLE_ABORTED_BY_CALLBACK && (t.Cancelled || t.PastDeadline)) throw base::TaskCanceledException(kCanceled);
     if (code == CURLE_OPERATION_TIMEDOUT && deadline && std::chrono::steady_clock::now() >= *deadline)
         throw base::TaskCanceledException(kCanceled);
     if (auto failure = FailureOf(t, code)) std::rethrow_exception(failure);
