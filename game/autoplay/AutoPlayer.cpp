@@ -137,8 +137,12 @@ Rule AffordableBuys(std::string name, std::string buttonPattern, std::string pri
 
 std::vector<Rule> ProgressRules() {
     return {
+        // A tutorial's stage: its mask leaves nothing else to press, and its
+        // button does what the highlighted control would have done.
+        PressShown("tutorial stage", {"*/Stage*/CompletedButton"}),
         // Result panels fade in: Pressable waits for alpha 1. Every continue
-        // (wave end, chest offer, unlock card, win, lose, pause) moves the game on.
+        // (wave end, chest offer, unlock card, win, lose, pause, a tutorial's
+        // story page once its continue shows) moves the game on.
         PressShown("continue", {"*/ContinueButton"}),
         {"free wave card", FreeWaveCard},
         {"free chest card", FreeChestCard},
