@@ -48,6 +48,7 @@
 #include "game/autoplay/LevelWatch.h"
 #include "game/boot/Boot.h"
 #include "platform/debug/DebugConsole.h"
+#include "sdk/core/CoreContext.h"
 
 namespace {
 
@@ -292,6 +293,13 @@ int Run(const Options& options) {
     if (options.settingsFile) settingsFile = *options.settingsFile;
     auto settings = engine::Settings::Load(settingsFile);
     if (options.debugOptions) settings.debugOptions = true;
+    // A backend URL that would send the login in the clear, or is no URL at all, stops the run
+    // before anything is sent.
+    if (auto refused = Tavro::Api::Core::CoreContext::RefusedServiceUrls(settings); !refused.empty()) {
+        std::string message;
+        for (const auto& problem : refused) message += (message.empty() ? "" : "\nquarry: ") + problem;
+        Fail(message);
+    }
 
     std::string dataDir = options.dataDir.value_or(settings.dataDir);
     if (dataDir.empty()) Fail("no data folder: give --data-dir DIR (or dataDir in the settings)");
