@@ -3,7 +3,7 @@
 // as fast as the machine allows, or paced to the wall clock with --realtime.
 //
 //   quarry --data-dir DIR [--frames N | --seconds S] [--realtime] [--trace]
-//          [--settings FILE] [--content-dir DIR]
+//          [--settings FILE] [--content-dir DIR] [--language CODE]
 //
 // Preferences live in DIR/prefs.sqlite3; every write is committed at once, so
 // killing the runner at any moment leaves a readable store. The engine log goes
@@ -33,12 +33,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
-#include "game/battle/BattlePrefabs.h"
-#include "game/framework/EventTypes.h"
-#include "game/framework/GameAssets.h"
-#include "game/framework/MainManager.h"
-#include "game/framework/Scenes.h"
-#include "platform/remoteconfig/DesktopRemoteConfigService.h"
+#include "game/boot/Boot.h"
 
 #ifndef QUARRY_CONTENT_DIR
 #define QUARRY_CONTENT_DIR "content"
@@ -47,6 +42,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+namespace boot = Game::Scripts::Framework::Boot;
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
 
@@ -56,6 +52,7 @@ struct Options {
     std::optional<std::string> contentDir;
     std::optional<std::int64_t> frames;
     std::optional<double> seconds;
+    std::optional<std::string> language;
     bool realtime = false;
     bool trace = false;
 };
@@ -63,7 +60,7 @@ struct Options {
 [[noreturn]] void Usage(int code) {
     std::fprintf(code == 0 ? stdout : stderr,
                  "usage: quarry --data-dir DIR [--frames N | --seconds S] [--realtime] [--trace]\n"
-                 "              [--settings FILE] [--content-dir DIR]\n"
+                 "              [--settings FILE] [--content-dir DIR] [--language CODE]\n"
                  "  --data-dir DIR     data folder (preferences in DIR/prefs.sqlite3); default: the settings' dataDir\n"
                  "  --frames N         stop after N frames\n"
                  "  --seconds S        stop after S seconds of unscaled engine time\n"
@@ -71,6 +68,7 @@ struct Options {
                  "  --trace            also print every bus event and scene load/unload\n"
                  "  --settings FILE    JSON settings file (QUARRY_* environment variables override it)\n"
                  "  --content-dir DIR  authored tables (default: the source tree's content/)\n"
+                 "  --language CODE    select this language at start, as the language panel would (and keep it)\n"
                  "Without --frames or --seconds the run ends when the game quits or on Ctrl-C.\n");
     std::exit(code);
 }
@@ -97,6 +95,8 @@ Options ParseArgs(int argc, char** argv) {
             o.settingsFile = value();
         } else if (a == "--content-dir") {
             o.contentDir = value();
+        } else if (a == "--language") {
+            o.language = value();
         } else if (a == "--frames") {
             auto text = value();
             std::int64_t n = 0;
@@ -129,7 +129,7 @@ void TraceLine(const std::string& what) {
 }
 
 void InstallTrace() {
-    CurrentBusTrace().onRaise = [](EventTypes type, const EventArgsPtr&) { TraceLine("event " + EnumName(type)); };
+    boot::TraceEvents([](const std::string& eventName) { TraceLine("event " + eventName); });
     engine::SceneManager::sceneLoaded().Connect(
         [](engine::Scene scene, engine::LoadSceneMode) { TraceLine("scene loaded " + scene.name()); });
     engine::SceneManager::sceneUnloaded().Connect([](engine::Scene scene) { TraceLine("scene unloaded " + scene.name()); });
@@ -170,15 +170,11 @@ int Run(const Options& options) {
     if (options.trace) InstallTrace();
 
     // Desktop stand-ins of the outside services, reading and writing in the data folder.
-    platform::remoteconfig::SetDefaultService(std::make_shared<platform::remoteconfig::DesktopRemoteConfigService>(
-        fs::path(dataDir) / platform::remoteconfig::DesktopRemoteConfigService::kFileName));
-
-    auto& assets = GameAssets::Current();
-    assets.LoadContent(ContentDir(options));
-    // Pooled templates must be known before the manager scene builds its pools.
-    Game::Scripts::QuarryRaiders::FightSystem::RegisterBattlePrefabs(assets);
-    GameScenes::RegisterGameScenes(world);
-    engine::SceneManager::LoadSceneAsync(GameScenes::kManagerScene, engine::LoadSceneMode::Single);
+    const fs::path contentDir = ContentDir(options);
+    boot::UseDesktopServices(dataDir, contentDir);
+    boot::LoadGame(contentDir);
+    boot::StartGame();
+    if (options.language) boot::SelectLanguage(*options.language);
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);

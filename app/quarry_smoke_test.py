@@ -53,6 +53,7 @@ def main():
         expect("event RemoteConfigFetchCompleted" in log or "RemoteConfig was not ready in time" in log,
                "the start continuation did not finish its remote-configuration wait:\n" + log)
         expect("scene loaded LevelLoaderScene" in log, "the loader scene was not loaded:\n" + log)
+        expect("[Localization] Initialization tamamlandı." in log, "the shipped string table did not load:\n" + log)
 
         expect(os.stat(data_dir).st_mode & 0o777 == 0o700, "a data folder made by the runner is not private")
         first = prefs(data_dir)
@@ -67,8 +68,10 @@ def main():
         db.commit()
         db.close()
 
-        run(quarry, data_dir)
+        log = run(quarry, data_dir, "--language", "tr")
+        expect("[Localization] Dil değişti: tr - Türkçe (tr)" in log, "--language tr was not taken:\n" + log)
         second = prefs(data_dir)
+        expect(second.get("loc.selected_locale") == ("string", "tr"), "--language tr was not kept: %r" % (second.get("loc.selected_locale"),))
         expect(second.get("SessionCountMainManager") == ("int", 2), "SessionCountMainManager after the second run")
         expect(second.get("BoosterAmountShieldBooster") == ("int", 0), "the second run touched the boosters")
         expect(second.get("BoosterAmountTurretBooster") == ("int", 2), "the second run touched the boosters")

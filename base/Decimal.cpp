@@ -12,7 +12,8 @@ namespace {
 using Magnitude = unsigned __int128;
 
 constexpr int kMaxScale = 28;
-// 96 bits of coefficient, as the original keeps: 79228162514264337593543950335, 29 digits.
+// 96 bits of coefficient, the widest value a decimal on the wire carries:
+// 79228162514264337593543950335, 29 digits.
 constexpr Magnitude kMaxCoefficient = (static_cast<Magnitude>(1) << 96) - 1;
 constexpr int kMaxDigits = 29;
 // 10^38 is the largest power of ten a 128-bit coefficient holds.
@@ -150,7 +151,7 @@ std::optional<Decimal> Decimal::TryParse(std::string_view text) {
 
 Decimal Decimal::Parse(std::string_view text) {
     auto parsed = ReadDecimal(text);
-    // Well-formed but out of range is an overflow, not a format error, as the original tells them apart.
+    // Well-formed but out of range is an overflow, not a format error: callers tell them apart.
     if (parsed.status == ParseStatus::TooLarge) ThrowOutOfRange();
     if (parsed.status != ParseStatus::Ok) throw FormatException("Input string was not in a correct format.");
     return Decimal(parsed.coefficient, parsed.scale);

@@ -1,8 +1,8 @@
 #pragma once
-// An exact decimal number: an integer coefficient and a power-of-ten scale
-// (0 to 28), like the managed runtime's decimal. Text round-trips exactly,
-// trailing zeros included ("0.015" stays "0.015", "1.50" stays "1.50"), so
-// prices and rates never pick up binary floating-point noise.
+// An exact decimal number: a 96-bit integer coefficient and a power-of-ten
+// scale (0 to 28), the range prices and wire values use. Text round-trips
+// exactly, trailing zeros included ("0.015" stays "0.015", "1.50" stays
+// "1.50"), so prices and rates never pick up binary floating-point noise.
 #include <compare>
 #include <cstdint>
 #include <optional>
@@ -14,7 +14,7 @@ namespace base {
 class Decimal {
 public:
     Decimal() = default;
-    Decimal(std::int64_t value) : _coefficient(value) {}  // NOLINT: implicit like the original
+    Decimal(std::int64_t value) : _coefficient(value) {}  // NOLINT: implicit, so whole numbers read as amounts
     // coefficient x 10^-scale, fraction digits past 28 rounded half away from zero;
     // base::OverflowException when the value is too large for a decimal.
     Decimal(__int128 coefficient, int scale);

@@ -191,7 +191,7 @@ std::string Custom(Digits d, std::string_view pattern) {
 }
 
 std::string ExponentForm(const Digits& d) {
-    // The original prints very large or small values as "1E+20" / "1E-05".
+    // Very large or small values print as "1E+20" / "1E-05", the invariant round-trip form.
     std::string out = d.negative ? "-" : "";
     out.push_back(d.digits[0]);
     if (d.digits.size() > 1) out += "." + d.digits.substr(1);

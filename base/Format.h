@@ -2,7 +2,7 @@
 // Culture-invariant text for numbers and the composite-format subset the game's
 // texts use ("{0}", "{0:00}", "{0:0.0}", "{1:N0}", "{0,5}"). Numbers always use '.'
 // as decimal separator and round half away from zero on their shortest decimal
-// form, so 0.25f under "0.0" gives "0.3" as players of the original saw it.
+// form, so 0.25f under "0.0" gives "0.3", the text the authored formats were written for.
 // A format argument is data: braces inside an argument are never interpreted.
 #include <cstdint>
 #include <string>
@@ -52,7 +52,7 @@ std::string Format(std::string_view format, const Args&... args) {
     return FormatList(format, std::vector<FormatArg>{FormatArg(args)...});
 }
 
-// Invariant text of single values, the default "ToString" of the original.
+// Invariant text of single values, as a value prints without a format item.
 std::string ToInvariant(double value);  // shortest round-trip form, "1", "0.5", "1E+20"
 std::string ToInvariant(float value);
 std::string ToInvariant(std::int64_t value);

@@ -12,7 +12,7 @@ struct Case {
     std::string expected;
 };
 
-TEST(Format, CompositeItemsFollowTheOriginalRounding) {
+TEST(Format, CompositeItemsRoundHalvesAwayFromZeroOnTheShortestForm) {
     const std::vector<Case> cases = {
         {"{0}", {42}, "42"},
         {"{0:00}", {5}, "05"},

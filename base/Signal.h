@@ -42,4 +42,30 @@ private:
     Connection _next = 0;
 };
 
+// Connections one owner made to signals it does not own; Clear (and the
+// destructor) disconnects them all. The signals must outlive the owner's
+// connections: declare this after whatever keeps them alive.
+class SignalConnections {
+public:
+    SignalConnections() = default;
+    SignalConnections(const SignalConnections&) = delete;
+    SignalConnections& operator=(const SignalConnections&) = delete;
+    ~SignalConnections() { Clear(); }
+
+    template <typename... Args>
+    void Connect(Signal<Args...>& signal, typename Signal<Args...>::Handler handler) {
+        auto id = signal.Connect(std::move(handler));
+        _undo.push_back([&signal, id] { signal.Disconnect(id); });
+    }
+    void Clear() {
+        auto undo = std::move(_undo);
+        _undo.clear();
+        for (auto& u : undo) u();
+    }
+    std::size_t Count() const { return _undo.size(); }
+
+private:
+    std::vector<std::function<void()>> _undo;
+};
+
 }  // namespace base

@@ -6,7 +6,7 @@
 
 namespace {
 
-using namespace battletest;
+using namespace Game::Scripts::QuarryRaiders::FightSystem::fixtures;
 
 // Fighters that cannot die, spread over the middle of the lane, all joined.
 std::unique_ptr<BattleTestWorld> CrowdedLane(int perSide) {

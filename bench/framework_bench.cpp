@@ -8,20 +8,20 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
-#include "game/framework/GameAssets.h"
+#include "game/boot/GameAssets.h"
+#include "game/boot/Scenes.h"
 #include "game/framework/GameObjectPoolingManager.h"
 #include "game/framework/LevelLoader.h"
 #include "game/framework/MainManager.h"
-#include "game/framework/Scenes.h"
 #include "game/framework/testing/TestRegistry.h"
-#include "platform/remoteconfig/ScriptedRemoteConfigService.h"
+#include "platform/StandIns.h"
 
 namespace {
 
 constexpr int kObjects = 10000;
 
 void BM_PoolTakeAndReturn10000(benchmark::State& state) {
-    framework_testing::TestRegistry t;
+    Game::Scripts::Framework::fixtures::TestRegistry t;
     auto* manager = t.Make<GameObjectPoolingManager>("Pools");
     manager->scriptableGameObjectPooling = std::make_shared<ScriptableGameObjectPooling>();
     manager->scriptableGameObjectPooling->GameObjectObjectPools.push_back(
@@ -39,7 +39,7 @@ void BM_PoolTakeAndReturn10000(benchmark::State& state) {
 BENCHMARK(BM_PoolTakeAndReturn10000)->Unit(benchmark::kMillisecond);
 
 void BM_PoolSceneSwitchReset10000(benchmark::State& state) {
-    framework_testing::TestRegistry t;
+    Game::Scripts::Framework::fixtures::TestRegistry t;
     auto* manager = t.Make<GameObjectPoolingManager>("Pools");
     manager->scriptableGameObjectPooling = std::make_shared<ScriptableGameObjectPooling>();
     manager->scriptableGameObjectPooling->GameObjectObjectPools.push_back(
@@ -57,14 +57,15 @@ BENCHMARK(BM_PoolSceneSwitchReset10000)->Unit(benchmark::kMillisecond);
 // From GoToLevelScene to the new level's LevelLoaded, stepping frames of 1/60 s.
 void BM_FullSceneSwitch(benchmark::State& state) {
     engine::Engine world;
-    platform::remoteconfig::SetDefaultService(std::make_shared<platform::remoteconfig::ScriptedRemoteConfigService>());
-    auto& assets = world.Service<GameAssets>();
-    assets.levelManager->MainMenuScene.scenePath = GameScenes::kMainMenuScene;
+    platform::ScriptedStandIns().Install();
+    namespace boot = Game::Scripts::Framework::Boot;
+    auto& assets = world.Service<boot::GameAssets>();
+    assets.levelManager->MainMenuScene.scenePath = LevelManager::kMainMenuScene;
     assets.levelManager->scenes = {{"LevelScene1"}, {"LevelScene2"}};
-    GameScenes::RegisterGameScenes(world);
+    boot::RegisterGameScenes();
     int loaded = 0;
     CurrentBusTrace().onRaise = [&](EventTypes type, const EventArgsPtr&) { loaded += type == EventTypes::LevelLoaded; };
-    engine::SceneManager::LoadSceneAsync(GameScenes::kManagerScene, engine::LoadSceneMode::Additive);
+    engine::SceneManager::LoadSceneAsync(LevelManager::kManagerScene, engine::LoadSceneMode::Additive);
     world.StepUntil([&] { return loaded == 1; }, 60 * 20);
     world.StepSeconds(1.0);
     int frames = 0;
@@ -79,7 +80,6 @@ void BM_FullSceneSwitch(benchmark::State& state) {
         frames += 30;
     }
     state.counters["frames/switch"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
-    platform::remoteconfig::SetDefaultService(nullptr);
 }
 BENCHMARK(BM_FullSceneSwitch)->Unit(benchmark::kMillisecond);
 

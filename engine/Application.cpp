@@ -14,28 +14,6 @@
 
 namespace engine {
 
-const char* RuntimePlatformName(RuntimePlatform platform) {
-    switch (platform) {
-    case RuntimePlatform::Android:
-        return "Android";
-    case RuntimePlatform::IPhonePlayer:
-        return "IPhonePlayer";
-    case RuntimePlatform::LinuxPlayer:
-        return "LinuxPlayer";
-    case RuntimePlatform::WindowsPlayer:
-        return "WindowsPlayer";
-    case RuntimePlatform::OSXPlayer:
-        return "OSXPlayer";
-    case RuntimePlatform::LinuxEditor:
-        return "LinuxEditor";
-    case RuntimePlatform::WindowsEditor:
-        return "WindowsEditor";
-    case RuntimePlatform::OSXEditor:
-        return "OSXEditor";
-    }
-    return "Unknown";
-}
-
 ApplicationInfo& Application::Info() { return World().App(); }
 RuntimePlatform Application::platform() { return Info().platform; }
 bool Application::isEditor() { return Info().isEditor; }
@@ -122,5 +100,8 @@ std::string SystemInfo::deviceUniqueIdentifier() {
     if (!WriteDeviceId(file, id)) base::LogWarning("[SystemInfo] Could not keep the device id in " + file.string());
     return id;
 }
+
+std::string SystemInfo::deviceModel() { return Application::Info().deviceModel; }
+std::string SystemInfo::operatingSystem() { return Application::Info().operatingSystem; }
 
 }  // namespace engine

@@ -5,13 +5,21 @@
 #include <string>
 #include <vector>
 
+#include "base/EnumNames.h"
 #include "engine/Screen.h"
 
 namespace engine {
 
 enum class RuntimePlatform { Android, IPhonePlayer, LinuxPlayer, WindowsPlayer, OSXPlayer, LinuxEditor, WindowsEditor, OSXEditor };
+constexpr auto EnumNames(RuntimePlatform) {
+    return base::SequentialNames<RuntimePlatform>("Android", "IPhonePlayer", "LinuxPlayer", "WindowsPlayer", "OSXPlayer",
+                                                  "LinuxEditor", "WindowsEditor", "OSXEditor");
+}
 enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
-const char* RuntimePlatformName(RuntimePlatform platform);
+constexpr auto EnumNames(NetworkReachability) {
+    return base::SequentialNames<NetworkReachability>("NotReachable", "ReachableViaCarrierDataNetwork",
+                                                      "ReachableViaLocalAreaNetwork");
+}
 
 // The world's application state; plain data, set up by whoever makes the engine.
 struct ApplicationInfo {
@@ -24,6 +32,8 @@ struct ApplicationInfo {
     std::string version = "1.0.0";
     std::string systemLanguage = "English";
     NetworkReachability internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+    std::string deviceModel = "Quarry Headless Device";
+    std::string operatingSystem = "Android OS 13 / API-33";
     int targetFrameRate = -1;
     int vSyncCount = 1;
     bool isFocused = true;
@@ -67,9 +77,9 @@ public:
     // 32 lower-case hex digits, made once per data folder and kept in it
     // (file "device-id"); without a data folder, a fixed value.
     static std::string deviceUniqueIdentifier();
-    static std::string deviceModel() { return "Quarry Headless Device"; }
+    static std::string deviceModel();
     static std::string deviceName() { return "quarry-device"; }
-    static std::string operatingSystem() { return "Android OS 13 / API-33"; }
+    static std::string operatingSystem();
     static int systemMemorySize() { return 4096; }
 };
 

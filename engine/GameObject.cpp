@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cxxabi.h>
 #include <unordered_set>
 
 #include "base/Log.h"
@@ -411,16 +410,8 @@ void ForEachRoot(const std::function<bool(GameObject&)>& visit) {
         if (r->IsAlive() && !visit(*r)) return;
 }
 
-std::string TypeNameOf(const std::type_info& type) {
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    std::string result = status == 0 && demangled ? demangled : type.name();
-    std::free(demangled);
-    return result;
-}
-
 void LogCallbackFailure(const char* what, const Component* component, const std::exception_ptr& error) {
-    std::string who = component ? TypeNameOf(typeid(*component)) : std::string("?");
+    std::string who = component ? base::DemangledName(typeid(*component)) : std::string("?");
     std::string objectName = component && component->gameObject() ? component->gameObject()->name : std::string();
     base::LogError("[Engine] Exception in " + who + "." + what + " on '" + objectName + "': " + base::DescribeException(error));
 }

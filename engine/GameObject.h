@@ -25,6 +25,7 @@
 
 #include "base/Cancellation.h"
 #include "base/Errors.h"
+#include "base/TypeName.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"
@@ -80,7 +81,7 @@ public:
     explicit operator bool() const { return Get() != nullptr; }
     T* operator->() const {
         T* t = Get();
-        if (!t) throw base::NullReferenceException("The object of type " + std::string(TypeName()) + " has been destroyed or was never set.");
+        if (!t) throw base::NullReferenceException("The object of type " + base::TypeName<T>() + " has been destroyed or was never set.");
         return t;
     }
     T& operator*() const { return *operator->(); }
@@ -96,7 +97,6 @@ public:
     friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
 
 private:
-    static const char* TypeName() { return typeid(T).name(); }
     T* _target = nullptr;
     std::shared_ptr<detail::ObjectLife> _life;
 };

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/EnumNames.h"
 #include "base/Errors.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
@@ -70,7 +71,38 @@ const Field kFields[] = {
     {"applicationId", &Settings::applicationId},
     {"version", &Settings::version},
     {"notificationHost", &Settings::notificationHost},
+    {"attributionAppToken", &Settings::attributionAppToken},
+    {"firstPurchaseEventToken", &Settings::firstPurchaseEventToken},
+    {"adSdkKey", &Settings::adSdkKey},
+    {"interstitialAdUnitId", &Settings::interstitialAdUnitId},
+    {"rewardedAdUnitId", &Settings::rewardedAdUnitId},
+    {"attributionNetwork", &Settings::attributionNetwork},
+    {"attributionCampaign", &Settings::attributionCampaign},
+    {"advertisingId", &Settings::advertisingId},
+    {"internetReachability", &Settings::internetReachability},
+    {"deviceModel", &Settings::deviceModel},
+    {"operatingSystem", &Settings::operatingSystem},
 };
+struct Flag {
+    const char* key;
+    bool Settings::*member;
+};
+const Flag kFlags[] = {
+    {"storeFailPurchases", &Settings::storeFailPurchases},
+};
+
+bool FlagFromEnvironment(const std::string& name, const std::string& value) {
+    if (value == "1" || value == "true") return true;
+    if (value == "0" || value == "false" || value.empty()) return false;
+    throw base::FormatException("The environment variable " + name + " must be true or false.");
+}
+
+NetworkReachability ReachabilityOf(const std::string& text) {
+    auto value = base::ParseEnum<NetworkReachability>(text);
+    if (!value) throw base::FormatException("The setting 'internetReachability' must be NotReachable, "
+                                            "ReachableViaCarrierDataNetwork or ReachableViaLocalAreaNetwork.");
+    return *value;
+}
 }  // namespace
 
 Settings Settings::Load(const std::optional<std::filesystem::path>& file, const EnvironmentLookup& environment) {
@@ -91,6 +123,11 @@ Settings Settings::Load(const std::optional<std::filesystem::path>& file, const 
         };
         for (auto& f : kFields)
             if (j.contains(f.key)) s.*f.member = text(j[f.key], f.key);
+        for (auto& f : kFlags) {
+            if (!j.contains(f.key)) continue;
+            if (!j[f.key].is_boolean()) throw base::FormatException(std::string("The setting '") + f.key + "' must be true or false.");
+            s.*f.member = j[f.key].get<bool>();
+        }
         if (j.contains("serviceUrls")) {
             const auto& urls = j["serviceUrls"];
             if (!urls.is_object()) throw base::FormatException("The setting 'serviceUrls' must be an object.");
@@ -103,9 +140,12 @@ Settings Settings::Load(const std::optional<std::filesystem::path>& file, const 
     if (environment) {
         for (auto& f : kFields)
             if (auto v = environment(EnvironmentName(f.key))) s.*f.member = *v;
+        for (auto& f : kFlags)
+            if (auto v = environment(EnvironmentName(f.key))) s.*f.member = FlagFromEnvironment(EnvironmentName(f.key), *v);
         for (auto& key : ServiceKeys())
             if (auto v = environment(EnvironmentName(key) + "_URL")) s.serviceUrls[key] = *v;
     }
+    ReachabilityOf(s.internetReachability);
     return s;
 }
 
@@ -116,6 +156,9 @@ void Settings::ApplyTo(ApplicationInfo& app) const {
     app.productName = productName;
     app.identifier = applicationId;
     app.version = version;
+    app.internetReachability = ReachabilityOf(internetReachability);
+    app.deviceModel = deviceModel;
+    app.operatingSystem = operatingSystem;
 }
 
 const std::string& Settings::ServiceUrl(const std::string& serviceKey) const {

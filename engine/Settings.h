@@ -6,7 +6,8 @@
 // base URLs sit under "serviceUrls" by service key. Environment overrides are
 // QUARRY_ plus the key in upper snake case: QUARRY_GAME_ID, QUARRY_DATA_DIR,
 // QUARRY_PRODUCT_NAME, QUARRY_APPLICATION_ID, QUARRY_VERSION,
-// QUARRY_NOTIFICATION_HOST, and QUARRY_<SERVICE>_URL for a service
+// QUARRY_NOTIFICATION_HOST, QUARRY_ATTRIBUTION_APP_TOKEN, ...,
+// QUARRY_STORE_FAIL_PURCHASES ("true"/"false"), and QUARRY_<SERVICE>_URL for a service
 // (QUARRY_AUTH_SERVER_URL, QUARRY_PURCHASE_VERIFICATION_URL, ...).
 #include <filesystem>
 #include <functional>
@@ -27,6 +28,26 @@ struct Settings {
     std::string version = "1.0.0";
     // Host (with scheme) of the tournament notification socket.
     std::string notificationHost = "wss://notifications.tavro.example";
+
+    // Outside services (the values are made up; a deployment sets its own).
+    // None of these is written to a log.
+    std::string attributionAppToken = "qr7k2m9x4p1w";   // 12 lower-case letters and digits
+    std::string firstPurchaseEventToken = "fp8z3q";     // 6 lower-case letters and digits
+    std::string adSdkKey = "qrDesktopAdKey0000000000000000000000000000000000000000000000000000000000000000000000";
+    std::string interstitialAdUnitId = "3f9a1c7e5b2d8064";  // 16 hexadecimal digits
+    std::string rewardedAdUnitId = "a41e9b07c3d5f286";
+    // The install's attribution as the desktop attribution service reports it.
+    std::string attributionNetwork = "Organic";
+    std::string attributionCampaign;
+    // The Google advertising id the desktop attribution service answers (may be empty).
+    std::string advertisingId;
+    // The desktop store fails every purchase ("storeFailPurchases": true).
+    bool storeFailPurchases = false;
+    // Device facts: "NotReachable", "ReachableViaCarrierDataNetwork" or
+    // "ReachableViaLocalAreaNetwork"; the model and system texts a device reports.
+    std::string internetReachability = "ReachableViaLocalAreaNetwork";
+    std::string deviceModel = "Quarry Headless Device";
+    std::string operatingSystem = "Android OS 13 / API-33";
     // Base URL of each backend service, by service key (see ServiceKeys()).
     std::map<std::string, std::string> serviceUrls;
 
@@ -46,8 +67,8 @@ struct Settings {
     // The current world's settings (see EngineOptions::settings); throws
     // InvalidOperationException when no world lives.
     static Settings& Current();
-    // Copies the data folder, product name, application id and version into
-    // the application facts.
+    // Copies the data folder, product name, application id, version and the
+    // device facts into the application facts.
     void ApplyTo(ApplicationInfo& app) const;
 
     // Throws base::KeyNotFoundException for an unknown service key.

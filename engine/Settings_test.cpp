@@ -60,12 +60,35 @@ TEST(SettingsTest, DefaultsNeedNoFileAndTheFileAndEnvironmentOverrideInThatOrder
 }
 
 TEST(SettingsTest, BrokenFilesAreReportedNotHalfRead) {
-    for (const char* text : {"{not json", "[1, 2]", R"({"gameId": 5})", R"({"serviceUrls": {"unknown": "x"}})"}) {
+    for (const char* text : {"{not json", "[1, 2]", R"({"gameId": 5})", R"({"serviceUrls": {"unknown": "x"}})",
+                             R"({"storeFailPurchases": "yes"})", R"({"internetReachability": "Offline"})"}) {
         auto file = WriteTemp(text);
         EXPECT_THROW(Settings::Load(file, Env({})), base::FormatException) << text;
         std::filesystem::remove(file);
     }
     EXPECT_THROW(Settings::Load(std::filesystem::path("/nonexistent/settings.json"), Env({})), base::IOException);
+    EXPECT_THROW(Settings::Load(std::nullopt, Env({{"QUARRY_STORE_FAIL_PURCHASES", "maybe"}})), base::FormatException);
+}
+
+TEST(SettingsTest, OutsideServiceKeysAndDeviceFactsComeFromTheFileAndTheEnvironment) {
+    auto file = WriteTemp(R"({"attributionNetwork": "Some Network Installs", "storeFailPurchases": true,
+                              "internetReachability": "NotReachable", "deviceModel": "Pixel 7"})");
+    Settings s = Settings::Load(file, Env({{"QUARRY_ADVERTISING_ID", "gaid-1"},
+                                           {"QUARRY_INTERSTITIAL_AD_UNIT_ID", "0123456789abcdef"},
+                                           {"QUARRY_ATTRIBUTION_CAMPAIGN", "spring"}}));
+    std::filesystem::remove(file);
+    EXPECT_EQ(s.attributionNetwork, "Some Network Installs");
+    EXPECT_EQ(s.attributionCampaign, "spring");
+    EXPECT_EQ(s.advertisingId, "gaid-1");
+    EXPECT_EQ(s.interstitialAdUnitId, "0123456789abcdef");
+    EXPECT_TRUE(s.storeFailPurchases);
+    EXPECT_FALSE(Settings::Load(std::nullopt, Env({{"QUARRY_STORE_FAIL_PURCHASES", "false"}})).storeFailPurchases);
+
+    Engine engine;
+    s.ApplyTo(engine.App());
+    EXPECT_EQ(Application::internetReachability(), NetworkReachability::NotReachable);
+    EXPECT_EQ(SystemInfo::deviceModel(), "Pixel 7");
+    EXPECT_EQ(SystemInfo::operatingSystem(), "Android OS 13 / API-33");
 }
 
 TEST(ApplicationFacts, AndroidProfileByDefaultAndTheDeviceIdIsStablePerDataFolder) {

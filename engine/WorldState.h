@@ -195,6 +195,5 @@ void SafeCall(const char* what, const Component* component, F&& fn) {
         LogCallbackFailure(what, component, std::current_exception());
     }
 }
-std::string TypeNameOf(const std::type_info& type);
 
 }  // namespace engine::detail

@@ -338,15 +338,12 @@ TEST(TweenWorldTest, HandlesKeptPastTheirWorldAreInert) {
     EXPECT_FALSE(kept.IsActive());
 }
 
-TEST(EaseTest, EveryCurveStartsAtZeroEndsAtOneAndHasAName) {
-    for (int i = 0; i < static_cast<int>(Ease::Count); ++i) {
-        auto ease = static_cast<Ease>(i);
-        SCOPED_TRACE(std::string(EaseName(ease)));
+TEST(EaseTest, EveryCurveStartsAtZeroAndEndsAtOne) {
+    for (auto ease : base::EnumValues<Ease>()) {
+        SCOPED_TRACE(base::EnumName(ease));
         EXPECT_FLOAT_EQ(EaseEvaluate(ease, 0.0f), 0.0f);
         EXPECT_FLOAT_EQ(EaseEvaluate(ease, 1.0f), 1.0f);
-        EXPECT_EQ(EaseFromName(EaseName(ease)), ease);
     }
-    EXPECT_FALSE(EaseFromName("OutWobble").has_value());
 }
 
 TEST(EaseTest, ShapesAtTheMiddle) {

@@ -60,7 +60,7 @@ void MeleeAttack::WaitStep() {
 
 void MeleeAttack::Hit() {
     const auto& info = Info(CharacterBase_);
-    battle::PlayAudio(info.attackAudio);
+    detail::PlayAudio(info.attackAudio);
     float chance = CriticalChance();
     if (info.multiDamage) {
         if (auto* area = MultiDamageManager::Instance)
@@ -71,7 +71,7 @@ void MeleeAttack::Hit() {
             damageable->TakeDamage(CharacterBase_->GetCharacterDamage(), chance);
         if (info.hitToJump) target->JumpToCharacter(info.jumpForce, info.jumpStunTime);
     }
-    if (info.punchCamera) battle::Raise(EventTypes::PunchCamera);
+    if (info.punchCamera) detail::Raise(EventTypes::PunchCamera);
     attackWaiting = false;
     WaitStep();
 }
@@ -112,7 +112,7 @@ void ProjectileAttack::Shot() {
     if (target && target->health && target->health->Alive() && ProjectileManager::Instance)
         projectile = ProjectileManager::Instance->GetNextProjectile(projectileType);
     if (projectile) {
-        battle::PlayAudio(info.attackAudio);
+        detail::PlayAudio(info.attackAudio);
         float chance = CriticalChance();
         auto start = shooter->projectileSpawnPoint ? shooter->projectileSpawnPoint->position()
                                                    : shooter->transform().position();

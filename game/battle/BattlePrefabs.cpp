@@ -17,7 +17,6 @@
 #include "game/battle/TeamBoosterManager.h"
 #include "base/Log.h"
 #include "game/framework/ContentLoader.h"
-#include "game/framework/GameAssets.h"
 #include "game/framework/GameObjectPoolingManager.h"
 
 namespace Game::Scripts::QuarryRaiders::FightSystem {
@@ -54,7 +53,7 @@ engine::Transform* Child(engine::GameObject& parent, const char* name, engine::V
 template <typename Character, typename Attack>
 engine::Prefab FighterPrefab(GameObjectPoolID id, bool blue, bool boss) {
     return [id, blue, boss](engine::GameObject& root) {
-        root.name = std::string(EnumName(id));
+        root.name = std::string(base::EnumName(id));
         root.tag = blue ? "BlueTeam" : "RedTeam";
         auto* element = root.AddComponent<GameObjectPoolElement>();
         element->GameObjectPoolID = id;
@@ -69,7 +68,7 @@ engine::Prefab FighterPrefab(GameObjectPoolID id, bool blue, bool boss) {
         character->boss = boss;
         // The template's own type, kept when a spawner passes None.
         CharacterType own{};
-        if (TryParseEnum(EnumName(id), own)) character->characterType = own;
+        if (base::TryParseEnum(base::EnumName(id), own)) character->characterType = own;
         character->gameObjectPoolElement = element;
         character->Rb = body;
         character->Collider = collider;
@@ -117,7 +116,7 @@ engine::Prefab FighterPrefab(GameObjectPoolID id, bool blue, bool boss) {
 
 engine::Prefab ProjectilePrefab(GameObjectPoolID id) {
     return [id](engine::GameObject& root) {
-        root.name = std::string(EnumName(id));
+        root.name = std::string(base::EnumName(id));
         auto* element = root.AddComponent<GameObjectPoolElement>();
         element->GameObjectPoolID = id;
         auto* projectile = root.AddComponent<Projectile::ProjectileBase>();
@@ -178,14 +177,12 @@ engine::Prefab BattlePrefab(GameObjectPoolID id) {
     }
 }
 
-void RegisterBattlePrefabs(GameAssets& assets) {
-    for (auto id : kBattlePools) assets.prefabs[std::string(EnumName(id))] = BattlePrefab(id);
-}
+std::span<const GameObjectPoolID> BattlePools() { return kBattlePools; }
 
 void AddBattlePools(ScriptableGameObjectPooling& pooling, int size) {
     for (auto id : kBattlePools) {
         GameObjectPoolObjectInfo info;
-        info.PoolName = std::string(EnumName(id));
+        info.PoolName = std::string(base::EnumName(id));
         info.Prefab = BattlePrefab(id);
         info.GameObjectPoolSize = size;
         info.goBackToPoolDisable = false;
@@ -193,9 +190,9 @@ void AddBattlePools(ScriptableGameObjectPooling& pooling, int size) {
     }
 }
 
-LaneLayout ShippedLaneLayout() {
+LaneLayout ShippedLaneLayout(const std::filesystem::path& contentDir) {
     LaneLayout layout;
-    layout.teamBoostersFile = content::DefaultContentDir() / "team_boosters.json";
+    layout.teamBoostersFile = contentDir / "team_boosters.json";
     return layout;
 }
 
@@ -228,7 +225,7 @@ Battlefield BuildBattlefield(engine::Transform* parent, const LaneLayout& layout
     field.teamBoosterManager = managers->AddComponent<TeamBoosterManager>();
     if (!layout.teamBoostersFile.empty()) {
         try {
-            auto doc = content::ReadJsonFile(layout.teamBoostersFile);
+            auto doc = ::detail::ReadJsonFile(layout.teamBoostersFile);
             if (auto it = doc.find("blueTeamBoosterData"); it != doc.end())
                 field.teamBoosterManager->blueTeamBoosterData = TeamBoosterData::FromJson(*it);
             if (auto it = doc.find("redTeamBoosterData"); it != doc.end())

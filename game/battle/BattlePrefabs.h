@@ -4,6 +4,7 @@
 // its managers, spawn points, walk-off points, ground and join trigger.
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,6 @@
 #include "engine/anim/SkeletonData.h"
 #include "game/framework/PoolIds.h"
 
-class GameAssets;
 class ScriptableGameObjectPooling;
 
 namespace Game::Scripts::QuarryRaiders {
@@ -37,8 +37,8 @@ std::shared_ptr<const engine::SkeletonData> FighterSkeleton();
 // RedArcher, RedBoss1..4; projectile templates for the four projectile pools;
 // HitScore. Empty for any other id.
 engine::Prefab BattlePrefab(GameObjectPoolID id);
-// Registers every template above under its pool name.
-void RegisterBattlePrefabs(GameAssets& assets);
+// The pools BattlePrefab has a template for.
+std::span<const GameObjectPoolID> BattlePools();
 // Adds the battle's pools (with `size` objects each) to a pooling table.
 void AddBattlePools(ScriptableGameObjectPooling& pooling, int size);
 
@@ -63,8 +63,8 @@ struct LaneLayout {
     std::filesystem::path teamBoostersFile;
 };
 
-// The shipped lane: the layout above with content/team_boosters.json.
-LaneLayout ShippedLaneLayout();
+// The shipped lane: the layout above with team_boosters.json of `contentDir`.
+LaneLayout ShippedLaneLayout(const std::filesystem::path& contentDir);
 
 // Builds the lane under `parent` (a root of the scene being built when null).
 // The managers are injected (their static instances set) but not started: the

@@ -1,16 +1,14 @@
 #include "game/battle/BattleServices.h"
 
 #include "base/Log.h"
-#include "engine/Preferences.h"
 #include "engine/ui/ParticleBurst.h"
 #include "game/framework/DataManager.h"
 #include "game/framework/EventManager.h"
 #include "game/framework/GameObjectPoolingManager.h"
 #include "game/framework/MainManager.h"
 #include "game/framework/ParticlePoolingManager.h"
-#include "game/framework/PrefKeys.h"
 
-namespace battle {
+namespace Game::Scripts::QuarryRaiders::detail {
 
 EventManager* Bus() {
     auto* m = MainManager::Instance;
@@ -37,7 +35,7 @@ engine::GameObject* TakeFromPool(GameObjectPoolID id) {
     try {
         return m->GameObjectPoolingManager->GetGameObject(id);
     } catch (const std::exception& e) {
-        base::LogError("[Battle] Pool " + std::string(EnumName(id)) + " cannot serve: " + e.what());
+        base::LogError("[Battle] Pool " + std::string(base::EnumName(id)) + " cannot serve: " + e.what());
         return nullptr;
     }
 }
@@ -52,10 +50,8 @@ void PlayParticle(ParticlePoolID id, engine::Vector3 position, float scale) {
             particle->Play();
         }
     } catch (const std::exception& e) {
-        base::LogError("[Battle] Particle pool " + std::string(EnumName(id)) + " cannot serve: " + e.what());
+        base::LogError("[Battle] Particle pool " + std::string(base::EnumName(id)) + " cannot serve: " + e.what());
     }
 }
 
-int SavedLevel() { return engine::PlayerPrefs::GetInt(PrefKeys::kLevel, 0); }
-
-}  // namespace battle
+}  // namespace Game::Scripts::QuarryRaiders::detail

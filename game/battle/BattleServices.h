@@ -16,7 +16,7 @@ namespace engine {
 class GameObject;
 }
 
-namespace battle {
+namespace Game::Scripts::QuarryRaiders::detail {
 
 EventManager* Bus();
 void Raise(EventTypes type, EventArgsPtr args = nullptr);
@@ -26,6 +26,5 @@ void PlayAudio(AudioID id);
 engine::GameObject* TakeFromPool(GameObjectPoolID id);
 // A pooled particle effect placed at `position`, scaled uniformly and played.
 void PlayParticle(ParticlePoolID id, engine::Vector3 position, float scale);
-int SavedLevel();
 
-}  // namespace battle
+}  // namespace Game::Scripts::QuarryRaiders::detail

@@ -5,9 +5,9 @@
 #include "engine/render/Renderer.h"
 #include "game/battle/BattleServices.h"
 #include "game/battle/CharacterBase.h"
-#include "game/battle/ThemeDataContainer.h"
 #include "game/framework/DataManager.h"
 #include "game/framework/data/EnemyThemeSkinDataContainer.h"
+#include "game/framework/data/ThemeDataContainer.h"
 
 namespace Game::Scripts::QuarryRaiders::FightSystem {
 
@@ -67,7 +67,7 @@ void CharacterAnimationController::ResetAction() {
     if (_fillPhaseTween) _fillPhaseTween.Kill();
     SetFillPhase(0);
     if (!_characterBase || _characterBase->team() != Teams::Red || IsBossType(_characterBase->characterType)) return;
-    auto* data = battle::Data();
+    auto* data = detail::Data();
     if (!data || !data->enemyThemeSkinDataContainer || !data->themeDataContainer) return;
     try {
         const auto& row = data->enemyThemeSkinDataContainer->GetEnemyThemeSkinData(_characterBase->characterType);

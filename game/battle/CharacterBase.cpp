@@ -55,7 +55,7 @@ void CharacterBase::Initialize(CharacterType newCharacterType) {
         StateMachine = std::make_unique<StateMachine::StateMachineController>();
         if (gameObjectPoolElement) gameObjectPoolElement->onGoBackToPoolAction.Connect([this] { GoToPoolOtherAction(); });
     }
-    auto* data = battle::Data();
+    auto* data = detail::Data();
     characterInformation = &data->characterInformationDataContainer->GetCharacterInformation(characterType);
     if (!characterInformation->meleeCharacter) {
         if (auto* ranged = GetComponent<ProjectileAttack>()) ranged->projectileType = characterInformation->projectileType;
@@ -72,7 +72,7 @@ void CharacterBase::Initialize(CharacterType newCharacterType) {
 
 void CharacterBase::ApplySkin() {
     if (team() != Teams::Blue || !characterAnimationController) return;
-    auto* data = battle::Data();
+    auto* data = detail::Data();
     if (!data || !data->characterCardDataContainer) return;
     const auto* card = data->characterCardDataContainer->GetCharacterCardData(characterType);
     if (!card) return;
@@ -87,15 +87,16 @@ void CharacterBase::ApplySkin() {
 
 void CharacterBase::AddStandardStates(bool bossWalk) {
     auto* m = StateMachine.get();
-    m->AddState(EnumName(CharacterStates::Idle).data(), std::make_unique<StandardIdleStateController>(this, m, true));
+    using base::EnumName;
+    m->AddState(EnumName(CharacterStates::Idle), std::make_unique<StandardIdleStateController>(this, m, true));
     if (bossWalk)
-        m->AddState("GoToTarget", std::make_unique<BossGoToTargetStateController>(this, m, true));
+        m->AddState(EnumName(CharacterStates::GoToTarget), std::make_unique<BossGoToTargetStateController>(this, m, true));
     else
-        m->AddState("GoToTarget", std::make_unique<StandardGoToTargetStateController>(this, m, true));
-    m->AddState("Attack", std::make_unique<StandardAttackStateController>(this, m, true));
-    m->AddState("Stun", std::make_unique<StandardStunStateController>(this, m, true));
-    m->AddState("Die", std::make_unique<StandardDieStateController>(this, m, true));
-    m->Initialize("Idle");
+        m->AddState(EnumName(CharacterStates::GoToTarget), std::make_unique<StandardGoToTargetStateController>(this, m, true));
+    m->AddState(EnumName(CharacterStates::Attack), std::make_unique<StandardAttackStateController>(this, m, true));
+    m->AddState(EnumName(CharacterStates::Stun), std::make_unique<StandardStunStateController>(this, m, true));
+    m->AddState(EnumName(CharacterStates::Die), std::make_unique<StandardDieStateController>(this, m, true));
+    m->Initialize(EnumName(CharacterStates::Idle));
 }
 
 void CharacterBase::SpawnAction(engine::Vector3 targetPosition) {
@@ -149,7 +150,7 @@ void CharacterBase::CharacterManagerSystemJoin() {
     } else {
         gameObject()->layer = engine::LayerMask::NameToLayer("BlueTeam");
     }
-    battle::Raise(EventTypes::CharacterSpawn, std::make_shared<CharacterBaseArgs>(this));
+    detail::Raise(EventTypes::CharacterSpawn, std::make_shared<CharacterBaseArgs>(this));
 }
 
 void CharacterBase::SpawnColliderContact() {
@@ -171,7 +172,7 @@ void CharacterBase::BuffCheck() {
 
 bool CharacterBase::SetState(CharacterStates state, const std::any& data) {
     if (state == activeState || lockState || !StateMachine) return false;
-    if (!StateMachine->TryChangeState(std::string(EnumName(state)), data)) return false;
+    if (!StateMachine->TryChangeState(base::EnumName(state), data)) return false;
     activeState = state;
     OnStateChanged(state);
     return true;
@@ -264,7 +265,7 @@ void CharacterBase::OnDie() {
     if (Collider) Collider->enabled(false);
     ReleaseProjectiles();
     if (characterStateManager) characterStateManager->DieAction();
-    battle::Raise(EventTypes::CharacterDie, std::make_shared<CharacterBaseArgs>(this));
+    detail::Raise(EventTypes::CharacterDie, std::make_shared<CharacterBaseArgs>(this));
     CloseGameObject(0.15f);
 }
 
@@ -277,7 +278,7 @@ void CharacterBase::GoToPool() {
 void CharacterBase::PlayDeathBurst() {
     if (!characterInformation) return;
     auto where = deadParticlePosition ? deadParticlePosition->position() : transform().position();
-    battle::PlayParticle(characterInformation->dieParticlePoolID, where, characterInformation->dieParticleScale);
+    detail::PlayParticle(characterInformation->dieParticlePoolID, where, characterInformation->dieParticleScale);
 }
 
 void CharacterBase::ForceCloseCharacter() {
@@ -300,9 +301,9 @@ void CharacterBase::ForceCloseCharacterByBlueTeam(float waitTime, int addGoldVal
                                    auto* c = self.Get();
                                    auto where = c->deadParticlePosition ? c->deadParticlePosition->position()
                                                                         : c->transform().position();
-                                   battle::PlayParticle(ParticlePoolID::GoldParticle, where, 0.6f);
+                                   detail::PlayParticle(ParticlePoolID::GoldParticle, where, 0.6f);
                                    c->PlayDeathBurst();
-                                   battle::Raise(EventTypes::CurrencyEarned, std::make_shared<CurrencyArgs>(0, addGoldValue));
+                                   detail::Raise(EventTypes::CurrencyEarned, std::make_shared<CurrencyArgs>(0, addGoldValue));
                                    c->ResetAction();
                                    c->GoToPool();
                                }).SetLink(self);

@@ -10,11 +10,11 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/tween/Tween.h"
-#include "game/battle/CharacterInformationDataContainer.h"
-#include "game/battle/CharacterUpgradeDataContainer.h"
 #include "game/battle/Interfaces.h"
 #include "game/battle/StateMachine.h"
 #include "game/framework/GameEnums.h"
+#include "game/framework/data/CharacterInformationDataContainer.h"
+#include "game/framework/data/CharacterUpgradeDataContainer.h"
 
 class GameObjectPoolElement;
 
@@ -100,6 +100,7 @@ public:
 
     void SpawnAction(engine::Vector3 targetPosition);
     void CharacterManagerSystemJoin();
+    // The same join for a living, active character; the game itself never calls it.
     void SpawnColliderContact();
     void BuffCheck();
 

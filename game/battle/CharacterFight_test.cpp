@@ -8,7 +8,7 @@
 #include "game/battle/CharacterStateManager.h"
 #include "game/battle/testing/BattleTestWorld.h"
 
-using namespace battletest;
+using namespace Game::Scripts::QuarryRaiders::FightSystem::fixtures;
 using FS::CharacterStates;
 
 namespace {

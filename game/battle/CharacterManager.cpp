@@ -6,12 +6,12 @@
 #include "base/Log.h"
 #include "game/battle/BattleServices.h"
 #include "game/battle/CharacterBase.h"
-#include "game/battle/CharacterInformationDataContainer.h"
 #include "game/battle/Health.h"
-#include "game/battle/ThemeDataContainer.h"
 #include "game/framework/DataManager.h"
 #include "game/framework/EventManager.h"
 #include "game/framework/data/CharacterCardDataContainer.h"
+#include "game/framework/data/CharacterInformationDataContainer.h"
+#include "game/framework/data/ThemeDataContainer.h"
 
 namespace Game::Scripts::QuarryRaiders::FightSystem {
 
@@ -46,11 +46,11 @@ void CharacterManager::InitTest() {
 }
 
 void CharacterManager::Initialize() {
-    if (auto* bus = battle::Bus()) {
+    if (auto* bus = detail::Bus()) {
         bus->Register(EventTypes::CharacterSpawn, EventHandler::Of<&CharacterManager::OnCharacterSpawn>(this), true);
         bus->Register(EventTypes::LevelEnded, EventHandler::Of<&CharacterManager::LevelEnded>(this), true);
     }
-    if (auto* data = battle::Data()) _characterInformationDataContainer = data->characterInformationDataContainer;
+    if (auto* data = detail::Data()) _characterInformationDataContainer = data->characterInformationDataContainer;
     characterCheckDisposable.Dispose();
     characterCheckDisposable = StartTimer(0.2f, [this] { CheckAllPlayer(); }, engine::Clock::Game, true);
 }
@@ -83,13 +83,13 @@ CharacterType CharacterManager::ThemeBoss(int themeIndex) {
 
 CharacterBase* CharacterManager::Spawn(CharacterType type, engine::Transform* startPoint,
                                        const std::vector<engine::Transform*>& points, int& counter, bool enemy) {
-    auto* data = battle::Data();
+    auto* data = detail::Data();
     auto container = _characterInformationDataContainer
                          ? _characterInformationDataContainer
                          : (data ? data->characterInformationDataContainer : nullptr);
     const CharacterInformation* info = container ? container->Find(type) : nullptr;
     if (!info) {
-        base::LogError("[CharacterManager] No character information for " + std::string(EnumName(type)) +
+        base::LogError("[CharacterManager] No character information for " + std::string(base::EnumName(type)) +
                        "; nothing spawned.");
         return nullptr;
     }
@@ -101,11 +101,11 @@ CharacterBase* CharacterManager::Spawn(CharacterType type, engine::Transform* st
         }
         return nullptr;
     }
-    auto* go = battle::TakeFromPool(info->poolID);
+    auto* go = detail::TakeFromPool(info->poolID);
     if (!go) return nullptr;
     auto* character = go->GetComponent<CharacterBase>();
     if (!character) {
-        base::LogError("[CharacterManager] Pool " + std::string(EnumName(info->poolID)) + " holds no character.");
+        base::LogError("[CharacterManager] Pool " + std::string(base::EnumName(info->poolID)) + " holds no character.");
         return nullptr;
     }
     if (startPoint) go->transform().position(startPoint->position());
@@ -128,7 +128,7 @@ CharacterBase* CharacterManager::PlayerCharacterSpawn(CharacterType type) {
 CharacterBase* CharacterManager::EnemyCharacterSpawn(CharacterType type) {
     if (IsBossType(type)) {
         int themeIndex = 0;
-        if (auto* data = battle::Data(); data && data->themeDataContainer)
+        if (auto* data = detail::Data(); data && data->themeDataContainer)
             themeIndex = data->themeDataContainer->GetActiveTheme().themeIndex;
         type = ThemeBoss(themeIndex);
     }
@@ -227,12 +227,12 @@ void CharacterManager::CheckDieCharacters() {
             // wave spawner for ever.
             Remove(spawnedEnemyCharacters, c);
             c->ForceCloseCharacter();
-            battle::Raise(EventTypes::PlayerHealthReduceRequest, std::make_shared<IntArgs>(TowerCost(c->characterType)));
-            battle::Raise(EventTypes::CharacterDie, std::make_shared<CharacterBaseArgs>(c));
+            detail::Raise(EventTypes::PlayerHealthReduceRequest, std::make_shared<IntArgs>(TowerCost(c->characterType)));
+            detail::Raise(EventTypes::CharacterDie, std::make_shared<CharacterBaseArgs>(c));
         } else if (Contains(activePlayerCharacters, c)) {
             Remove(activePlayerCharacters, c);
             c->ForceCloseCharacter();
-            battle::Raise(EventTypes::CharacterDie, std::make_shared<CharacterBaseArgs>(c));
+            detail::Raise(EventTypes::CharacterDie, std::make_shared<CharacterBaseArgs>(c));
         }
     }
 }
@@ -266,7 +266,7 @@ float CharacterManager::PlayerSoldierRemoveAction() {
     auto fighters = activePlayerCharacters;
     std::size_t n = fighters.size();
     float step = n < 11 ? 0.2f : 0.15f;
-    auto* data = battle::Data();
+    auto* data = detail::Data();
     for (std::size_t i = 0; i < n; ++i) {
         int price = 0;
         if (data && data->characterCardDataContainer) {

@@ -8,7 +8,7 @@
 #include "game/framework/PrefKeys.h"
 #include "game/framework/data/CharacterCardDataContainer.h"
 
-using namespace battletest;
+using namespace Game::Scripts::QuarryRaiders::FightSystem::fixtures;
 
 namespace {
 
@@ -91,7 +91,7 @@ TEST(CharacterManagerTest, EscapedRedCostsTheTowerAndDies) {
         int cost;
     };
     for (auto c : {Case{CharacterType::RedMelee2, 1}, Case{CharacterType::RedBoss1, 50}}) {
-        SCOPED_TRACE(std::string(EnumName(c.type)));
+        SCOPED_TRACE(std::string(base::EnumName(c.type)));
         BattleTestWorld w;
         auto* red = w.manager().EnemyCharacterSpawn(c.type);
         ASSERT_NE(red, nullptr);

@@ -11,7 +11,7 @@
 #include "game/framework/data/CharacterCardDataContainer.h"
 #include "game/framework/data/EnemyThemeSkinDataContainer.h"
 
-using namespace battletest;
+using namespace Game::Scripts::QuarryRaiders::FightSystem::fixtures;
 using FS::CharacterStates;
 namespace SM = FS::StateMachine;
 
@@ -21,9 +21,6 @@ struct RecordingState : SM::StateController {
     RecordingState(std::vector<std::string>& log, std::string name, bool canExit)
         : SM::StateController(nullptr, nullptr, canExit), _log(log), _name(std::move(name)) {}
     void Enter(const std::any&) override { _log.push_back("enter " + _name); }
-    void HandleInput() override {}
-    void LogicUpdate() override {}
-    void PhysicsUpdate() override {}
     void Exit() override { _log.push_back("exit " + _name); }
     std::vector<std::string>& _log;
     std::string _name;

@@ -194,7 +194,7 @@ void StandardDieStateController::Enter(const std::any&) {
     auto* c = CharacterBase_;
     const auto& info = *c->characterInformation;
     auto where = c->deadParticlePosition ? c->deadParticlePosition->position() : c->transform().position();
-    battle::PlayParticle(info.dieParticlePoolID, where, info.dieParticleScale);
+    detail::PlayParticle(info.dieParticlePoolID, where, info.dieParticleScale);
     if (auto* a = Anim(c)) a->PlayAnimation(info.dieAnimation, false);
 }
 

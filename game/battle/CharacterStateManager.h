@@ -64,9 +64,6 @@ public:
     using StateController::StateController;
     engine::TimerHandle waitDisposable;
     void Enter(const std::any& data) override;
-    void HandleInput() override {}
-    void LogicUpdate() override {}
-    void PhysicsUpdate() override {}
     void Exit() override { waitDisposable.Dispose(); }
 };
 
@@ -74,10 +71,6 @@ class StandardGoToTargetStateController : public StateController {
 public:
     using StateController::StateController;
     void Enter(const std::any& data) override;
-    void HandleInput() override {}
-    void LogicUpdate() override {}
-    void PhysicsUpdate() override {}
-    void Exit() override {}
 };
 
 class BossGoToTargetStateController : public StateController {
@@ -85,9 +78,6 @@ public:
     using StateController::StateController;
     engine::TimerHandle waitDisposable;
     void Enter(const std::any& data) override;
-    void HandleInput() override {}
-    void LogicUpdate() override {}
-    void PhysicsUpdate() override {}
     void Exit() override { waitDisposable.Dispose(); }
 };
 
@@ -95,9 +85,6 @@ class StandardAttackStateController : public StateController {
 public:
     using StateController::StateController;
     void Enter(const std::any& data) override;
-    void HandleInput() override {}
-    void LogicUpdate() override {}
-    void PhysicsUpdate() override {}
     void Exit() override;
 };
 
@@ -106,9 +93,6 @@ public:
     using StateController::StateController;
     engine::TimerHandle waitDisposable;
     void Enter(const std::any& data) override;
-    void HandleInput() override {}
-    void LogicUpdate() override {}
-    void PhysicsUpdate() override {}
     void Exit() override;
 };
 
@@ -116,10 +100,6 @@ class StandardDieStateController : public StateController {
 public:
     using StateController::StateController;
     void Enter(const std::any& data) override;
-    void HandleInput() override {}
-    void LogicUpdate() override {}
-    void PhysicsUpdate() override {}
-    void Exit() override {}
 };
 
 }  // namespace StateMachine::CharacterState

@@ -4,10 +4,11 @@
 // the whole run; its counters are preferences.
 #include "engine/Component.h"
 #include "game/framework/EventArgs.h"
+#include "game/liveops/LiveOpsPorts.h"
 
 namespace Game::Scripts::QuarryRaiders::Data {
 
-class DynamicDifficultyController : public engine::Component {
+class DynamicDifficultyController : public engine::Component, public Game::Scripts::SDK::ILoseStreakSource {
 public:
     int activeWinStreaks = 0;
     int activeLoseStreaks = 0;
@@ -19,6 +20,8 @@ public:
     int startLevel = 20;
 
     void Initialize();
+    // The analytics' fail count: levels lost in a row.
+    int ActiveLoseStreaks() const override { return activeLoseStreaks; }
     void CalculateDynamicDifficultyValues();
     void OnLevelSuccess(const EventArgsPtr& args);
     void OnLevelFailed(const EventArgsPtr& args);

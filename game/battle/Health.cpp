@@ -84,7 +84,7 @@ void Health::TakeDamage(float damage, float criticAddValue) {
 void Health::PlayEfect(float damage, bool criticalHit) {
     if (hitMaterialEffect && _characterBase && _characterBase->characterAnimationController)
         _characterBase->characterAnimationController->PlayHitAnimation();
-    if (auto* go = battle::TakeFromPool(GameObjectPoolID::HitScore)) {
+    if (auto* go = detail::TakeFromPool(GameObjectPoolID::HitScore)) {
         if (auto* text = go->GetComponent<Hit::HitDamageTextAnimation>()) {
             auto where = _characterBase && _characterBase->deadParticlePosition
                              ? _characterBase->deadParticlePosition->position()

@@ -9,7 +9,7 @@
 #include "game/battle/testing/BattleTestWorld.h"
 #include "game/framework/PrefKeys.h"
 
-using namespace battletest;
+using namespace Game::Scripts::QuarryRaiders::FightSystem::fixtures;
 
 namespace {
 

@@ -39,8 +39,8 @@ void MultiDamageManager::TakeMultiDamage(engine::Vector3 position, float radius,
 
 namespace {
 void Effect(ParticlePoolID id, engine::Vector3 position, float scale, EventTypes camera) {
-    battle::PlayParticle(id, position, scale);
-    battle::Raise(camera);
+    detail::PlayParticle(id, position, scale);
+    detail::Raise(camera);
 }
 }  // namespace
 

@@ -149,14 +149,14 @@ void ProjectileManager::InitTest() {
 }
 
 Projectile::ProjectileBase* ProjectileManager::GetNextProjectile(GameObjectPoolID id) const {
-    auto* go = battle::TakeFromPool(id);
+    auto* go = detail::TakeFromPool(id);
     return go ? go->GetComponent<Projectile::ProjectileBase>() : nullptr;
 }
 
 namespace {
 Projectile::ProjectileBase* TakeShot(GameObjectPoolID id) {
     auto* p = ProjectileManager::Instance ? ProjectileManager::Instance->GetNextProjectile(id) : nullptr;
-    if (!p) base::LogWarning("[ProjectileAttackNoPlayer] No projectile of " + std::string(EnumName(id)) +
+    if (!p) base::LogWarning("[ProjectileAttackNoPlayer] No projectile of " + std::string(base::EnumName(id)) +
                              " to shoot; the shot is skipped.");
     return p;
 }
@@ -166,7 +166,7 @@ void ProjectileAttackNoPlayer::Shot(engine::Vector3 spawnPoint, engine::Vector3 
                                     MultiDamageType multiDamageType, float damage, float radius, Teams team) {
     auto* p = TakeShot(projectileType);
     if (!p) return;
-    battle::PlayAudio(shotAudio);
+    detail::PlayAudio(shotAudio);
     float chance = criticalPercent;
     p->ShotToTarget(spawnPoint, targetPosition, [=] {
         if (auto* area = MultiDamageManager::Instance)
@@ -178,7 +178,7 @@ void ProjectileAttackNoPlayer::ShotDirect(engine::Vector3 spawnPoint, engine::Ve
                                           MultiDamageType multiDamageType, float damage, float radius, Teams team) {
     auto* p = TakeShot(projectileType);
     if (!p) return;
-    battle::PlayAudio(shotAudio);
+    detail::PlayAudio(shotAudio);
     float chance = criticalPercent;
     p->ShotToTargetDirect(spawnPoint, targetPosition, [=] {
         if (auto* area = MultiDamageManager::Instance)
@@ -190,7 +190,7 @@ void ProjectileAttackNoPlayer::ShotForEnemy(engine::Vector3 spawnPoint, Interfac
     if (!target) return;
     auto* p = TakeShot(projectileType);
     if (!p) return;
-    battle::PlayAudio(shotAudio);
+    detail::PlayAudio(shotAudio);
     float chance = criticalPercent;
     engine::Ref<CharacterBase> victim(target->GetCharacterBase());
     auto* hitPoint = target->GetProjectileHitPointTransform();

@@ -48,6 +48,7 @@ public:
                             std::function<void()> completedAction);
     void ReleaseProjectile();
     void ResetAction();
+    // A test hook: shoots from startTest to targetTest without a callback.
     void ShotToTargetTest();
     void OnDisable() override;
 

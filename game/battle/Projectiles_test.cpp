@@ -10,7 +10,7 @@
 #include "game/battle/Projectiles.h"
 #include "game/battle/testing/BattleTestWorld.h"
 
-using namespace battletest;
+using namespace Game::Scripts::QuarryRaiders::FightSystem::fixtures;
 using FS::CharacterStates;
 using FS::MultiDamageType;
 

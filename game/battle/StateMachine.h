@@ -22,10 +22,11 @@ public:
     virtual ~StateController() = default;
 
     virtual void Enter(const std::any& data) = 0;
-    virtual void HandleInput() = 0;
-    virtual void LogicUpdate() = 0;
-    virtual void PhysicsUpdate() = 0;
-    virtual void Exit() = 0;
+    // A state overrides the steps it acts in; the others do nothing.
+    virtual void HandleInput() {}
+    virtual void LogicUpdate() {}
+    virtual void PhysicsUpdate() {}
+    virtual void Exit() {}
 
     StateMachineController* StateMachineController_;
     bool CanExit;

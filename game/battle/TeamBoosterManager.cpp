@@ -6,13 +6,11 @@
 #include "base/Log.h"
 #include "engine/Preferences.h"
 #include "engine/Random.h"
-#include "game/battle/BattleJson.h"
 #include "game/battle/BattleServices.h"
 #include "game/battle/CharacterBase.h"
 #include "game/battle/CharacterManager.h"
 #include "game/battle/DynamicDifficultyController.h"
 #include "game/battle/Health.h"
-#include "game/battle/ThemeDataContainer.h"
 #include "game/framework/DataManager.h"
 #include "game/framework/EventManager.h"
 #include "game/framework/MainManager.h"
@@ -20,8 +18,10 @@
 #include "game/framework/data/BoosterCardDataContainer.h"
 #include "game/framework/data/BoosterDataContainer.h"
 #include "game/framework/data/InGameOfferCardDataContainer.h"
+#include "game/framework/data/JsonRead.h"
 #include "game/framework/data/RcKeyContainer.h"
 #include "game/framework/data/StatsDataContainer.h"
+#include "game/framework/data/ThemeDataContainer.h"
 #include "game/liveops/RcGameConfigManager.h"
 #include "game/liveops/RemoteConfigManager.h"
 
@@ -30,7 +30,7 @@ namespace Game::Scripts::QuarryRaiders::FightSystem {
 TeamBoosterManager* TeamBoosterManager::Instance = nullptr;
 
 TeamBoosterData TeamBoosterData::FromJson(const nlohmann::ordered_json& row) {
-    using battlejson::Read;
+    using ::detail::Read;
     TeamBoosterData d;
     Read(row, "turretBoosterActive", d.turretBoosterActive);
     Read(row, "shieldBoosterActive", d.shieldBoosterActive);
@@ -88,9 +88,9 @@ void TeamBoosterManager::InitTest() {
 }
 
 void TeamBoosterManager::Initialize() {
-    auto* data = battle::Data();
+    auto* data = detail::Data();
     if (data) _boosterCardDataContainer = data->boosterCardDataContainer;
-    if (auto* bus = battle::Bus()) {
+    if (auto* bus = detail::Bus()) {
         bus->Register(EventTypes::BoosterCardAdd, EventHandler::Of<&TeamBoosterManager::BoosterCardAdd>(this), true);
         bus->Register(EventTypes::BoosterUseRequest, EventHandler::Of<&TeamBoosterManager::BoosterUseRequest>(this),
                       true);
@@ -128,14 +128,14 @@ void TeamBoosterManager::GetBaseMultiplier() {
     float remote = kDefaultBaseMultiplier;
     if (MainManager::Instance && MainManager::Instance->remoteConfigManager) {
         std::string key;
-        if (auto* data = battle::Data(); data && data->rcKeyContainer)
+        if (auto* data = detail::Data(); data && data->rcKeyContainer)
             key = data->rcKeyContainer->GetKey(RcKey::DifficultyBaseMultiplierValue);
         if (!key.empty())
             remote = Sane(MainManager::Instance->remoteConfigManager->GetFloat(key, kDefaultBaseMultiplier),
                           kDefaultBaseMultiplier, "difficulty base multiplier");
     }
     int themeIndex = 0;
-    if (auto* data = battle::Data(); data && data->themeDataContainer) themeIndex = data->themeDataContainer->GetThemeIndex();
+    if (auto* data = detail::Data(); data && data->themeDataContainer) themeIndex = data->themeDataContainer->GetThemeIndex();
     float base = remote + 0.1f * static_cast<float>(themeIndex);
     if (auto* rc = RcGameConfigManager::Instance) base *= rc->GetCurrentLevelDifficultyBaseMultiplier();
     _baseMultiplier = base;
@@ -192,7 +192,7 @@ void TeamBoosterManager::BoosterUseRequest(const EventArgsPtr& args) {
     if (!request) return;
     auto type = request->BoosterType;
     if (engine::PlayerPrefs::GetInt(PrefKeys::BoosterAmount(type), 0) <= 0) {
-        battle::PlayAudio(AudioID::ButtonClick);
+        detail::PlayAudio(AudioID::ButtonClick);
         bool gemOnly = GetBoosterActive(type) || !boosterBuyRewardedEnabled ||
                        (boosterRewardedButtonWatchedCount >= boosterRewardedButtonWatchedCountLimit &&
                         engine::PlayerPrefs::GetInt(PrefKeys::Currency(3), 0) == 0);
@@ -220,7 +220,7 @@ void TeamBoosterManager::BoosterUse(BoosterType type, bool isRewarded) {
             BoosterUseAction(type, [self, type] {
                 if (!self) return;
                 self->blueTeamBoosterData.shieldBoosterActive = false;
-                battle::Raise(EventTypes::PlayerBoosterDeActived, std::make_shared<BoosterArgs>(type, false));
+                detail::Raise(EventTypes::PlayerBoosterDeActived, std::make_shared<BoosterArgs>(type, false));
             }, isRewarded);
             blueTeamBoosterData.shieldBoosterActive = true;
             return;
@@ -229,13 +229,13 @@ void TeamBoosterManager::BoosterUse(BoosterType type, bool isRewarded) {
                 if (!self) return;
                 self->blueTeamBoosterData.goldBoosterActive = false;
                 self->blueTeamBoosterData.goldIncomeMultiplier -= 1.5f;
-                battle::Raise(EventTypes::PlayerBoosterDeActived, std::make_shared<BoosterArgs>(type, false));
+                detail::Raise(EventTypes::PlayerBoosterDeActived, std::make_shared<BoosterArgs>(type, false));
                 if (self->hooks.updateMinerArea) self->hooks.updateMinerArea();
             }, isRewarded);
             blueTeamBoosterData.goldBoosterActive = true;
             blueTeamBoosterData.goldIncomeMultiplier += 1.5f;
             if (hooks.updateMinerArea) hooks.updateMinerArea();
-            battle::Raise(EventTypes::CurrencyEarned, std::make_shared<CurrencyArgs>(0, 125));
+            detail::Raise(EventTypes::CurrencyEarned, std::make_shared<CurrencyArgs>(0, 125));
             return;
     }
 }
@@ -243,10 +243,10 @@ void TeamBoosterManager::BoosterUse(BoosterType type, bool isRewarded) {
 void TeamBoosterManager::BoosterUseAction(BoosterType type, std::function<void()> completedAction, bool isRewarded) {
     auto key = PrefKeys::BoosterAmount(type);
     engine::PlayerPrefs::SetInt(key, engine::PlayerPrefs::GetInt(key, 0) - 1);
-    battle::Raise(EventTypes::BoosterValueUpdate, std::make_shared<BoosterArgs>(type, false));
-    battle::Raise(EventTypes::PlayerBoosterActived, std::make_shared<BoosterArgs>(type, false));
+    detail::Raise(EventTypes::BoosterValueUpdate, std::make_shared<BoosterArgs>(type, false));
+    detail::Raise(EventTypes::PlayerBoosterActived, std::make_shared<BoosterArgs>(type, false));
     float seconds = 30.0f;
-    if (auto* data = battle::Data(); data && data->boosterDataContainer) {
+    if (auto* data = detail::Data(); data && data->boosterDataContainer) {
         try {
             seconds = data->boosterDataContainer->GetBoosterData(type).boosterTime;
         } catch (const std::exception& e) {
@@ -264,7 +264,7 @@ void TeamBoosterManager::BoosterUseAction(BoosterType type, std::function<void()
 void TeamBoosterManager::PlayerBoosterActived(const EventArgsPtr& args) {
     auto* a = ArgsIf<BoosterArgs>(args);
     if (!a) return;
-    battle::PlayAudio(AudioID::ButtonClick);
+    detail::PlayAudio(AudioID::ButtonClick);
     if (a->BoosterType == BoosterType::ShieldBooster) {
         if (auto* manager = CharacterManager::Instance)
             for (auto* c : manager->activePlayerCharacters)
@@ -296,7 +296,7 @@ void TeamBoosterManager::BlueTeamChestOfferCardAdd(InGameOfferCardType type) {
     auto& b = blueTeamBoosterData;
     switch (type) {
         case InGameOfferCardType::GoldIncome:
-            battle::Raise(EventTypes::CurrencyEarned, std::make_shared<CurrencyArgs>(0, 100));
+            detail::Raise(EventTypes::CurrencyEarned, std::make_shared<CurrencyArgs>(0, 100));
             break;
         case InGameOfferCardType::MinerExtra:
             if (MinerAddAvailable() && hooks.forceMinerAdd) hooks.forceMinerAdd(1);
@@ -321,7 +321,7 @@ void TeamBoosterManager::BlueTeamChestOfferCardAdd(InGameOfferCardType type) {
             base::LogWarning("Unknown booster card type: " + std::to_string(static_cast<int>(type)));
             return;
     }
-    if (auto* data = battle::Data(); data && data->inGameOfferCardDataContainer && hooks.infoAdd) {
+    if (auto* data = detail::Data(); data && data->inGameOfferCardDataContainer && hooks.infoAdd) {
         if (const auto* row = data->inGameOfferCardDataContainer->GetInGameOfferCardDataByType(type))
             hooks.infoAdd(row->infoDescription);
     }

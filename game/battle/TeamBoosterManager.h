@@ -62,6 +62,7 @@ public:
     void PlayerBoosterDeActived(const EventArgsPtr& args);
     void RemoteConfigGameConfigFelched(const EventArgsPtr& args);
     void BlueTeamChestOfferCardAdd(InGameOfferCardType type);
+    // Another name for the chest card's effect; the game itself calls BlueTeamChestOfferCardAdd.
     void InGameOfferCardActive(InGameOfferCardType type) { BlueTeamChestOfferCardAdd(type); }
     void PlayerBuffActive();
 

@@ -16,7 +16,7 @@
 #include "game/liveops/RemoteConfigManager.h"
 #include "platform/remoteconfig/ScriptedRemoteConfigService.h"
 
-using namespace battletest;
+using namespace Game::Scripts::QuarryRaiders::FightSystem::fixtures;
 using FS::BoosterCardType;
 using FS::BoosterType;
 using FS::InGameOfferCardType;

@@ -43,20 +43,20 @@ void AudioData::Reset() {
 
 std::shared_ptr<ScriptableAudio> ScriptableAudio::FromJson(const nlohmann::ordered_json& j) {
     auto a = std::make_shared<ScriptableAudio>();
-    content::ReadRows(j, "audioData", a->audioData, [](const nlohmann::ordered_json& r) {
+    detail::ReadRows(j, "audioData", a->audioData, [](const nlohmann::ordered_json& r) {
         AudioData row;
-        content::Read(r, "audioName", row.audioName);
+        detail::Read(r, "audioName", row.audioName);
         std::string clip = row.audioName;
         float length = 1.0f;
-        content::Read(r, "clip", clip);
-        content::Read(r, "length", length);
+        detail::Read(r, "clip", clip);
+        detail::Read(r, "length", length);
         row.clip = std::make_shared<engine::AudioClip>(clip, length);
-        content::Read(r, "volume", row.volume);
-        content::Read(r, "minPitch", row.minPitch);
-        content::Read(r, "maxPitch", row.maxPitch);
-        content::Read(r, "picthIncreaseMode", row.picthIncreaseMode);
-        content::Read(r, "pitchIncrementValue", row.pitchIncrementValue);
-        content::Read(r, "isMusic", row.isMusic);
+        detail::Read(r, "volume", row.volume);
+        detail::Read(r, "minPitch", row.minPitch);
+        detail::Read(r, "maxPitch", row.maxPitch);
+        detail::Read(r, "picthIncreaseMode", row.picthIncreaseMode);
+        detail::Read(r, "pitchIncrementValue", row.pitchIncrementValue);
+        detail::Read(r, "isMusic", row.isMusic);
         return row;
     });
     return a;
@@ -72,9 +72,9 @@ std::shared_ptr<engine::AudioMixer> AudioManager::MakeMixer() {
 
 std::shared_ptr<ScriptableAudio> ScriptableAudio::Default() {
     auto a = std::make_shared<ScriptableAudio>();
-    for (AudioID id : EnumValues<AudioID>()) {
+    for (AudioID id : base::EnumValues<AudioID>()) {
         AudioData row;
-        row.audioName = EnumName(id);
+        row.audioName = base::EnumName(id);
         row.clip = std::make_shared<engine::AudioClip>(row.audioName);
         row.isMusic = id == AudioID::MusicInGame || id == AudioID::MusicMainMenu || id == AudioID::MusicInGame2 ||
                       id == AudioID::MusicInGame3 || id == AudioID::MusicInGameBoss1;
@@ -101,16 +101,16 @@ bool MusicOn() {
 AudioData& AudioManager::Entry(AudioID id) {
     auto it = soundDict.find(id);
     if (it == soundDict.end())
-        throw base::KeyNotFoundException("[AudioManager] No sound entry for " + EnumName(id));
+        throw base::KeyNotFoundException("[AudioManager] No sound entry for " + base::EnumName(id));
     return *it->second;
 }
 
 void AudioManager::Initialize() {
     if (!isInitlialize) {
         isInitlialize = true;
-        if (!scriptableAudio || scriptableAudio->audioData.size() < EnumCount<AudioID>())
+        if (!scriptableAudio || scriptableAudio->audioData.size() < base::EnumCount<AudioID>())
             throw base::InvalidOperationException("[AudioManager] The sound table has fewer entries than AudioID.");
-        for (AudioID id : EnumValues<AudioID>()) {
+        for (AudioID id : base::EnumValues<AudioID>()) {
             AudioData& data = scriptableAudio->audioData[static_cast<std::size_t>(id)];
             soundDict[id] = &data;
             auto* source = gameObject()->AddComponent<engine::AudioSource>();

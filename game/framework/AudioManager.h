@@ -12,9 +12,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/EnumNames.h"
 #include "engine/Component.h"
 #include "engine/tween/Tween.h"
-#include "game/framework/EnumTable.h"
 #include "game/framework/EventArgs.h"
 
 namespace engine {
@@ -48,13 +48,12 @@ enum class AudioID : std::int32_t {
     DragonFire = 20,
 };
 
-template <>
-struct EnumTable<AudioID> {
-    static constexpr std::array<std::string_view, 21> names{
-        "MusicInGame",  "MusicMainMenu", "ButtonClick",  "LevelWin",         "LevelLose", "UnlockCharacter", "Buy",
-        "DefaultHit",   "MagicHit",      "TurretHit",    "ArrowHit",         "ExplosionTest", "MusicInGame2", "MusicInGame3",
-        "MusicInGameBoss1", "BossAlert", "LevelStart",   "WaveClear",        "CollectGem", "EggCrackSound", "DragonFire"};
-};
+constexpr auto EnumNames(AudioID) {
+    return base::SequentialNames<AudioID>("MusicInGame", "MusicMainMenu", "ButtonClick", "LevelWin", "LevelLose",
+        "UnlockCharacter", "Buy", "DefaultHit", "MagicHit", "TurretHit", "ArrowHit", "ExplosionTest", "MusicInGame2",
+        "MusicInGame3", "MusicInGameBoss1", "BossAlert", "LevelStart", "WaveClear", "CollectGem", "EggCrackSound",
+        "DragonFire");
+}
 
 class AudioData {
 public:
@@ -132,6 +131,7 @@ public:
 
     void MusicFreqHigh(const EventArgsPtr& args);
     void MusicFreqLow(const EventArgsPtr& args);
+    // A developer hook; the game itself never calls it.
     void PlayTestAudio() { PlayAudio(testAudioID); }
 
     // Bus handlers.

@@ -12,7 +12,7 @@
 
 namespace {
 
-using framework_testing::TestRegistry;
+using Game::Scripts::Framework::fixtures::TestRegistry;
 
 class AudioTest : public ::testing::Test {
 protected:

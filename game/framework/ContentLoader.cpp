@@ -6,14 +6,13 @@
 
 #include "base/Errors.h"
 #include "base/Log.h"
-#include "game/battle/CharacterInformationDataContainer.h"
-#include "game/battle/CharacterUpgradeDataContainer.h"
-#include "game/battle/ThemeDataContainer.h"
 #include "game/framework/DataManager.h"
 #include "game/framework/data/AdjustDataContainer.h"
 #include "game/framework/data/BoosterCardDataContainer.h"
 #include "game/framework/data/BoosterDataContainer.h"
 #include "game/framework/data/CharacterCardDataContainer.h"
+#include "game/framework/data/CharacterInformationDataContainer.h"
+#include "game/framework/data/CharacterUpgradeDataContainer.h"
 #include "game/framework/data/DailyRewardDataContainer.h"
 #include "game/framework/data/EnemyThemeSkinDataContainer.h"
 #include "game/framework/data/GeneralEconomyDataContainer.h"
@@ -27,9 +26,10 @@
 #include "game/framework/data/SpeakingDataContainer.h"
 #include "game/framework/data/SpriteDataContainer.h"
 #include "game/framework/data/StatsDataContainer.h"
+#include "game/framework/data/ThemeDataContainer.h"
 #include "game/framework/data/TowerDataContainer.h"
 
-namespace content {
+namespace detail {
 
 nlohmann::ordered_json ReadJsonFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -43,57 +43,31 @@ nlohmann::ordered_json ReadJsonFile(const std::filesystem::path& file) {
     }
 }
 
-namespace {
-
-template <typename T>
-void Load(std::shared_ptr<T>& slot, const std::filesystem::path& dir, const char* name) {
-    if (dir.empty()) {
-        slot = T::FromJson(nlohmann::ordered_json::object());
-        return;
-    }
-    const auto file = dir / name;
-    if (!std::filesystem::exists(file)) {
-        base::LogError("[ContentLoader] Missing content file: " + file.string());
-        slot = T::FromJson(nlohmann::ordered_json::object());
-        return;
-    }
-    const auto json = ReadJsonFile(file);
-    try {
-        slot = T::FromJson(json);
-    } catch (const base::Exception& e) {
-        throw base::FormatException("[ContentLoader] " + file.string() + ": " + e.Message());
-    } catch (const nlohmann::json::exception& e) {
-        throw base::FormatException("[ContentLoader] " + file.string() + ": " + e.what());
-    }
-}
-
-}  // namespace
-
 void FillEmpty(DataManager& data) { LoadInto(data, {}); }
 
 void LoadInto(DataManager& d, const std::filesystem::path& dir) {
-    Load(d.characterCardDataContainer, dir, "character_cards.json");
-    Load(d.boosterCardDataContainer, dir, "booster_cards.json");
-    Load(d.inGameOfferCardDataContainer, dir, "offer_cards.json");
-    Load(d.minerDataContainer, dir, "miners.json");
-    Load(d.skillDataContainer, dir, "skills.json");
-    Load(d.characterUpgradeDataContainer, dir, "character_upgrades.json");
-    Load(d.characterInformationDataContainer, dir, "characters.json");
-    Load(d.statsDataContainer, dir, "stats.json");
-    Load(d.spriteDataContainer, dir, "sprites.json");
-    Load(d.themeDataContainer, dir, "themes.json");
-    Load(d.enemyThemeSkinDataContainer, dir, "enemy_theme_skins.json");
-    Load(d.speakingDataContainer, dir, "speaking.json");
-    Load(d.boosterDataContainer, dir, "boosters.json");
-    Load(d.dailyRewardDataContainer, dir, "daily_rewards.json");
-    Load(d.generalEconomyDataContainer, dir, "economy.json");
-    Load(d.levelListDataContainer, dir, "level_list.json");
-    Load(d.dynamicDifficultyDataContainer, dir, "dynamic_difficulty.json");
-    Load(d.onBoardingDataContainer, dir, "onboarding.json");
-    Load(d.rcKeyContainer, dir, "rc_keys.json");
-    Load(d.adjustDataContainer, dir, "adjust.json");
-    Load(d.towerDataContainer, dir, "towers.json");
-    Load(d.petDataContainer, dir, "pets.json");
+    LoadTable(d.characterCardDataContainer, dir, "character_cards.json");
+    LoadTable(d.boosterCardDataContainer, dir, "booster_cards.json");
+    LoadTable(d.inGameOfferCardDataContainer, dir, "offer_cards.json");
+    LoadTable(d.minerDataContainer, dir, "miners.json");
+    LoadTable(d.skillDataContainer, dir, "skills.json");
+    LoadTable(d.characterUpgradeDataContainer, dir, "character_upgrades.json");
+    LoadTable(d.characterInformationDataContainer, dir, "characters.json");
+    LoadTable(d.statsDataContainer, dir, "stats.json");
+    LoadTable(d.spriteDataContainer, dir, "sprites.json");
+    LoadTable(d.themeDataContainer, dir, "themes.json");
+    LoadTable(d.enemyThemeSkinDataContainer, dir, "enemy_theme_skins.json");
+    LoadTable(d.speakingDataContainer, dir, "speaking.json");
+    LoadTable(d.boosterDataContainer, dir, "boosters.json");
+    LoadTable(d.dailyRewardDataContainer, dir, "daily_rewards.json");
+    LoadTable(d.generalEconomyDataContainer, dir, "economy.json");
+    LoadTable(d.levelListDataContainer, dir, "level_list.json");
+    LoadTable(d.dynamicDifficultyDataContainer, dir, "dynamic_difficulty.json");
+    LoadTable(d.onBoardingDataContainer, dir, "onboarding.json");
+    LoadTable(d.rcKeyContainer, dir, "rc_keys.json");
+    LoadTable(d.adjustDataContainer, dir, "adjust.json");
+    LoadTable(d.towerDataContainer, dir, "towers.json");
+    LoadTable(d.petDataContainer, dir, "pets.json");
 }
 
 std::filesystem::path DefaultContentDir() {
@@ -108,4 +82,4 @@ std::filesystem::path DefaultContentDir() {
 #endif
 }
 
-}  // namespace content
+}  // namespace detail

@@ -13,7 +13,7 @@
 
 namespace {
 
-using framework_testing::TestRegistry;
+using Game::Scripts::Framework::fixtures::TestRegistry;
 
 class CurrencyTest : public ::testing::Test {
 protected:

@@ -9,13 +9,12 @@
 
 #include "base/Errors.h"
 #include "engine/Preferences.h"
-#include "game/battle/CharacterInformationDataContainer.h"
-#include "game/battle/CharacterUpgradeDataContainer.h"
-#include "game/battle/ThemeDataContainer.h"
 #include "game/framework/ContentLoader.h"
 #include "game/framework/DataManager.h"
 #include "game/framework/data/AdjustDataContainer.h"
 #include "game/framework/data/BoosterDataContainer.h"
+#include "game/framework/data/CharacterInformationDataContainer.h"
+#include "game/framework/data/CharacterUpgradeDataContainer.h"
 #include "game/framework/data/DailyRewardDataContainer.h"
 #include "game/framework/data/EnemyThemeSkinDataContainer.h"
 #include "game/framework/data/GeneralEconomyDataContainer.h"
@@ -27,6 +26,7 @@
 #include "game/framework/data/SpeakingDataContainer.h"
 #include "game/framework/data/SpriteDataContainer.h"
 #include "game/framework/data/StatsDataContainer.h"
+#include "game/framework/data/ThemeDataContainer.h"
 #include "game/framework/data/TowerDataContainer.h"
 #include "game/framework/testing/TestRegistry.h"
 
@@ -34,7 +34,7 @@ namespace {
 
 using namespace Game::Scripts::QuarryRaiders::FightSystem;
 using engine::PlayerPrefs;
-using framework_testing::TestRegistry;
+using Game::Scripts::Framework::fixtures::TestRegistry;
 using nlohmann::ordered_json;
 
 class DataTest : public ::testing::Test {
@@ -320,7 +320,7 @@ TEST_F(DataTest, ContentLoaderLogsMissingFilesAndNamesBrokenOnes) {
     std::ofstream(dir / "towers.json") << R"({"baseHealth": 7, "towerDataArray": [{"towerCost": 9}]})";
 
     auto* data = t.Make<DataManager>("Data");
-    content::LoadInto(*data, dir);
+    detail::LoadInto(*data, dir);
     EXPECT_EQ(data->towerDataContainer->GetHealth(), 7);
     EXPECT_EQ(data->towerDataContainer->GetTowerDataByIndex(0)->towerCost, 9);
     ASSERT_TRUE(data->speakingDataContainer);
@@ -329,7 +329,7 @@ TEST_F(DataTest, ContentLoaderLogsMissingFilesAndNamesBrokenOnes) {
 
     std::ofstream(dir / "towers.json") << R"({"baseHealth": )";
     try {
-        content::LoadInto(*data, dir);
+        detail::LoadInto(*data, dir);
         ADD_FAILURE() << "a broken table must fail";
     } catch (const base::FormatException& e) {
         EXPECT_NE(std::string(e.what()).find("towers.json"), std::string::npos);
@@ -343,7 +343,7 @@ TEST_F(DataTest, ShippedTablesLoadWithoutErrors) {
     const char* src = std::getenv("QUARRY_SOURCE_DIR");
     if (!src) GTEST_SKIP() << "QUARRY_SOURCE_DIR not set";
     auto* data = t.Make<DataManager>("Data");
-    content::LoadInto(*data, std::filesystem::path(src) / "content");
+    detail::LoadInto(*data, std::filesystem::path(src) / "content");
     for (const auto& e : t.world->Logs().Entries()) EXPECT_NE(e.level, base::LogLevel::Error) << e.text;
     EXPECT_EQ(data->dailyRewardDataContainer->DayCount(), 7);
 }

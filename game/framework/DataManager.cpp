@@ -4,20 +4,20 @@
 #include <utility>
 
 #include "engine/Preferences.h"
-#include "game/battle/CharacterInformationDataContainer.h"
-#include "game/battle/CharacterUpgradeDataContainer.h"
-#include "game/battle/ThemeDataContainer.h"
 #include "game/framework/EventManager.h"
 #include "game/framework/MainManager.h"
 #include "game/framework/PrefKeys.h"
 #include "game/framework/data/BoosterDataContainer.h"
 #include "game/framework/data/CharacterCardDataContainer.h"
+#include "game/framework/data/CharacterInformationDataContainer.h"
+#include "game/framework/data/CharacterUpgradeDataContainer.h"
 #include "game/framework/data/EnemyThemeSkinDataContainer.h"
 #include "game/framework/data/LevelListDataContainer.h"
 #include "game/framework/data/OnBoardingDataContainer.h"
 #include "game/framework/data/PetDataContainer.h"
 #include "game/framework/data/RcKeyContainer.h"
 #include "game/framework/data/SpriteDataContainer.h"
+#include "game/framework/data/ThemeDataContainer.h"
 
 using namespace Game::Scripts::QuarryRaiders::FightSystem;
 using engine::PlayerPrefs;

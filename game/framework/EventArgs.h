@@ -97,10 +97,7 @@ public:
 
 enum class LoadSceneType : std::int32_t { MainMenuScene = 0, LevelScene = 1 };
 
-template <>
-struct EnumTable<LoadSceneType> {
-    static constexpr std::array<std::string_view, 2> names{"MainMenuScene", "LevelScene"};
-};
+constexpr auto EnumNames(LoadSceneType) { return base::SequentialNames<LoadSceneType>("MainMenuScene", "LevelScene"); }
 
 class LevelLoadedArgs : public EventArgs {
 public:

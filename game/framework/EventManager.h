@@ -14,14 +14,14 @@
 #include "game/framework/EventArgs.h"
 #include "game/framework/EventTypes.h"
 
-namespace event_handler_detail {
+namespace detail {
 template <typename M>
 struct MemberClass;
 template <typename C, typename R, typename... A>
 struct MemberClass<R (C::*)(A...)> {
     using type = C;
 };
-}  // namespace event_handler_detail
+}  // namespace detail
 
 // A handler with an identity: the object it calls and the method. Two handlers
 // built from the same object and method are equal, so a handler built anew for
@@ -37,7 +37,7 @@ public:
     // EventHandler::Of<&MyClass::OnLevelStart>(this)
     template <auto Method, typename C>
     static EventHandler Of(C* owner) {
-        using M = typename event_handler_detail::MemberClass<decltype(Method)>::type;
+        using M = typename detail::MemberClass<decltype(Method)>::type;
         static_assert(std::is_base_of_v<M, C>, "the method must belong to the owner's class");
         M* target = owner;
         EventHandler h;
@@ -79,7 +79,7 @@ private:
 
     template <auto Method>
     static void Invoke(void* target, const EventArgsPtr& args) {
-        using M = typename event_handler_detail::MemberClass<decltype(Method)>::type;
+        using M = typename detail::MemberClass<decltype(Method)>::type;
         (static_cast<M*>(target)->*Method)(args);
     }
     static void CallFunction(void* target, const EventArgsPtr& args) {
@@ -138,7 +138,7 @@ public:
 
 private:
     using HandlerList = std::shared_ptr<const std::vector<EventHandler>>;
-    static constexpr std::size_t kEventCount = EnumCount<EventTypes>();
+    static constexpr std::size_t kEventCount = base::EnumCount<EventTypes>();
 
     HandlerList& Slot(EventTypes eventType, const char* operation);
 

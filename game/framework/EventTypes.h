@@ -1,10 +1,8 @@
 #pragma once
 // The events of the game bus. The numbers are stable: buttons store them as data.
-#include <array>
 #include <cstdint>
-#include <string_view>
 
-#include "game/framework/EnumTable.h"
+#include "base/EnumNames.h"
 
 enum class EventTypes : std::int32_t {
     None = 0,
@@ -60,18 +58,16 @@ enum class EventTypes : std::int32_t {
     UpdateMmIndicator = 50,
 };
 
-template <>
-struct EnumTable<EventTypes> {
-    static constexpr std::array<std::string_view, 51> names{
-        "None", "LevelStart", "LevelFail", "LevelSuccess", "LevelLoadCall", "LoadSceneStart", "LoadSceneFinish",
-        "LevelLoaded", "OnPause", "OnResume", "GoToMainMenu", "GoToLevelScene", "CurrencyEarned", "CurrencySpent",
-        "CurrencyUpdate", "CharacterSpawn", "CharacterDie", "NextWave", "PlayerHealthReduceRequest",
-        "PlayerHealthReduceAction", "WaveStarted", "WaveStoped", "BoosterCardAdd", "PunchCamera", "BossComing",
-        "CharacterUpdate", "LevelEnded", "ForceLevelWin", "PunchCameraBig", "BoosterUseRequest", "MainMenuQueueEnded",
-        "BoosterUse", "BoosterValueUpdate", "PlayerBoosterActived", "PlayerBoosterDeActived", "MinerPurchase",
-        "CheckMainMenuAlert", "PanelClose", "IAPPurchased", "IAPInitializeComplete", "AdsOpen", "AdsClose",
-        "RemoteConfigFetchCompleted", "IAPPurchasedFailed", "LocalizationLanguageUpdate", "MainMenuHomePanelOpen",
-        "PunchCameraVeryLow", "RemoteConfigForceFelch", "RemoteConfigGameConfigFelched", "RewardedTicketUpdate",
-        "UpdateMmIndicator"
-    };
-};
+constexpr auto EnumNames(EventTypes) {
+    return base::SequentialNames<EventTypes>("None", "LevelStart", "LevelFail", "LevelSuccess", "LevelLoadCall",
+        "LoadSceneStart", "LoadSceneFinish", "LevelLoaded", "OnPause", "OnResume", "GoToMainMenu", "GoToLevelScene",
+        "CurrencyEarned", "CurrencySpent", "CurrencyUpdate", "CharacterSpawn", "CharacterDie", "NextWave",
+        "PlayerHealthReduceRequest", "PlayerHealthReduceAction", "WaveStarted", "WaveStoped", "BoosterCardAdd",
+        "PunchCamera", "BossComing", "CharacterUpdate", "LevelEnded", "ForceLevelWin", "PunchCameraBig",
+        "BoosterUseRequest", "MainMenuQueueEnded", "BoosterUse", "BoosterValueUpdate", "PlayerBoosterActived",
+        "PlayerBoosterDeActived", "MinerPurchase", "CheckMainMenuAlert", "PanelClose", "IAPPurchased",
+        "IAPInitializeComplete", "AdsOpen", "AdsClose", "RemoteConfigFetchCompleted", "IAPPurchasedFailed",
+        "LocalizationLanguageUpdate", "MainMenuHomePanelOpen", "PunchCameraVeryLow", "RemoteConfigForceFelch",
+        "RemoteConfigGameConfigFelched", "RewardedTicketUpdate", "UpdateMmIndicator");
+}
+

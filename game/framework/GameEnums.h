@@ -1,12 +1,10 @@
 #pragma once
 // The game-wide enumerations. Data tables and preferences store the numbers;
 // preference keys, analytics names and state keys use the names, always through
-// EnumName() so that every text comes from the one table below.
-#include <array>
+// base::EnumName() so that every text comes from the table beside its enumeration.
 #include <cstdint>
-#include <string_view>
 
-#include "game/framework/EnumTable.h"
+#include "base/EnumNames.h"
 
 namespace Game::Scripts::QuarryRaiders::FightSystem {
 
@@ -17,6 +15,8 @@ enum class AdType : std::int32_t {
     Banner = 2,
 };
 
+constexpr auto EnumNames(AdType) { return base::SequentialNames<AdType>("Rewarded", "Interstitial", "Banner"); }
+
 // Kind of attribution event key.
 enum class AdjustKey : std::int32_t {
     LevelCompleted = 0,
@@ -24,6 +24,10 @@ enum class AdjustKey : std::int32_t {
     IAPPurchase = 2,
     RewardedWatched = 3,
 };
+
+constexpr auto EnumNames(AdjustKey) {
+    return base::SequentialNames<AdjustKey>("LevelCompleted", "InterWatched", "IAPPurchase", "RewardedWatched");
+}
 
 // Analytics parameter names, sent as the value's name.
 enum class AnalyticsParameters : std::int32_t {
@@ -48,6 +52,13 @@ enum class AnalyticsParameters : std::int32_t {
     day_level = 18,
 };
 
+constexpr auto EnumNames(AnalyticsParameters) {
+    return base::SequentialNames<AnalyticsParameters>("fail_times", "win_gem1", "win_gem2", "wave_fail", "wave_total",
+        "play_sec", "item_id", "order_amount", "pay_result", "booster_type", "character_type", "character_level",
+        "stats_type", "card_type", "skill_type", "ad_slot_name", "total_ads_showed", "total_rewarded_ads_showed",
+        "day_level");
+}
+
 // Wave-end booster cards.
 enum class BoosterCardType : std::int32_t {
     GoldIncome = 0,
@@ -60,12 +71,21 @@ enum class BoosterCardType : std::int32_t {
     MinerExtra = 7,
 };
 
+constexpr auto EnumNames(BoosterCardType) {
+    return base::SequentialNames<BoosterCardType>("GoldIncome", "SpawnSpeed", "HealthExtra", "BossDamage",
+        "DamageExtra", "CriticalPercentage", "ExtraGoldPerWave", "MinerExtra");
+}
+
 // In-level boosters.
 enum class BoosterType : std::int32_t {
     TurretBooster = 0,
     ShieldBooster = 1,
     MinerSpeedBooster = 2,
 };
+
+constexpr auto EnumNames(BoosterType) {
+    return base::SequentialNames<BoosterType>("TurretBooster", "ShieldBooster", "MinerSpeedBooster");
+}
 
 // Character states; only Idle, GoToTarget, Attack, Stun and Die have state objects.
 enum class CharacterStates : std::int32_t {
@@ -82,6 +102,11 @@ enum class CharacterStates : std::int32_t {
     Combo = 10,
     GoToTarget = 11,
 };
+
+constexpr auto EnumNames(CharacterStates) {
+    return base::SequentialNames<CharacterStates>("Idle", "Move", "AutoMove", "UsingSkill", "Die", "Reborn", "Stun",
+        "Victory", "Lose", "Attack", "Combo", "GoToTarget");
+}
 
 // Every character and miner type; None keeps a template's own type and sits between the red types, so ranges over types must not assume contiguous blocks.
 enum class CharacterType : std::int32_t {
@@ -107,6 +132,12 @@ enum class CharacterType : std::int32_t {
     RedBoss3 = 19,
     RedBoss4 = 20,
 };
+
+constexpr auto EnumNames(CharacterType) {
+    return base::SequentialNames<CharacterType>("Miner1", "Miner2", "Miner3", "Miner4", "BlueMelee", "RedMelee",
+        "BlueArcher", "RedArcher", "BlueWarrior", "RedWarrior", "BlueTank", "RedTank", "BlueWizard", "RedWizard",
+        "RedBoss1", "None", "RedMelee2", "RedWarrior2", "RedBoss2", "RedBoss3", "RedBoss4");
+}
 
 // Analytics event names, sent as the value's name (c_Interstital included).
 enum class FirebaseEventType : std::int32_t {
@@ -136,6 +167,15 @@ enum class FirebaseEventType : std::int32_t {
     shop_panel_daily_reward_claimed = 23,
 };
 
+constexpr auto EnumNames(FirebaseEventType) {
+    return base::SequentialNames<FirebaseEventType>("c_StartLevel", "c_FailLevel", "c_CompleteLevel", "order_pay",
+        "c_Interstital", "ad_start", "ad_close", "deck_panel_open", "stats_panel_open", "daily_panel_open",
+        "dragon_offer_panel_open", "ghost_offer_panel_open", "booster_add_panel_open", "upgrade_character",
+        "stats_panel_purchased", "booster_purchase", "booster_used", "booster_card_selected", "skill_used",
+        "rewarded_button_click", "shop_panel_open", "c_Rewarded", "daily_panel_reward_claimed",
+        "shop_panel_daily_reward_claimed");
+}
+
 // Phase of the level flow.
 enum class GameFlow : std::int32_t {
     None = 0,
@@ -143,11 +183,15 @@ enum class GameFlow : std::int32_t {
     WaveEnded = 2,
 };
 
+constexpr auto EnumNames(GameFlow) { return base::SequentialNames<GameFlow>("None", "WaveComing", "WaveEnded"); }
+
 // Pause state of the game.
 enum class GameState : std::int32_t {
     Resumed = 0,
     Paused = 1,
 };
+
+constexpr auto EnumNames(GameState) { return base::SequentialNames<GameState>("Resumed", "Paused"); }
 
 // Chest-offer cards.
 enum class InGameOfferCardType : std::int32_t {
@@ -159,17 +203,30 @@ enum class InGameOfferCardType : std::int32_t {
     GoldProd = 5,
 };
 
+constexpr auto EnumNames(InGameOfferCardType) {
+    return base::SequentialNames<InGameOfferCardType>("GoldIncome", "MinerExtra", "DamageExtra", "HealthExtra",
+        "CriticalPercentage", "GoldProd");
+}
+
 // Kind of in-level offer panel.
 enum class InGameOfferPanelType : std::int32_t {
     Shop = 0,
     SkipTicket = 1,
 };
 
+constexpr auto EnumNames(InGameOfferPanelType) {
+    return base::SequentialNames<InGameOfferPanelType>("Shop", "SkipTicket");
+}
+
 // Kind of main-menu unlock card.
 enum class MainMenuUnlockObjectType : std::int32_t {
     Pet1 = 0,
     Egg1 = 1,
 };
+
+constexpr auto EnumNames(MainMenuUnlockObjectType) {
+    return base::SequentialNames<MainMenuUnlockObjectType>("Pet1", "Egg1");
+}
 
 // Area-damage effect.
 enum class MultiDamageType : std::int32_t {
@@ -180,6 +237,11 @@ enum class MultiDamageType : std::int32_t {
     TurretExplosion = 4,
     PetExplosion1 = 5,
 };
+
+constexpr auto EnumNames(MultiDamageType) {
+    return base::SequentialNames<MultiDamageType>("NoParticle", "WizardExplosion", "MeteorExplosion", "RocketExplosion",
+        "TurretExplosion", "PetExplosion1");
+}
 
 // Onboarding steps.
 enum class OnBoardingType : std::int32_t {
@@ -202,6 +264,13 @@ enum class OnBoardingType : std::int32_t {
     FootmanCharacterUnlock = 16,
 };
 
+constexpr auto EnumNames(OnBoardingType) {
+    return base::SequentialNames<OnBoardingType>("MinerAndCardPurchase", "WarriorCharacterUnlock",
+        "ArcherCharacterUnlock", "TankCharacterUnlock", "WizardCharacterUnlock", "UpgradeDeckTutorial", "PetInGame",
+        "PetMainMenu", "TurretBooster", "ShieldBooster", "MinerSpeedBooster", "ShopTutorial", "DailyTutorial",
+        "LevelFailAndTowerTutorial", "NoneFailAndTowerTutorial", "UpgradeStatsTutorial", "FootmanCharacterUnlock");
+}
+
 // Popups of the main-menu queue.
 enum class PanelType : std::int32_t {
     DailyRewardPanel = 0,
@@ -213,16 +282,25 @@ enum class PanelType : std::int32_t {
     SpecialOfferSkipToken = 6,
 };
 
+constexpr auto EnumNames(PanelType) {
+    return base::SequentialNames<PanelType>("DailyRewardPanel", "SpecialOfferPanel1", "SpecialOfferPanel2",
+        "MapUnlockPanel", "RateUsPanel", "SpecialOfferPanel3", "SpecialOfferSkipToken");
+}
+
 // Pets.
 enum class PetType : std::int32_t {
     Pet1 = 0,
 };
+
+constexpr auto EnumNames(PetType) { return base::SequentialNames<PetType>("Pet1"); }
 
 // What a plus button opens.
 enum class PlusButtonType : std::int32_t {
     Shop = 0,
     SkipTicket = 1,
 };
+
+constexpr auto EnumNames(PlusButtonType) { return base::SequentialNames<PlusButtonType>("Shop", "SkipTicket"); }
 
 // How a chest-offer card is paid.
 enum class PurchaseType : std::int32_t {
@@ -232,6 +310,10 @@ enum class PurchaseType : std::int32_t {
     EmeraldPurchase = 3,
     GoldPurchase = 4,
 };
+
+constexpr auto EnumNames(PurchaseType) {
+    return base::SequentialNames<PurchaseType>("Free", "Rewarded", "GemPurchase", "EmeraldPurchase", "GoldPurchase");
+}
 
 // Remote-configuration values; the key text of each is authored data.
 enum class RcKey : std::int32_t {
@@ -257,6 +339,16 @@ enum class RcKey : std::int32_t {
     WinLosePanelContinueButtonOpenDelay = 19,
 };
 
+constexpr auto EnumNames(RcKey) {
+    return base::SequentialNames<RcKey>("InterstitialBlockFirstInstallEnabled", "InterstitialActiveLevel",
+        "InterstitialTimeCapSecond", "InterstitialWavesPerAD", "WinPanelRewardedButtonEnabled",
+        "LosePanelRewardedButtonEnabled", "DifficultyFacilitationActiveFailLimit", "ADBreakPanelWaitTimerEnabled",
+        "WaveEndSoldierRemoveEnabled", "SkillButtonRewardedButtonEnabled", "RerollButtonRewardedButtonEnabled",
+        "DifficultyIncreaseValueUponWinning", "DifficultyBaseMultiplierValue", "DynamicDifficultyStartingLevel",
+        "BoosterRewardedButtonEnabled", "BoosterRewardedButtonMaxUsesPerLevel", "SpecialOfferShowIntervalLevel",
+        "MinerExtraRewardedButtonEnabled", "RateScreen", "WinLosePanelContinueButtonOpenDelay");
+}
+
 // Items of a reward.
 enum class RewardItemType : std::int32_t {
     GemGreen = 0,
@@ -267,11 +359,18 @@ enum class RewardItemType : std::int32_t {
     SkipItTicket = 5,
 };
 
+constexpr auto EnumNames(RewardItemType) {
+    return base::SequentialNames<RewardItemType>("GemGreen", "GemPurple", "TurretBooster", "ShieldBooster",
+        "MinerSpeedBooster", "SkipItTicket");
+}
+
 // Skills.
 enum class SkillType : std::int32_t {
     MeteorSkill = 0,
     RocketBooster = 1,
 };
+
+constexpr auto EnumNames(SkillType) { return base::SequentialNames<SkillType>("MeteorSkill", "RocketBooster"); }
 
 // State of a daily-reward slot.
 enum class SlotState : std::int32_t {
@@ -279,6 +378,8 @@ enum class SlotState : std::int32_t {
     Claimable = 1,
     Locked = 2,
 };
+
+constexpr auto EnumNames(SlotState) { return base::SequentialNames<SlotState>("Claimed", "Claimable", "Locked"); }
 
 // Keys of the icon table.
 enum class SpriteType : std::int32_t {
@@ -290,12 +391,21 @@ enum class SpriteType : std::int32_t {
     MinerSpeedBooster = 5,
 };
 
+constexpr auto EnumNames(SpriteType) {
+    return base::SequentialNames<SpriteType>("Gold", "GemGreen", "GemPurple", "TurretBooster", "ShieldBooster",
+        "MinerSpeedBooster");
+}
+
 // State of a stat upgrade button.
 enum class StatsStatus : std::int32_t {
     Owned = 0,
     PurchaseWaiting = 1,
     Disable = 2,
 };
+
+constexpr auto EnumNames(StatsStatus) {
+    return base::SequentialNames<StatsStatus>("Owned", "PurchaseWaiting", "Disable");
+}
 
 // Player stat upgrades; each stored as a float preference under the type's name.
 enum class StatsType : std::int32_t {
@@ -307,11 +417,17 @@ enum class StatsType : std::int32_t {
     Cards = 5,
 };
 
+constexpr auto EnumNames(StatsType) {
+    return base::SequentialNames<StatsType>("Damage", "Health", "Armor", "Lucky", "MinerSpeed", "Cards");
+}
+
 // Tabs of the heroes panel.
 enum class TabPanels : std::int32_t {
     Fighters = 0,
     Towers = 1,
 };
+
+constexpr auto EnumNames(TabPanels) { return base::SequentialNames<TabPanels>("Fighters", "Towers"); }
 
 // Side of a character.
 enum class Teams : std::int32_t {
@@ -319,6 +435,8 @@ enum class Teams : std::int32_t {
     Red = 1,
     Blue = 2,
 };
+
+constexpr auto EnumNames(Teams) { return base::SequentialNames<Teams>("NoTeam", "Red", "Blue"); }
 
 // Map themes.
 enum class Theme : std::int32_t {
@@ -328,6 +446,10 @@ enum class Theme : std::int32_t {
     BlightFireExpanse = 3,
 };
 
+constexpr auto EnumNames(Theme) {
+    return base::SequentialNames<Theme>("PathOfBelievers", "VeilOfFrost", "WhisperingGrove", "BlightFireExpanse");
+}
+
 // Kind of wave.
 enum class WaveType : std::int32_t {
     Standard = 0,
@@ -335,234 +457,7 @@ enum class WaveType : std::int32_t {
     ChestOffer = 2,
 };
 
+constexpr auto EnumNames(WaveType) { return base::SequentialNames<WaveType>("Standard", "Boss", "ChestOffer"); }
+
 }  // namespace Game::Scripts::QuarryRaiders::FightSystem
 
-template <>
-struct EnumTable<Game::Scripts::QuarryRaiders::FightSystem::AdType> {
-    static constexpr std::array<std::string_view, 3> names{
-        "Rewarded", "Interstitial", "Banner"
-    };
-};
-
-template <>
-struct EnumTable<Game::Scripts::QuarryRaiders::FightSystem::AdjustKey> {
-    static constexpr std::array<std::string_view, 4> names{
-        "LevelCompleted", "InterWatched", "IAPPurchase", "RewardedWatched"
-    };
-};
-
-template <>
-struct EnumTable<Game::Scripts::QuarryRaiders::FightSystem::AnalyticsParameters> {
-    static constexpr std::array<std::string_view, 19> names{
-        "fail_times", "win_gem1", "win_gem2", "wave_fail", "wave_total", "play_sec", "item_id", "order_amount",
-        "pay_result", "booster_type", "character_type", "character_level", "stats_type", "card_type", "skill_type",
-        "ad_slot_name", "total_ads_showed", "total_rewarded_ads_showed", "day_level"
-    };
-};
-
-template <>
-struct EnumTable<Game::Scripts::QuarryRaiders::FightSystem::BoosterCardType> {
-    static constexpr std::array<std::string_view, 8> names{
-        "GoldIncome", "SpawnSpeed", "HealthExtra", "BossDamage", "DamageExtra", "CriticalPercentage",
-        "ExtraGoldPerWave", "MinerExtra"
-    };
-};
-
-template <>
-struct EnumTable<Game::Scripts::QuarryRaiders::FightSystem::BoosterType> {
-    static constexpr std::array<std::string_view, 3> names{
-        "TurretBooster", "ShieldBooster", "MinerSpeedBooster"
-    };
-};
-
-template <>
-struct EnumTable<Game::Scripts::QuarryRaiders::FightSystem::CharacterStates> {
-    static constexpr std::array<std::string_view, 12> names{
-        "Idle", "Move", "AutoMove", "UsingSkill", "Die", "Reborn", "Stun", "Victory", "Lose", "Attack", "Combo",
-        "GoToTarget"
-    };
-};
-
-template <>
-struct EnumTable<Game::Scripts::QuarryRaiders::FightSystem::CharacterType> {
-    static constexpr std::array<std::string_view, 21> names{
-        "Miner1", "Miner2", "Miner3", "Miner4", "BlueMelee", "RedMelee", "BlueArcher", "RedArcher", "BlueWarrior",
-        "RedWarrior", "BlueTank", "RedTank", "BlueWizard", "RedWizard", "RedBoss1", "None", "RedMelee2",
-        "RedWarrior2", "RedBoss2", "RedBoss3", "RedBoss4"
-    };
-};
-
-template <>
-struct EnumTable<Game::Scripts::QuarryRaiders::FightSystem::FirebaseEventType> {
-    static constexpr std::array<std::string_view, 24> names{
-        "c_StartLevel", "c_FailLevel", "c_CompleteLevel", "order_pay", "c_Interstital", "ad_start", "ad_close",
-        "deck_panel_open", "stats_panel_open", "daily_panel_open", "dragon_offer_panel_open",
-        "ghost_offer_panel_open", "booster_add_panel_open", "upgrade_character", "stats_panel_purchased",
-        "booster_purchase", "booster_used", "booster_card_selected", "skill_used", "rewarded_button_click",
-        "shop_panel_open", "c_Rewarded", "daily_panel_reward_claimed", "shop_panel_daily_reward_claimed"
-    };
-};
-
-template <>
-struct EnumTable<Game::Scripts::QuarryRaiders::FightSystem::GameFlow> {
-    static constexpr std::array<std::string_view, 3> names{
-        "None", "WaveComing", "WaveEnded"
-    };
-};
-
-template <>
-struct EnumTable<Game::Scripts::QuarryRaiders::FightSystem::GameState> {
-    static constexpr std::array<std::string_view, 2> names{
-        "Resumed", "Paused"
-    };
-};
-
-template <>
-struct EnumTable<Game::Scripts::QuarryRaiders::FightSystem::InGameOfferCardType> {
-    static constexpr std::array<std::string_view, 6> names{
-        "GoldIncome", "MinerExtra", "DamageExtra", "HealthExtra", "CriticalPercentage", "GoldProd"
-    };
-};
-
-template <>
-struct EnumTable<Game::Scripts::QuarryRaiders::FightSystem::InGameOfferPanelType> {
-    static constexpr std::array<std::string_view, 2> names{
-        "Shop", "SkipTicket"
-    };
-};
-
-template <>
-struct EnumTable<Game::Scripts::QuarryRaiders::FightSystem::MainMenuUnlockObjectType> {
-    static constexpr std::array<std::string_view, 2> names{
-        "Pet1", "Egg1"
-    };
-};
-
-template <>
-struct EnumTable<Game::Scripts::QuarryRaiders::FightSystem::MultiDamageType> {
-    static constexpr std::array<std::string_view, 6> names{
-        "NoParticle", "WizardExplosion", "MeteorExplosion", "RocketExplosion", "TurretExplosion", "PetExplosion1"
-    };
-};
-
-template <>
-struct EnumTable<Game::Scripts::QuarryRaiders::FightSystem::OnBoardingType> {
-    static constexpr std::array<std::string_view, 17> names{
-        "MinerAndCardPurchase", "WarriorCharacterUnlock", "ArcherCharacterUnlock", "TankCharacterUnlock",
-        "WizardCharacterUnlock", "UpgradeDeckTutorial", "PetInGame", "PetMainMenu", "TurretBooster", "ShieldBooster",
-        "MinerSpeedBooster", "ShopTutorial", "DailyTutorial", "LevelFailAndTowerTutorial", "NoneFailAndTowerTutorial",
-        "UpgradeStatsTutorial", "FootmanCharacterUnlock"
-    };
-};
-
-template <>
-struct EnumTable<Game::Scripts::QuarryRaiders::FightSystem::PanelType> {
-    static constexpr std::array<std::string_view, 7> names{
-        "DailyRewardPanel", "SpecialOfferPanel1", "SpecialOfferPanel2", "MapUnlockPanel", "RateUsPanel",
-        "SpecialOfferPanel3", "SpecialOfferSkipToken"
-    };
-};
-
-template <>
-struct EnumTable<Game::Scripts::QuarryRaiders::FightSystem::PetType> {
-    static constexpr std::array<std::string_view, 1> names{
-        "Pet1"
-    };
-};
-
-template <>
-struct EnumTable<Game::Scripts::QuarryRaiders::FightSystem::PlusButtonType> {
-    static constexpr std::array<std::string_view, 2> names{
-        "Shop", "SkipTicket"
-    };
-};
-
-template <>
-struct EnumTable<Game::Scripts::QuarryRaiders::FightSystem::PurchaseType> {
-    static constexpr std::array<std::string_view, 5> names{
-        "Free", "Rewarded", "GemPurchase", "EmeraldPurchase", "GoldPurchase"
-    };
-};
-
-template <>
-struct EnumTable<Game::Scripts::QuarryRaiders::FightSystem::RcKey> {
-    static constexpr std::array<std::string_view, 20> names{
-        "InterstitialBlockFirstInstallEnabled", "InterstitialActiveLevel", "InterstitialTimeCapSecond",
-        "InterstitialWavesPerAD", "WinPanelRewardedButtonEnabled", "LosePanelRewardedButtonEnabled",
-        "DifficultyFacilitationActiveFailLimit", "ADBreakPanelWaitTimerEnabled", "WaveEndSoldierRemoveEnabled",
-        "SkillButtonRewardedButtonEnabled", "RerollButtonRewardedButtonEnabled", "DifficultyIncreaseValueUponWinning",
-        "DifficultyBaseMultiplierValue", "DynamicDifficultyStartingLevel", "BoosterRewardedButtonEnabled",
-        "BoosterRewardedButtonMaxUsesPerLevel", "SpecialOfferShowIntervalLevel", "MinerExtraRewardedButtonEnabled",
-        "RateScreen", "WinLosePanelContinueButtonOpenDelay"
-    };
-};
-
-template <>
-struct EnumTable<Game::Scripts::QuarryRaiders::FightSystem::RewardItemType> {
-    static constexpr std::array<std::string_view, 6> names{
-        "GemGreen", "GemPurple", "TurretBooster", "ShieldBooster", "MinerSpeedBooster", "SkipItTicket"
-    };
-};
-
-template <>
-struct EnumTable<Game::Scripts::QuarryRaiders::FightSystem::SkillType> {
-    static constexpr std::array<std::string_view, 2> names{
-        "MeteorSkill", "RocketBooster"
-    };
-};
-
-template <>
-struct EnumTable<Game::Scripts::QuarryRaiders::FightSystem::SlotState> {
-    static constexpr std::array<std::string_view, 3> names{
-        "Claimed", "Claimable", "Locked"
-    };
-};
-
-template <>
-struct EnumTable<Game::Scripts::QuarryRaiders::FightSystem::SpriteType> {
-    static constexpr std::array<std::string_view, 6> names{
-        "Gold", "GemGreen", "GemPurple", "TurretBooster", "ShieldBooster", "MinerSpeedBooster"
-    };
-};
-
-template <>
-struct EnumTable<Game::Scripts::QuarryRaiders::FightSystem::StatsStatus> {
-    static constexpr std::array<std::string_view, 3> names{
-        "Owned", "PurchaseWaiting", "Disable"
-    };
-};
-
-template <>
-struct EnumTable<Game::Scripts::QuarryRaiders::FightSystem::StatsType> {
-    static constexpr std::array<std::string_view, 6> names{
-        "Damage", "Health", "Armor", "Lucky", "MinerSpeed", "Cards"
-    };
-};
-
-template <>
-struct EnumTable<Game::Scripts::QuarryRaiders::FightSystem::TabPanels> {
-    static constexpr std::array<std::string_view, 2> names{
-        "Fighters", "Towers"
-    };
-};
-
-template <>
-struct EnumTable<Game::Scripts::QuarryRaiders::FightSystem::Teams> {
-    static constexpr std::array<std::string_view, 3> names{
-        "NoTeam", "Red", "Blue"
-    };
-};
-
-template <>
-struct EnumTable<Game::Scripts::QuarryRaiders::FightSystem::Theme> {
-    static constexpr std::array<std::string_view, 4> names{
-        "PathOfBelievers", "VeilOfFrost", "WhisperingGrove", "BlightFireExpanse"
-    };
-};
-
-template <>
-struct EnumTable<Game::Scripts::QuarryRaiders::FightSystem::WaveType> {
-    static constexpr std::array<std::string_view, 3> names{
-        "Standard", "Boss", "ChestOffer"
-    };
-};

@@ -5,7 +5,7 @@
 #include "game/framework/EventManager.h"
 #include "game/framework/MainManager.h"
 
-bool pooling::IsBeingTornDown(const engine::GameObject& obj) {
+bool detail::IsBeingTornDown(const engine::GameObject& obj) {
     for (const engine::Transform* t = &obj.transform(); t; t = t->parent())
         if (t->gameObject()->IsBeingDestroyed()) return true;
     return false;
@@ -34,7 +34,7 @@ void GameObjectPoolElement::Deactivator() { gameObject()->SetActive(false); }
 
 void GameObjectPoolElement::OnDisable() {
     // An object being destroyed (its scene or the world ending) is not handed back.
-    if (isApplicationQuitting || !goBackOnDisable || IsInPool || pooling::IsBeingTornDown(*gameObject())) return;
+    if (isApplicationQuitting || !goBackOnDisable || IsInPool || detail::IsBeingTornDown(*gameObject())) return;
     GoBackToPool(0.0f);
 }
 
@@ -129,7 +129,7 @@ void GameObjectPoolingManager::Initialize() {
     if (scriptableGameObjectPooling) {
         for (const auto& info : scriptableGameObjectPooling->GameObjectObjectPools) {
             ::GameObjectPoolID id{};
-            if (!TryParseEnum(info.PoolName, id)) {
+            if (!base::TryParseEnum(info.PoolName, id)) {
                 // Serving such an entry as pool 0 would hand out the wrong objects.
                 base::LogError("[GameObjectPoolingManager] Pool name is no pool id, entry skipped: " + info.PoolName);
                 continue;
@@ -149,7 +149,7 @@ void GameObjectPoolingManager::Initialize() {
 GameObjectObjectPool& GameObjectPoolingManager::GetGameObjectObjectPool(::GameObjectPoolID id) {
     auto it = GameObjectObjectPoolsDictionary.find(id);
     if (it == GameObjectObjectPoolsDictionary.end())
-        throw base::KeyNotFoundException("The given key '" + EnumName(id) + "' was not present in the dictionary.");
+        throw base::KeyNotFoundException("The given key '" + base::EnumName(id) + "' was not present in the dictionary.");
     return *it->second;
 }
 

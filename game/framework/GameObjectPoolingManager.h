@@ -17,13 +17,13 @@
 #include "game/framework/EventArgs.h"
 #include "game/framework/PoolIds.h"
 
-namespace pooling {
+namespace detail {
 // True while the object or one of its parents is being destroyed: a pooled
 // object torn down with what it was re-parented under must not be handed back
 // (moving it out of the dying hierarchy would leave a half-destroyed object in
 // the pool).
 bool IsBeingTornDown(const engine::GameObject& obj);
-}  // namespace pooling
+}  // namespace detail
 
 struct GameObjectPoolObjectInfo {
     std::string PoolName;  // a GameObjectPoolID name

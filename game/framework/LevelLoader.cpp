@@ -77,12 +77,12 @@ void LevelManager::LoadLevel() {
 
 std::shared_ptr<LevelManager> LevelManager::FromJson(const nlohmann::ordered_json& j) {
     auto m = std::make_shared<LevelManager>();
-    content::ReadEnum(j, "levelType", m->levelType);
+    detail::ReadEnum(j, "levelType", m->levelType);
     if (j.contains("MainMenuScene")) m->MainMenuScene.scenePath = j.at("MainMenuScene").get<std::string>();
     if (j.contains("managerScene")) m->managerScene.scenePath = j.at("managerScene").get<std::string>();
-    content::ReadRows(j, "scenes", m->scenes,
+    detail::ReadRows(j, "scenes", m->scenes,
                       [](const nlohmann::ordered_json& s) { return SceneReference{s.get<std::string>()}; });
-    content::Read(j, "useManagerSceneLightingSettings", m->useManagerSceneLightingSettings);
+    detail::Read(j, "useManagerSceneLightingSettings", m->useManagerSceneLightingSettings);
     return m;
 }
 

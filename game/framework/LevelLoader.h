@@ -14,17 +14,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/EnumNames.h"
 #include "engine/Component.h"
 #include "engine/Routine.h"
 #include "engine/SceneManager.h"
-#include "game/framework/EnumTable.h"
 
 enum class LevelTypes : std::int32_t { None = 0, Scene = 1, Prefab = 2 };
 
-template <>
-struct EnumTable<LevelTypes> {
-    static constexpr std::array<std::string_view, 3> names{"None", "Scene", "Prefab"};
-};
+constexpr auto EnumNames(LevelTypes) { return base::SequentialNames<LevelTypes>("None", "Scene", "Prefab"); }
 
 struct SceneReference {
     std::string scenePath;  // the registered scene name
@@ -35,7 +32,12 @@ class LevelLoader;
 // The authored level-order asset; one per run.
 class LevelManager {
 public:
+    // The scenes every run has besides the authored content scenes.
+    static constexpr char kManagerScene[] = "ManagerScene";
     static constexpr char kLoaderScene[] = "LevelLoaderScene";
+    static constexpr char kEmptyScene[] = "EmptyScene";  // the bootstrap scene
+    // The main menu's name when the asset names none.
+    static constexpr char kMainMenuScene[] = "MainMenuScene";
     static constexpr float kLoaderUnloadDelay = 0.2f;
 
     LevelTypes levelType = LevelTypes::Scene;

@@ -1,19 +1,14 @@
 #pragma once
 // Turns its object about the screen axis so that one local axis points at a
 // target, within angle limits around a rest pose and with smoothing.
-#include <array>
 #include <cstdint>
-#include <string_view>
 
+#include "base/EnumNames.h"
 #include "engine/Component.h"
-#include "game/framework/EnumTable.h"
 
 enum class FacingAxis : std::int32_t { Right = 0, Up = 1, Left = 2, Down = 3 };
 
-template <>
-struct EnumTable<FacingAxis> {
-    static constexpr std::array<std::string_view, 4> names{"Right", "Up", "Left", "Down"};
-};
+constexpr auto EnumNames(FacingAxis) { return base::SequentialNames<FacingAxis>("Right", "Up", "Left", "Down"); }
 
 class LookAt2D : public engine::Component {
 public:

@@ -1,11 +1,12 @@
 #pragma once
 // The root of the game: the registry of every long-lived manager (reached as
-// MainManager::Instance) and the owner of the start-up sequence - first-run
-// data, the fixed order in which the managers start, and the start continuation
-// that waits for remote configuration before the first content scene loads.
+// MainManager::Instance) and the owner of the start-up - first-run data, the
+// managers started once in their fixed order, and the start continuation that
+// waits for remote configuration before the first content scene loads.
 //
-// It lives in the manager scene. The scene's builder creates the managers and
-// fills the fields below; when the scene's build ends, Awake runs the start-up.
+// It lives in the manager scene. The scene's builder creates the managers,
+// fills the fields below and hands over the start-up sequence; when the
+// scene's build ends, Awake runs the start-up.
 #include <functional>
 #include <memory>
 #include <string>
@@ -57,6 +58,21 @@ struct EditorGameSettings {
     bool StartFromGameScene = false;
     float FailPanelAppearTime = 1.0f;
     float SuccessPanelAppearTime = 1.0f;
+};
+
+class MainManager;
+
+// What the registry's start-up runs. The registry keeps the frame of it (once
+// only, the bus made first, the continuation as a routine of its own); which
+// managers start and when is the composition root's, which alone knows them all.
+class IStartUpSequence {
+public:
+    virtual ~IStartUpSequence() = default;
+    // Starts the managers in their fixed order.
+    virtual void StartManagers(MainManager& registry) = 0;
+    // The start continuation: runs on the registry's frame loop and ends once the
+    // first content scene is requested.
+    virtual engine::Routine Continue(MainManager& registry) = 0;
 };
 
 class MainManager : public engine::Component {
@@ -114,30 +130,24 @@ public:
     ::SceneLoadCheck* SceneLoadCheck() const { return sceneLoadCheck.Get(); }
     ::CurrencyManager* CurrencyManager() const { return currencyManager.Get(); }
 
+    // The start-up Initialize runs; given by the manager scene's builder.
+    std::shared_ptr<IStartUpSequence> startUpSequence;
+
     // Grants the first-run data and counts the run.
     void FirstDataSet();
     // Starts every manager in the fixed order and then the start continuation.
     // Runs once: a second call (the bootstrap scene's) logs and returns, so the
     // bus the managers subscribed to is never replaced under them.
     void Initialize();
+    // Replaces the bus with a fresh, empty one that reports to the world's trace.
+    void CreateEventManager();
     bool IsInitialized() const { return _initialized; }
-    // The start continuation, while it runs.
-    const engine::Coroutine& StartContinuation() const { return _startContinuation; }
-
-    // Time budgets of the start continuation, in game seconds.
-    static constexpr float kLocalizationSettleSeconds = 0.5f;
-    static constexpr float kRemoteConfigTimeoutSeconds = 8.0f;
-    static constexpr float kRemoteConfigSettleSeconds = 0.25f;
-    static constexpr const char* kLoaderScene = "LevelLoaderScene";
 
     void Awake() override;
     void OnDestroy() override;
 
 private:
-    engine::Routine StartRoutine();
-
     bool _initialized = false;
-    engine::Coroutine _startContinuation;
 };
 
 // Per-world hook for the runner's trace: given to every bus the registry makes.

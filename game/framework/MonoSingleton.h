@@ -4,13 +4,10 @@
 // object "<T> (Singleton)" carrying a fresh T. The game's own managers do not
 // use it (they live in the registry); it is kept for components that want a
 // lazily made single instance.
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <mutex>
 #include <string>
-#include <typeinfo>
 
+#include "base/TypeName.h"
 #include "engine/GameObject.h"
 
 template <typename T>
@@ -35,14 +32,7 @@ public:
     void OnApplicationQuit() override { ShuttingDown() = true; }
 
     // The type's own name, without its namespaces.
-    static std::string TypeName() {
-        int status = 0;
-        char* demangled = abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status);
-        std::string name = status == 0 && demangled ? demangled : typeid(T).name();
-        std::free(demangled);
-        const auto colon = name.rfind("::");
-        return colon == std::string::npos ? name : name.substr(colon + 2);
-    }
+    static std::string TypeName() { return base::ShortTypeName<T>(); }
 
 private:
     static engine::Ref<T>& Held() {

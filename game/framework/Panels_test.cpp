@@ -10,7 +10,7 @@
 
 namespace {
 
-using framework_testing::TestRegistry;
+using Game::Scripts::Framework::fixtures::TestRegistry;
 
 class PanelTest : public ::testing::Test {
 protected:

@@ -23,7 +23,7 @@ void ParticlePoolElement::GoBackToPool() {
 void ParticlePoolElement::Deactivator() { gameObject()->SetActive(false); }
 
 void ParticlePoolElement::OnDisable() {
-    if (isApplicationQuitting || !goBackOnDisable || pooling::IsBeingTornDown(*gameObject())) return;
+    if (isApplicationQuitting || !goBackOnDisable || detail::IsBeingTornDown(*gameObject())) return;
     GoBackToPool();
 }
 
@@ -81,7 +81,7 @@ void ParticlePoolingManager::Initialize() {
     if (scriptableParticlePooling) {
         for (const auto& info : scriptableParticlePooling->ParticleObjectPools) {
             ::ParticlePoolID id{};
-            if (!TryParseEnum(info.PoolName, id)) {
+            if (!base::TryParseEnum(info.PoolName, id)) {
                 base::LogError("[ParticlePoolingManager] Pool name is no pool id, entry skipped: " + info.PoolName);
                 continue;
             }
@@ -99,7 +99,7 @@ void ParticlePoolingManager::Initialize() {
 ParticleObjectPool& ParticlePoolingManager::GetParticleObjectPool(::ParticlePoolID id) {
     auto it = ParticleObjectPoolsDictionary.find(id);
     if (it == ParticleObjectPoolsDictionary.end())
-        throw base::KeyNotFoundException("The given key '" + EnumName(id) + "' was not present in the dictionary.");
+        throw base::KeyNotFoundException("The given key '" + base::EnumName(id) + "' was not present in the dictionary.");
     return *it->second;
 }
 

@@ -1,11 +1,9 @@
 #pragma once
 // Ids of the object and particle pools. Pooling tables name their pools by these
 // names; the numbers are what the game asks for.
-#include <array>
 #include <cstdint>
-#include <string_view>
 
-#include "game/framework/EnumTable.h"
+#include "base/EnumNames.h"
 
 enum class GameObjectPoolID : std::int32_t {
     ArrowProjectile = 0,
@@ -27,13 +25,11 @@ enum class GameObjectPoolID : std::int32_t {
     Pet1Projectile = 16,
 };
 
-template <>
-struct EnumTable<GameObjectPoolID> {
-    static constexpr std::array<std::string_view, 17> names{
-        "ArrowProjectile", "WizardProjectile", "HitScore",   "MeteorSkill",      "CurrencyDropObject", "CurrencyMagnet",
-        "RocketBooster",   "BlueMelee",        "BlueArcher", "RedMelee",         "RedArcher",          "RedBoss1",
-        "TurretProjectile", "RedBoss2",        "RedBoss3",   "RedBoss4",         "Pet1Projectile"};
-};
+constexpr auto EnumNames(GameObjectPoolID) {
+    return base::SequentialNames<GameObjectPoolID>("ArrowProjectile", "WizardProjectile", "HitScore", "MeteorSkill",
+        "CurrencyDropObject", "CurrencyMagnet", "RocketBooster", "BlueMelee", "BlueArcher", "RedMelee", "RedArcher",
+        "RedBoss1", "TurretProjectile", "RedBoss2", "RedBoss3", "RedBoss4", "Pet1Projectile");
+}
 
 enum class ParticlePoolID : std::int32_t {
     PlayerDieFx = 0,
@@ -45,12 +41,10 @@ enum class ParticlePoolID : std::int32_t {
     GoldParticle = 6,
 };
 
-template <>
-struct EnumTable<ParticlePoolID> {
-    static constexpr std::array<std::string_view, 7> names{"PlayerDieFx",     "EnemyDieFx",      "WizardExplosion",
-                                                           "MeteorExplosion", "RocketExplosion", "TurretExplosion",
-                                                           "GoldParticle"};
-};
+constexpr auto EnumNames(ParticlePoolID) {
+    return base::SequentialNames<ParticlePoolID>("PlayerDieFx", "EnemyDieFx", "WizardExplosion", "MeteorExplosion",
+        "RocketExplosion", "TurretExplosion", "GoldParticle");
+}
 
 // Declared with the pools; no pool uses it.
 enum class PoolID : std::int32_t { None = 0, StandardCandy = 1, BombCandy = 2, RocketCandy = 3, StandardCandyFx = 4 };

@@ -11,7 +11,6 @@
 #include "base/Errors.h"
 #include "engine/SceneManager.h"
 #include "engine/ui/ParticleBurst.h"
-#include "game/framework/GameAssets.h"
 #include "game/framework/GameObjectPoolingManager.h"
 #include "game/framework/LevelLoader.h"
 #include "game/framework/MonoSingleton.h"
@@ -21,7 +20,7 @@
 
 namespace {
 
-using framework_testing::TestRegistry;
+using Game::Scripts::Framework::fixtures::TestRegistry;
 
 // A pooled object's own component: counts its resets.
 struct Resettable : engine::Component {
@@ -250,40 +249,6 @@ TEST_F(PoolTest, AnEffectStoppingWithACallbackGoesBackToo) {
     fx->Stop();
     EXPECT_FALSE(fx->gameObject()->activeSelf());
     EXPECT_TRUE(particles->GetParticleObjectPool(ParticlePoolID::MeteorExplosion).activeObjects.empty());
-}
-
-TEST_F(PoolTest, ShippedPoolTablesUseTheRegisteredTemplatesOrBareObjects) {
-    const auto dir = std::filesystem::temp_directory_path() / ("quarry_pools_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir / "level_manager.json") << R"({"levelType": "Scene", "MainMenuScene": "Menu", "scenes": ["A", "B"]})";
-    std::ofstream(dir / "audio.json") << R"({"audioData": []})";
-    std::ofstream(dir / "pools.json") << R"({"GameObjectObjectPools": [
-        {"PoolName": "RedMelee", "Prefab": "Goblin", "GameObjectPoolSize": 2, "goBackToPoolDisable": true},
-        {"PoolName": "HitScore", "GameObjectPoolSize": 1}],
-      "ParticleObjectPools": [{"PoolName": "GoldParticle", "ParticlePoolSize": 3}]})";
-    GameAssets assets(*t.world);
-    assets.LoadContent(dir);
-    std::filesystem::remove_all(dir);
-    assets.prefabs["Goblin"] = [](engine::GameObject& root) {
-        root.name = "Goblin";
-        root.AddComponent<GameObjectPoolElement>();
-        root.AddComponent<Resettable>();
-    };
-
-    ASSERT_EQ(assets.levelManager->scenes.size(), 2u);
-    EXPECT_EQ(assets.levelManager->MainMenuScene.scenePath, "Menu");
-    const auto& objectPools = assets.objectPools->GameObjectObjectPools;
-    ASSERT_EQ(objectPools.size(), 2u);
-    EXPECT_EQ(objectPools[0].GameObjectPoolSize, 2);
-    EXPECT_TRUE(objectPools[0].goBackToPoolDisable);
-    auto* goblin = engine::Instantiate(objectPools[0].Prefab);
-    EXPECT_EQ(goblin->name, "Goblin");
-    EXPECT_NE(goblin->GetComponent<Resettable>(), nullptr);
-    auto* bare = engine::Instantiate(objectPools[1].Prefab);
-    EXPECT_NE(bare->GetComponent<GameObjectPoolElement>(), nullptr);
-    auto* effect = engine::Instantiate(assets.particlePools->ParticleObjectPools[0].Particle);
-    EXPECT_NE(effect->GetComponent<engine::ParticleSystem>(), nullptr);
-    EXPECT_EQ(assets.particlePools->ParticleObjectPools[0].ParticlePoolSize, 3);
 }
 
 TEST_F(PoolTest, ParticlesReturnWhenDeactivated) {

@@ -13,14 +13,14 @@ std::string Join(std::string_view a, std::string_view b) {
 }  // namespace
 
 std::string Currency(std::int32_t currencyId) { return Join("Currency", std::to_string(currencyId)); }
-std::string BoosterAmount(BoosterType type) { return Join("BoosterAmount", EnumName(type)); }
-std::string UpgradeLevel(CharacterType type) { return Join("UpgradeLevel", EnumName(type)); }
-std::string UnlockShowed(CharacterType type) { return Join("UnlockShowed", EnumName(type)); }
-std::string PetPurchased(PetType type) { return Join(EnumName(type), "Purchased"); }
-std::string PetCrackCount(PetType type) { return Join(EnumName(type), "CrackCount"); }
-std::string PetCrackCompleted(PetType type) { return Join(EnumName(type), "CrackCompleted"); }
-std::string PetLevel(PetType type) { return Join(EnumName(type), "Level"); }
-std::string Stats(StatsType type) { return EnumName(type); }
+std::string BoosterAmount(BoosterType type) { return Join("BoosterAmount", base::EnumName(type)); }
+std::string UpgradeLevel(CharacterType type) { return Join("UpgradeLevel", base::EnumName(type)); }
+std::string UnlockShowed(CharacterType type) { return Join("UnlockShowed", base::EnumName(type)); }
+std::string PetPurchased(PetType type) { return Join(base::EnumName(type), "Purchased"); }
+std::string PetCrackCount(PetType type) { return Join(base::EnumName(type), "CrackCount"); }
+std::string PetCrackCompleted(PetType type) { return Join(base::EnumName(type), "CrackCompleted"); }
+std::string PetLevel(PetType type) { return Join(base::EnumName(type), "Level"); }
+std::string Stats(StatsType type) { return base::EnumName(type); }
 std::string StatsSystemGroupPurchase(std::int32_t line) {
     return Join(kStatsSystemGroupPurchase, std::to_string(line));
 }

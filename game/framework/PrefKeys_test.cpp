@@ -33,19 +33,19 @@ TEST(PrefKeys, BuiltKeysJoinTheNameWithoutSeparator) {
 }
 
 TEST(EnumNames, NamesAreTheExactSpellingAndValuesOutsideReadAsNumbers) {
-    EXPECT_EQ(EnumName(FirebaseEventType::c_Interstital), "c_Interstital");
-    EXPECT_EQ(EnumName(CharacterType::None), "None");
+    EXPECT_EQ(base::EnumName(FirebaseEventType::c_Interstital), "c_Interstital");
+    EXPECT_EQ(base::EnumName(CharacterType::None), "None");
     EXPECT_EQ(static_cast<int>(CharacterType::None), 15);
-    EXPECT_EQ(EnumName(EventTypes::RemoteConfigForceFelch), "RemoteConfigForceFelch");
+    EXPECT_EQ(base::EnumName(EventTypes::RemoteConfigForceFelch), "RemoteConfigForceFelch");
     EXPECT_EQ(static_cast<int>(EventTypes::UpdateMmIndicator), 50);
-    EXPECT_EQ(EnumName(static_cast<Teams>(7)), "7");
+    EXPECT_EQ(base::EnumName(static_cast<Teams>(7)), "7");
 }
 
 TEST(EnumNames, ParsingIsExactAndCaseSensitive) {
-    EXPECT_EQ(ParseEnum<CharacterType>("RedWarrior2"), CharacterType::RedWarrior2);
-    EXPECT_EQ(ParseEnum<AnalyticsParameters>("day_level"), AnalyticsParameters::day_level);
-    EXPECT_FALSE(ParseEnum<CharacterType>("redwarrior2").has_value());
-    EXPECT_FALSE(ParseEnum<CharacterType>("").has_value());
+    EXPECT_EQ(base::ParseEnum<CharacterType>("RedWarrior2"), CharacterType::RedWarrior2);
+    EXPECT_EQ(base::ParseEnum<AnalyticsParameters>("day_level"), AnalyticsParameters::day_level);
+    EXPECT_FALSE(base::ParseEnum<CharacterType>("redwarrior2").has_value());
+    EXPECT_FALSE(base::ParseEnum<CharacterType>("").has_value());
 }
 
 }  // namespace

@@ -10,5 +10,6 @@ public:
     void Initialize();
     void GoToMainMenu(const EventArgsPtr& args);
     void GoToLevelScene(const EventArgsPtr& args);
+    // Reloads the current choice without changing the music; the game itself never calls it.
     void LevelRestart();
 };

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/SceneManager.h"
+#include "game/framework/LevelLoader.h"
 #include "game/framework/MainManager.h"
-#include "game/framework/Scenes.h"
 
 void SceneUnloader::Start() { StartCoroutine(Run()); }
 
@@ -14,9 +14,9 @@ engine::Routine SceneUnloader::Run() {
     std::vector<std::string> others;
     for (const engine::Scene& scene : engine::SceneManager::GetLoadedScenes()) {
         const std::string name = scene.name();
-        if (name == GameScenes::kManagerScene)
+        if (name == LevelManager::kManagerScene)
             managerLoaded = true;
-        else if (name != GameScenes::kEmptyScene)
+        else if (name != LevelManager::kEmptyScene)
             others.push_back(name);
     }
     for (const std::string& name : others) {
@@ -24,11 +24,11 @@ engine::Routine SceneUnloader::Run() {
         co_await *unload;
     }
     if (!managerLoaded) {
-        auto load = engine::SceneManager::LoadSceneAsync(GameScenes::kManagerScene, engine::LoadSceneMode::Additive);
+        auto load = engine::SceneManager::LoadSceneAsync(LevelManager::kManagerScene, engine::LoadSceneMode::Additive);
         co_await *load;
     }
     // The registry starts itself when its scene is built; the call here only
     // covers a registry that has not, so the start-up never runs twice.
     if (MainManager::Instance && !MainManager::Instance->IsInitialized()) MainManager::Instance->Initialize();
-    engine::SceneManager::UnloadSceneAsync(GameScenes::kEmptyScene);
+    engine::SceneManager::UnloadSceneAsync(LevelManager::kEmptyScene);
 }

@@ -10,7 +10,7 @@
 
 #include "game/framework/data/GeneralEconomyDataContainer.h"
 
-namespace rcjson {
+namespace detail {
 // Replaces `field` with the member `name` when present; a member of the wrong
 // JSON type throws, so the caller can refuse the whole document.
 template <typename T>
@@ -41,7 +41,7 @@ void Overwrite(const nlohmann::json& doc, const char* name, T& field) {
 inline void RequireObject(const nlohmann::json& doc) {
     if (!doc.is_object()) throw nlohmann::json::type_error::create(302, "document is not an object", nullptr);
 }
-}  // namespace rcjson
+}  // namespace detail
 
 struct InterstitialNormalCapConfig {
     bool Interstitial_time_cap_enabled = true;
@@ -56,17 +56,17 @@ struct InterstitialNormalCapConfig {
     int interstitial_level_limit = 3;
 
     void OverwriteFrom(const nlohmann::json& doc) {
-        rcjson::RequireObject(doc);
-        rcjson::Overwrite(doc, "Interstitial_time_cap_enabled", Interstitial_time_cap_enabled);
-        rcjson::Overwrite(doc, "Interstitial_time_cap_second", Interstitial_time_cap_second);
-        rcjson::Overwrite(doc, "Interstitial_cap_after_rewarded_enabled", Interstitial_cap_after_rewarded_enabled);
-        rcjson::Overwrite(doc, "Interstitial_cap_after_rewarded_second", Interstitial_cap_after_rewarded_second);
-        rcjson::Overwrite(doc, "Interstitial_cap_after_IAP_enabled", Interstitial_cap_after_IAP_enabled);
-        rcjson::Overwrite(doc, "Interstitial_cap_after_IAP_hour", Interstitial_cap_after_IAP_hour);
-        rcjson::Overwrite(doc, "Interstitial_cap_first_level_enabled", Interstitial_cap_first_level_enabled);
-        rcjson::Overwrite(doc, "Interstitial_cap_first_level", Interstitial_cap_first_level);
-        rcjson::Overwrite(doc, "interstitial_waves_per_ad", interstitial_waves_per_ad);
-        rcjson::Overwrite(doc, "interstitial_level_limit", interstitial_level_limit);
+        detail::RequireObject(doc);
+        detail::Overwrite(doc, "Interstitial_time_cap_enabled", Interstitial_time_cap_enabled);
+        detail::Overwrite(doc, "Interstitial_time_cap_second", Interstitial_time_cap_second);
+        detail::Overwrite(doc, "Interstitial_cap_after_rewarded_enabled", Interstitial_cap_after_rewarded_enabled);
+        detail::Overwrite(doc, "Interstitial_cap_after_rewarded_second", Interstitial_cap_after_rewarded_second);
+        detail::Overwrite(doc, "Interstitial_cap_after_IAP_enabled", Interstitial_cap_after_IAP_enabled);
+        detail::Overwrite(doc, "Interstitial_cap_after_IAP_hour", Interstitial_cap_after_IAP_hour);
+        detail::Overwrite(doc, "Interstitial_cap_first_level_enabled", Interstitial_cap_first_level_enabled);
+        detail::Overwrite(doc, "Interstitial_cap_first_level", Interstitial_cap_first_level);
+        detail::Overwrite(doc, "interstitial_waves_per_ad", interstitial_waves_per_ad);
+        detail::Overwrite(doc, "interstitial_level_limit", interstitial_level_limit);
     }
 };
 
@@ -77,11 +77,11 @@ struct InterstitialFirstInstallCapConfig {
     int Interstitial_cap_session_count = 2;
 
     void OverwriteFrom(const nlohmann::json& doc) {
-        rcjson::RequireObject(doc);
-        rcjson::Overwrite(doc, "Interstitial_cap_first_install_enabled", Interstitial_cap_first_install_enabled);
-        rcjson::Overwrite(doc, "Interstitial_cap_first_install_hour", Interstitial_cap_first_install_hour);
-        rcjson::Overwrite(doc, "Interstitial_cap_session_enabled", Interstitial_cap_session_enabled);
-        rcjson::Overwrite(doc, "Interstitial_cap_session_count", Interstitial_cap_session_count);
+        detail::RequireObject(doc);
+        detail::Overwrite(doc, "Interstitial_cap_first_install_enabled", Interstitial_cap_first_install_enabled);
+        detail::Overwrite(doc, "Interstitial_cap_first_install_hour", Interstitial_cap_first_install_hour);
+        detail::Overwrite(doc, "Interstitial_cap_session_enabled", Interstitial_cap_session_enabled);
+        detail::Overwrite(doc, "Interstitial_cap_session_count", Interstitial_cap_session_count);
     }
 };
 
@@ -91,10 +91,10 @@ struct InterstitialOnLevelEndCapConfig {
     bool Interstitial_cap_on_fail_home_return_enabled = false;
 
     void OverwriteFrom(const nlohmann::json& doc) {
-        rcjson::RequireObject(doc);
-        rcjson::Overwrite(doc, "Interstitial_cap_on_fail_enabled", Interstitial_cap_on_fail_enabled);
-        rcjson::Overwrite(doc, "Interstitial_cap_on_next_level_enabled", Interstitial_cap_on_next_level_enabled);
-        rcjson::Overwrite(doc, "Interstitial_cap_on_fail_home_return_enabled",
+        detail::RequireObject(doc);
+        detail::Overwrite(doc, "Interstitial_cap_on_fail_enabled", Interstitial_cap_on_fail_enabled);
+        detail::Overwrite(doc, "Interstitial_cap_on_next_level_enabled", Interstitial_cap_on_next_level_enabled);
+        detail::Overwrite(doc, "Interstitial_cap_on_fail_home_return_enabled",
                           Interstitial_cap_on_fail_home_return_enabled);
     }
 };
@@ -111,18 +111,18 @@ struct RewardedValuesConfig {
     bool miner_extra_rewarded_button_special_offer_enabled = true;
 
     void OverwriteFrom(const nlohmann::json& doc) {
-        rcjson::RequireObject(doc);
-        rcjson::Overwrite(doc, "win_panel_rewarded_button_enabled", win_panel_rewarded_button_enabled);
-        rcjson::Overwrite(doc, "lose_panel_rewarded_button_enabled", lose_panel_rewarded_button_enabled);
-        rcjson::Overwrite(doc, "skill_button_rewarded_button_enabled", skill_button_rewarded_button_enabled);
-        rcjson::Overwrite(doc, "reroll_button_rewarded_button_enabled", reroll_button_rewarded_button_enabled);
-        rcjson::Overwrite(doc, "booster_rewarded_button_enabled", booster_rewarded_button_enabled);
-        rcjson::Overwrite(doc, "booster_rewarded_button_max_uses_per_level",
+        detail::RequireObject(doc);
+        detail::Overwrite(doc, "win_panel_rewarded_button_enabled", win_panel_rewarded_button_enabled);
+        detail::Overwrite(doc, "lose_panel_rewarded_button_enabled", lose_panel_rewarded_button_enabled);
+        detail::Overwrite(doc, "skill_button_rewarded_button_enabled", skill_button_rewarded_button_enabled);
+        detail::Overwrite(doc, "reroll_button_rewarded_button_enabled", reroll_button_rewarded_button_enabled);
+        detail::Overwrite(doc, "booster_rewarded_button_enabled", booster_rewarded_button_enabled);
+        detail::Overwrite(doc, "booster_rewarded_button_max_uses_per_level",
                           booster_rewarded_button_max_uses_per_level);
-        rcjson::Overwrite(doc, "miner_extra_rewarded_button_card_enabled", miner_extra_rewarded_button_card_enabled);
-        rcjson::Overwrite(doc, "miner_extra_rewarded_button_in_game_enabled",
+        detail::Overwrite(doc, "miner_extra_rewarded_button_card_enabled", miner_extra_rewarded_button_card_enabled);
+        detail::Overwrite(doc, "miner_extra_rewarded_button_in_game_enabled",
                           miner_extra_rewarded_button_in_game_enabled);
-        rcjson::Overwrite(doc, "miner_extra_rewarded_button_special_offer_enabled",
+        detail::Overwrite(doc, "miner_extra_rewarded_button_special_offer_enabled",
                           miner_extra_rewarded_button_special_offer_enabled);
     }
 };
@@ -131,7 +131,7 @@ struct DifficultyBaseMultiplierConfig {
     std::vector<LevelWithFloatValueData> values;
 
     void OverwriteFrom(const nlohmann::json& doc) {
-        rcjson::RequireObject(doc);
+        detail::RequireObject(doc);
         auto it = doc.find("values");
         if (it == doc.end()) return;
         std::vector<LevelWithFloatValueData> rows;
@@ -139,10 +139,10 @@ struct DifficultyBaseMultiplierConfig {
             if (!it->is_array()) throw nlohmann::json::type_error::create(302, "values is not an array", nullptr);
             for (const auto& r : *it) {
                 if (r.is_null()) continue;  // an absent row is skipped by the reader as well
-                rcjson::RequireObject(r);
+                detail::RequireObject(r);
                 LevelWithFloatValueData row;
-                rcjson::Overwrite(r, "level", row.level);
-                rcjson::Overwrite(r, "value", row.value);
+                detail::Overwrite(r, "level", row.level);
+                detail::Overwrite(r, "value", row.value);
                 rows.push_back(row);
             }
         }

@@ -25,8 +25,8 @@ std::string_view TrimView(std::string_view t) {
 
 bool IsBlank(std::string_view t) { return TrimView(t).empty(); }
 
-// Double to int32 the way the original converted: nearest, halves to even;
-// none when it does not fit.
+// Double to int32 as the service's integer reading converts: nearest, halves to
+// even; none when it does not fit.
 std::optional<int> ToInt32RoundingEven(double v) {
     if (!std::isfinite(v)) return std::nullopt;
     double r = std::nearbyint(v);  // default rounding mode: to nearest, ties to even

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <mutex>
 
 #include "base/Format.h"
+#include "platform/Services.h"
 
 namespace platform::remoteconfig {
 
@@ -55,18 +55,7 @@ std::optional<double> ConfigValue::DoubleValue() const {
     return std::nullopt;
 }
 
-namespace {
-std::mutex gDefaultMutex;
-std::shared_ptr<IRemoteConfigService> gDefault;
-}  // namespace
-
-std::shared_ptr<IRemoteConfigService> DefaultService() {
-    std::lock_guard lock(gDefaultMutex);
-    return gDefault;
-}
-void SetDefaultService(std::shared_ptr<IRemoteConfigService> service) {
-    std::lock_guard lock(gDefaultMutex);
-    gDefault = std::move(service);
-}
+std::shared_ptr<IRemoteConfigService> DefaultService() { return Installed<IRemoteConfigService>(); }
+void SetDefaultService(std::shared_ptr<IRemoteConfigService> service) { Install(std::move(service)); }
 
 }  // namespace platform::remoteconfig

@@ -66,8 +66,8 @@ public:
     virtual ServiceTime LastFetchTime() const = 0;
 };
 
-// The process-wide service the runner installs; tests inject their own
-// service into the manager instead of touching this.
+// The current world's installed service (platform/Services.h); tests may also
+// inject their own service into the manager.
 std::shared_ptr<IRemoteConfigService> DefaultService();
 void SetDefaultService(std::shared_ptr<IRemoteConfigService> service);
 

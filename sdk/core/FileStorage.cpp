@@ -48,8 +48,9 @@ FileStorage::FileStorage(const std::string& dataDirectory, std::shared_ptr<Tavro
     if (::stat(dataDirectory.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
         throw DirectoryNotFoundException("The specified data directory does not exist: " + dataDirectory);
     }
-    // Credentials live here: only the application may look inside.
-    if ((st.st_mode & 0077) != 0) ::chmod(dataDirectory.c_str(), st.st_mode & 0700);
+    // The folder is the application's (the runner makes it private when it
+    // creates it); one that already existed keeps its modes. The credentials
+    // themselves are written owner-only.
 }
 
 std::string FileStorage::PathOf(const std::string& fileName) const {

@@ -42,10 +42,10 @@ TEST(FileStorageTest, RefusesMissingOrBlankFolders) {
     }
 }
 
-TEST_F(StorageFixture, WritesOwnerOnlyFilesInOwnerOnlyFolderAndLeavesNoTemporaries) {
+TEST_F(StorageFixture, WritesOwnerOnlyFilesLeavesTheFoldersModesAndNoTemporaries) {
     ::chmod(dir.Path().c_str(), 0755);
     FileStorage again(dir.Path(), logger);
-    EXPECT_EQ(dir.Mode(), 0700);
+    EXPECT_EQ(dir.Mode(), 0755) << "a folder that exists keeps its modes";
     again.WriteData("a.dat", "first");
     again.WriteData("a.dat", "second");
     EXPECT_EQ(dir.Read("a.dat"), "second");

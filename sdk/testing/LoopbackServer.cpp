@@ -14,6 +14,7 @@
 #include <csignal>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -335,7 +336,7 @@ struct LoopbackServer::Impl {
         }
     }
 
-    void Listen() {
+    void Listen(int port = 0) {
         // A client that hangs up must not kill the test process with SIGPIPE.
         std::signal(SIGPIPE, SIG_IGN);
         ListenFd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -344,7 +345,7 @@ struct LoopbackServer::Impl {
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = 0;
+        addr.sin_port = htons(static_cast<std::uint16_t>(port));
         if (::bind(ListenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(ListenFd, 64) != 0)
             throw std::runtime_error("loopback server could not listen");
         socklen_t len = sizeof addr;
@@ -356,9 +357,9 @@ struct LoopbackServer::Impl {
 
 LoopbackServer::LoopbackServer() : _impl(std::make_unique<Impl>()) {}
 
-std::unique_ptr<LoopbackServer> LoopbackServer::StartHttp() {
+std::unique_ptr<LoopbackServer> LoopbackServer::StartHttp(int port) {
     std::unique_ptr<LoopbackServer> server(new LoopbackServer());
-    server->_impl->Listen();
+    server->_impl->Listen(port);
     return server;
 }
 

@@ -59,7 +59,8 @@ public:
 
 class LoopbackServer {
 public:
-    static std::unique_ptr<LoopbackServer> StartHttp();
+    // On `port` (0: a free one); throws std::runtime_error when it cannot listen there.
+    static std::unique_ptr<LoopbackServer> StartHttp(int port = 0);
     // HTTPS with the given certificate and key; `requireClientCertificateFrom` (a CA file)
     // makes the server ask for and verify a client certificate.
     static std::unique_ptr<LoopbackServer> StartHttps(const std::string& certFile, const std::string& keyFile,

@@ -10,19 +10,19 @@
 #include "engine/Preferences.h"
 #include "game/battle/BattlePrefabs.h"
 #include "game/battle/CharacterBase.h"
-#include "game/battle/CharacterInformationDataContainer.h"
 #include "game/battle/CharacterManager.h"
-#include "game/battle/CharacterUpgradeDataContainer.h"
 #include "game/battle/Health.h"
 #include "game/battle/TeamBoosterManager.h"
-#include "game/battle/ThemeDataContainer.h"
 #include "game/framework/DataManager.h"
 #include "game/framework/EventManager.h"
 #include "game/framework/GameObjectPoolingManager.h"
 #include "game/framework/MainManager.h"
 #include "game/framework/ParticlePoolingManager.h"
+#include "game/framework/data/CharacterInformationDataContainer.h"
+#include "game/framework/data/CharacterUpgradeDataContainer.h"
+#include "game/framework/data/ThemeDataContainer.h"
 
-namespace battletest {
+namespace Game::Scripts::QuarryRaiders::FightSystem::fixtures {
 
 namespace FS = Game::Scripts::QuarryRaiders::FightSystem;
 using FS::CharacterType;
@@ -135,9 +135,9 @@ public:
         main->GameObjectPoolingManager = pools;
         particles = poolObject->AddComponent<ParticlePoolingManager>();
         particles->scriptableParticlePooling = std::make_shared<ScriptableParticlePooling>();
-        for (std::size_t i = 0; i < EnumCount<ParticlePoolID>(); ++i) {
+        for (std::size_t i = 0; i < base::EnumCount<ParticlePoolID>(); ++i) {
             ParticlePoolObjectInfo info;
-            info.PoolName = std::string(EnumName(static_cast<ParticlePoolID>(i)));
+            info.PoolName = std::string(base::EnumName(static_cast<ParticlePoolID>(i)));
             info.Particle = [](engine::GameObject& root) { root.name = "Particle"; };
             info.ParticlePoolSize = 1;
             particles->scriptableParticlePooling->ParticleObjectPools.push_back(std::move(info));
@@ -181,4 +181,4 @@ private:
     std::vector<EventHandler> _recorders;
 };
 
-}  // namespace battletest
+}  // namespace Game::Scripts::QuarryRaiders::FightSystem::fixtures

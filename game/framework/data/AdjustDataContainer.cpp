@@ -11,9 +11,9 @@ std::string FirstKey(const std::vector<AdjustData>& rows, int value, bool byType
 
 AdjustData RowFromJson(const nlohmann::ordered_json& r) {
     AdjustData row;
-    content::Read(r, "key", row.key);
-    content::Read(r, "targetLevel", row.targetLevel);
-    content::Read(r, "targetType", row.targetType);
+    detail::Read(r, "key", row.key);
+    detail::Read(r, "targetLevel", row.targetLevel);
+    detail::Read(r, "targetType", row.targetType);
     return row;
 }
 }  // namespace
@@ -25,9 +25,9 @@ std::string AdjustDataContainer::GetRewardedAdjustKey(int count) const { return 
 
 std::shared_ptr<AdjustDataContainer> AdjustDataContainer::FromJson(const nlohmann::ordered_json& j) {
     auto c = std::make_shared<AdjustDataContainer>();
-    content::ReadRows(j, "LevelAdjustData", c->LevelAdjustData, RowFromJson);
-    content::ReadRows(j, "IapAdjustData", c->IapAdjustData, RowFromJson);
-    content::ReadRows(j, "InternalAdjustData", c->InternalAdjustData, RowFromJson);
-    content::ReadRows(j, "RewardedAdjustData", c->RewardedAdjustData, RowFromJson);
+    detail::ReadRows(j, "LevelAdjustData", c->LevelAdjustData, RowFromJson);
+    detail::ReadRows(j, "IapAdjustData", c->IapAdjustData, RowFromJson);
+    detail::ReadRows(j, "InternalAdjustData", c->InternalAdjustData, RowFromJson);
+    detail::ReadRows(j, "RewardedAdjustData", c->RewardedAdjustData, RowFromJson);
     return c;
 }

@@ -10,7 +10,7 @@ int BoosterData::GetUnlockLevel(const OnBoardingDataContainer& onBoarding) const
     const OnBoardingData* row = onBoarding.GetOnBoardingData(onBoardingType);
     if (!row)
         throw base::KeyNotFoundException("[BoosterData] No onboarding row for " +
-                                         std::string(EnumName(onBoardingType)));
+                                         std::string(base::EnumName(onBoardingType)));
     return row->targetLevel;
 }
 
@@ -23,7 +23,7 @@ void BoosterDataContainer::Initialize() {
     for (const auto& row : boosterData) {
         if (!map.emplace(row.boosterType, row).second)
             throw base::ArgumentException("An item with the same key has already been added. Key: " +
-                                          std::string(EnumName(row.boosterType)));
+                                          std::string(base::EnumName(row.boosterType)));
     }
     _boosterData = std::move(map);
 }
@@ -31,23 +31,23 @@ void BoosterDataContainer::Initialize() {
 const BoosterData& BoosterDataContainer::GetBoosterData(FightSystem::BoosterType type) const {
     auto it = _boosterData.find(type);
     if (it == _boosterData.end())
-        throw base::KeyNotFoundException("The given key '" + std::string(EnumName(type)) +
+        throw base::KeyNotFoundException("The given key '" + std::string(base::EnumName(type)) +
                                          "' was not present in the dictionary.");
     return it->second;
 }
 
 std::shared_ptr<BoosterDataContainer> BoosterDataContainer::FromJson(const nlohmann::ordered_json& j) {
     auto c = std::make_shared<BoosterDataContainer>();
-    content::ReadRows(j, "boosterData", c->boosterData, [](const nlohmann::ordered_json& r) {
+    detail::ReadRows(j, "boosterData", c->boosterData, [](const nlohmann::ordered_json& r) {
         BoosterData row;
-        content::ReadEnum(r, "onBoardingType", row.onBoardingType);
-        content::ReadEnum(r, "boosterType", row.boosterType);
-        content::Read(r, "showBoosterReUseTime", row.showBoosterReUseTime);
-        content::Read(r, "boosterTime", row.boosterTime);
-        content::Read(r, "purchaseValue", row.purchaseValue);
-        content::Read(r, "boosterIcon", row.boosterIcon);
-        content::Read(r, "boosterName", row.boosterName);
-        content::Read(r, "boosterDescription", row.boosterDescription);
+        detail::ReadEnum(r, "onBoardingType", row.onBoardingType);
+        detail::ReadEnum(r, "boosterType", row.boosterType);
+        detail::Read(r, "showBoosterReUseTime", row.showBoosterReUseTime);
+        detail::Read(r, "boosterTime", row.boosterTime);
+        detail::Read(r, "purchaseValue", row.purchaseValue);
+        detail::Read(r, "boosterIcon", row.boosterIcon);
+        detail::Read(r, "boosterName", row.boosterName);
+        detail::Read(r, "boosterDescription", row.boosterDescription);
         return row;
     });
     return c;

@@ -10,16 +10,16 @@ const BoosterCardData* BoosterCardDataContainer::GetBoosterCardDataByType(FightS
 
 std::shared_ptr<BoosterCardDataContainer> BoosterCardDataContainer::FromJson(const nlohmann::ordered_json& j) {
     auto c = std::make_shared<BoosterCardDataContainer>();
-    content::ReadRows(j, "boosterCardDataArray", c->boosterCardDataArray, [](const nlohmann::ordered_json& r) {
+    detail::ReadRows(j, "boosterCardDataArray", c->boosterCardDataArray, [](const nlohmann::ordered_json& r) {
         BoosterCardData row;
-        content::ReadEnum(r, "boosterCardType", row.boosterCardType);
-        content::Read(r, "percentage", row.percentage);
-        content::Read(r, "cardSprite", row.cardSprite);
-        content::Read(r, "cardSpriteWithToken", row.cardSpriteWithToken);
-        content::Read(r, "cardTitle", row.cardTitle);
-        content::Read(r, "cardDescription", row.cardDescription);
-        content::Read(r, "cardType", row.cardType);
-        content::Read(r, "rewardedCard", row.rewardedCard);
+        detail::ReadEnum(r, "boosterCardType", row.boosterCardType);
+        detail::Read(r, "percentage", row.percentage);
+        detail::Read(r, "cardSprite", row.cardSprite);
+        detail::Read(r, "cardSpriteWithToken", row.cardSpriteWithToken);
+        detail::Read(r, "cardTitle", row.cardTitle);
+        detail::Read(r, "cardDescription", row.cardDescription);
+        detail::Read(r, "cardType", row.cardType);
+        detail::Read(r, "rewardedCard", row.rewardedCard);
         return row;
     });
     return c;
@@ -34,16 +34,16 @@ const InGameOfferCardData* InGameOfferCardDataContainer::GetInGameOfferCardDataB
 
 std::shared_ptr<InGameOfferCardDataContainer> InGameOfferCardDataContainer::FromJson(const nlohmann::ordered_json& j) {
     auto c = std::make_shared<InGameOfferCardDataContainer>();
-    content::ReadRows(j, "inGameOfferCardData", c->inGameOfferCardData, [](const nlohmann::ordered_json& r) {
+    detail::ReadRows(j, "inGameOfferCardData", c->inGameOfferCardData, [](const nlohmann::ordered_json& r) {
         InGameOfferCardData row;
-        content::ReadEnum(r, "inGameOfferCardType", row.inGameOfferCardType);
-        content::ReadEnum(r, "purchaseType", row.purchaseType);
-        content::Read(r, "percentage", row.percentage);
-        content::Read(r, "cardSprite", row.cardSprite);
-        content::Read(r, "purchaseValue", row.purchaseValue);
-        content::Read(r, "addValue", row.addValue);
-        content::Read(r, "description", row.description);
-        content::Read(r, "infoDescription", row.infoDescription);
+        detail::ReadEnum(r, "inGameOfferCardType", row.inGameOfferCardType);
+        detail::ReadEnum(r, "purchaseType", row.purchaseType);
+        detail::Read(r, "percentage", row.percentage);
+        detail::Read(r, "cardSprite", row.cardSprite);
+        detail::Read(r, "purchaseValue", row.purchaseValue);
+        detail::Read(r, "addValue", row.addValue);
+        detail::Read(r, "description", row.description);
+        detail::Read(r, "infoDescription", row.infoDescription);
         return row;
     });
     return c;

@@ -16,28 +16,28 @@ void CharacterCardDataContainer::Initialize() {
     for (const auto& row : characterCardData) {
         if (!characterCards.emplace(row.characterType, row).second)
             base::LogWarning(base::Format("CharacterCardData for {0} already exists. Skipping duplicate.",
-                                          EnumName(row.characterType)));
+                                          base::EnumName(row.characterType)));
     }
 }
 
 const CharacterCardData* CharacterCardDataContainer::GetCharacterCardData(FightSystem::CharacterType type) const {
     auto it = characterCards.find(type);
     if (it != characterCards.end()) return &it->second;
-    base::LogError(base::Format("CharacterCardData for {0} not found.", EnumName(type)));
+    base::LogError(base::Format("CharacterCardData for {0} not found.", base::EnumName(type)));
     return nullptr;
 }
 
 std::shared_ptr<CharacterCardDataContainer> CharacterCardDataContainer::FromJson(const nlohmann::ordered_json& j) {
     auto c = std::make_shared<CharacterCardDataContainer>();
-    content::ReadRows(j, "characterCardData", c->characterCardData, [](const nlohmann::ordered_json& r) {
+    detail::ReadRows(j, "characterCardData", c->characterCardData, [](const nlohmann::ordered_json& r) {
         CharacterCardData row;
-        content::ReadEnum(r, "onBoardingType", row.onBoardingType);
-        content::ReadEnum(r, "characterType", row.characterType);
-        content::Read(r, "characterName", row.characterName);
-        content::Read(r, "chartBasePurchasePrice", row.chartBasePurchasePrice);
-        content::Read(r, "cardReChargeTime", row.cardReChargeTime);
-        content::Read(r, "characterSkinName", row.characterSkinName);
-        content::Read(r, "characterSkins", row.characterSkins);
+        detail::ReadEnum(r, "onBoardingType", row.onBoardingType);
+        detail::ReadEnum(r, "characterType", row.characterType);
+        detail::Read(r, "characterName", row.characterName);
+        detail::Read(r, "chartBasePurchasePrice", row.chartBasePurchasePrice);
+        detail::Read(r, "cardReChargeTime", row.cardReChargeTime);
+        detail::Read(r, "characterSkinName", row.characterSkinName);
+        detail::Read(r, "characterSkins", row.characterSkins);
         return row;
     });
     return c;

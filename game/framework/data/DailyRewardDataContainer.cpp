@@ -10,20 +10,20 @@ const RewardData* DailyRewardDataContainer::GetRewardData(int dayIndex) const {
 
 RewardItem DailyRewardDataContainer::RewardItemFromJson(const nlohmann::ordered_json& j) {
     RewardItem item;
-    content::ReadEnum(j, "itemType", item.itemType);
-    content::Read(j, "amount", item.amount);
+    detail::ReadEnum(j, "itemType", item.itemType);
+    detail::Read(j, "amount", item.amount);
     return item;
 }
 
 RewardData DailyRewardDataContainer::RewardDataFromJson(const nlohmann::ordered_json& j) {
     RewardData row;
-    content::Read(j, "dynamicEmeraldReward", row.dynamicEmeraldReward);
-    content::ReadRows(j, "rewardList", row.rewardList, RewardItemFromJson);
+    detail::Read(j, "dynamicEmeraldReward", row.dynamicEmeraldReward);
+    detail::ReadRows(j, "rewardList", row.rewardList, RewardItemFromJson);
     return row;
 }
 
 std::shared_ptr<DailyRewardDataContainer> DailyRewardDataContainer::FromJson(const nlohmann::ordered_json& j) {
     auto c = std::make_shared<DailyRewardDataContainer>();
-    content::ReadRows(j, "rewardData", c->rewardData, RewardDataFromJson);
+    detail::ReadRows(j, "rewardData", c->rewardData, RewardDataFromJson);
     return c;
 }

@@ -15,7 +15,7 @@ void EnemyThemeSkinDataContainer::Initialize() {
     for (const auto& row : enemyThemeSkinData) {
         if (!map.emplace(row.characterType, row).second)
             throw base::ArgumentException("An item with the same key has already been added. Key: " +
-                                          std::string(EnumName(row.characterType)));
+                                          std::string(base::EnumName(row.characterType)));
     }
     _enemyThemeSkinData = std::move(map);
 }
@@ -23,17 +23,17 @@ void EnemyThemeSkinDataContainer::Initialize() {
 const EnemyThemeSkinData& EnemyThemeSkinDataContainer::GetEnemyThemeSkinData(FightSystem::CharacterType characterType) const {
     auto it = _enemyThemeSkinData.find(characterType);
     if (it == _enemyThemeSkinData.end())
-        throw base::KeyNotFoundException("The given key '" + std::string(EnumName(characterType)) +
+        throw base::KeyNotFoundException("The given key '" + std::string(base::EnumName(characterType)) +
                                          "' was not present in the dictionary.");
     return it->second;
 }
 
 std::shared_ptr<EnemyThemeSkinDataContainer> EnemyThemeSkinDataContainer::FromJson(const nlohmann::ordered_json& j) {
     auto c = std::make_shared<EnemyThemeSkinDataContainer>();
-    content::ReadRows(j, "enemyThemeSkinData", c->enemyThemeSkinData, [](const nlohmann::ordered_json& r) {
+    detail::ReadRows(j, "enemyThemeSkinData", c->enemyThemeSkinData, [](const nlohmann::ordered_json& r) {
         EnemyThemeSkinData row;
-        content::ReadEnum(r, "characterType", row.characterType);
-        content::Read(r, "themeSkinTypeNames", row.themeSkinTypeNames);
+        detail::ReadEnum(r, "characterType", row.characterType);
+        detail::Read(r, "themeSkinTypeNames", row.themeSkinTypeNames);
         return row;
     });
     return c;

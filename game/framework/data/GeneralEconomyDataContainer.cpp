@@ -31,26 +31,26 @@ float GeneralEconomyDataContainer::TestEnemyDefeat(int level) {
     return GetEnemyDefeatCurrencyAmountGem2();
 }
 
-static LevelWithFloatValueData BandFromJson(const nlohmann::ordered_json& j) {
+LevelWithFloatValueData GeneralEconomyDataContainer::BandFromJson(const nlohmann::ordered_json& j) {
     LevelWithFloatValueData row;
-    content::Read(j, "level", row.level);
-    content::Read(j, "value", row.value);
+    detail::Read(j, "level", row.level);
+    detail::Read(j, "value", row.value);
     return row;
 }
 
 std::shared_ptr<GeneralEconomyDataContainer> GeneralEconomyDataContainer::FromJson(const nlohmann::ordered_json& j) {
     auto c = std::make_shared<GeneralEconomyDataContainer>();
-    content::Read(j, "winCurrencyAmountGem1", c->winCurrencyAmountGem1);
-    content::Read(j, "winCurrencyAmountGem2", c->winCurrencyAmountGem2);
-    content::Read(j, "loseCurrencyAmountGem1", c->loseCurrencyAmountGem1);
-    content::Read(j, "loseCurrencyAmountGem2", c->loseCurrencyAmountGem2);
-    content::Read(j, "enemyDefeatCurrencyAmountGem1", c->enemyDefeatCurrencyAmountGem1);
-    content::ReadRows(j, "enemyDefeatCurrencyAmountGem2Data", c->enemyDefeatCurrencyAmountGem2Data, BandFromJson);
-    content::Read(j, "gemDropSpawnWaitGoldCount", c->gemDropSpawnWaitGoldCount);
-    content::ReadRows(j, "goldSpawnMultiplierData", c->goldSpawnMultiplierData, BandFromJson);
-    content::Read(j, "goldDropValue", c->goldDropValue);
-    content::Read(j, "gem1DropValue", c->gem1DropValue);
-    content::Read(j, "gem2DropValue", c->gem2DropValue);
-    content::Read(j, "gem2DropChancePercent", c->gem2DropChancePercent);
+    detail::Read(j, "winCurrencyAmountGem1", c->winCurrencyAmountGem1);
+    detail::Read(j, "winCurrencyAmountGem2", c->winCurrencyAmountGem2);
+    detail::Read(j, "loseCurrencyAmountGem1", c->loseCurrencyAmountGem1);
+    detail::Read(j, "loseCurrencyAmountGem2", c->loseCurrencyAmountGem2);
+    detail::Read(j, "enemyDefeatCurrencyAmountGem1", c->enemyDefeatCurrencyAmountGem1);
+    detail::ReadRows(j, "enemyDefeatCurrencyAmountGem2Data", c->enemyDefeatCurrencyAmountGem2Data, BandFromJson);
+    detail::Read(j, "gemDropSpawnWaitGoldCount", c->gemDropSpawnWaitGoldCount);
+    detail::ReadRows(j, "goldSpawnMultiplierData", c->goldSpawnMultiplierData, BandFromJson);
+    detail::Read(j, "goldDropValue", c->goldDropValue);
+    detail::Read(j, "gem1DropValue", c->gem1DropValue);
+    detail::Read(j, "gem2DropValue", c->gem2DropValue);
+    detail::Read(j, "gem2DropChancePercent", c->gem2DropChancePercent);
     return c;
 }

@@ -29,13 +29,15 @@ public:
     // Both read the stored "Level" with default 1.
     float GetEnemyDefeatCurrencyAmountGem2() const;
     float GetGoldSpawnCount() const;
-    // Store "Level" = level and answer the lookup.
+    // Developer hooks: store "Level" = level and answer the lookup.
     float TestGold(int level);
     float TestEnemyDefeat(int level);
 
     // The band whose [level, next level) range holds `level`; below the first
     // band or past the last one the last band answers.
     static float BandValue(const std::vector<LevelWithFloatValueData>& rows, int level);
+    // One band row: {"level": 5, "value": 2.5}.
+    static LevelWithFloatValueData BandFromJson(const nlohmann::ordered_json& j);
 
     static std::shared_ptr<GeneralEconomyDataContainer> FromJson(const nlohmann::ordered_json& j);
 };

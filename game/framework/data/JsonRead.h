@@ -11,10 +11,10 @@
 
 #include "base/Errors.h"
 #include "engine/Math.h"
-#include "game/framework/EnumTable.h"
+#include "base/EnumNames.h"
 #include "game/framework/GameEnums.h"
 
-namespace content {
+namespace detail {
 
 using Json = nlohmann::ordered_json;
 
@@ -23,7 +23,7 @@ E EnumFromJson(const Json& v) {
     if (v.is_number_integer()) return static_cast<E>(v.get<std::int32_t>());
     if (v.is_string()) {
         E value{};
-        if (TryParseEnum(v.get<std::string>(), value)) return value;
+        if (base::TryParseEnum(v.get<std::string>(), value)) return value;
     }
     throw base::FormatException("Unknown enumeration value in content: " + v.dump());
 }
@@ -61,4 +61,4 @@ void ReadRows(const Json& j, const char* key, std::vector<T>& out, F row) {
     for (const auto& item : *it) out.push_back(row(item));
 }
 
-}  // namespace content
+}  // namespace detail

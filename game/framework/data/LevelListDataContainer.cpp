@@ -4,14 +4,14 @@
 
 std::shared_ptr<LevelListDataContainer> LevelListDataContainer::FromJson(const nlohmann::ordered_json& j) {
     auto c = std::make_shared<LevelListDataContainer>();
-    content::Read(j, "testLevelMode", c->testLevelMode);
-    content::Read(j, "targetTestLevel", c->targetTestLevel);
+    detail::Read(j, "testLevelMode", c->testLevelMode);
+    detail::Read(j, "targetTestLevel", c->targetTestLevel);
     return c;
 }
 
 std::shared_ptr<DynamicDifficultyDataContainer> DynamicDifficultyDataContainer::FromJson(const nlohmann::ordered_json& j) {
     auto c = std::make_shared<DynamicDifficultyDataContainer>();
-    content::Read(j, "LoseDamageAddMultiplier", c->LoseDamageAddMultiplier);
-    content::Read(j, "LoseHealthAddMultiplier", c->LoseHealthAddMultiplier);
+    detail::Read(j, "LoseDamageAddMultiplier", c->LoseDamageAddMultiplier);
+    detail::Read(j, "LoseHealthAddMultiplier", c->LoseHealthAddMultiplier);
     return c;
 }

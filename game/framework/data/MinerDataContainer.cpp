@@ -12,7 +12,7 @@ float MinerDataContainer::GetMinerSpeedGeneralMultiplier(int index) const {
 
 std::shared_ptr<MinerDataContainer> MinerDataContainer::FromJson(const nlohmann::ordered_json& j) {
     auto c = std::make_shared<MinerDataContainer>();
-    content::Read(j, "minerPurchaseCosts", c->minerPurchaseCosts);
-    content::Read(j, "minerSpeedGeneralMultipliers", c->minerSpeedGeneralMultipliers);
+    detail::Read(j, "minerPurchaseCosts", c->minerPurchaseCosts);
+    detail::Read(j, "minerSpeedGeneralMultipliers", c->minerSpeedGeneralMultipliers);
     return c;
 }

@@ -10,10 +10,10 @@ const OnBoardingData* OnBoardingDataContainer::GetOnBoardingData(FightSystem::On
 
 std::shared_ptr<OnBoardingDataContainer> OnBoardingDataContainer::FromJson(const nlohmann::ordered_json& j) {
     auto c = std::make_shared<OnBoardingDataContainer>();
-    content::ReadRows(j, "onBoardingData", c->onBoardingData, [](const nlohmann::ordered_json& r) {
+    detail::ReadRows(j, "onBoardingData", c->onBoardingData, [](const nlohmann::ordered_json& r) {
         OnBoardingData row;
-        content::Read(r, "targetLevel", row.targetLevel);
-        content::ReadEnum(r, "onBoardingType", row.onBoardingType);
+        detail::Read(r, "targetLevel", row.targetLevel);
+        detail::ReadEnum(r, "onBoardingType", row.onBoardingType);
         return row;
     });
     return c;

@@ -6,7 +6,7 @@
 #include "game/framework/PrefKeys.h"
 #include "game/framework/data/JsonRead.h"
 
-int PetData::GetPetLevel() const { return engine::PlayerPrefs::GetInt(EnumName(petType) + PrefKeys::kLevel, 0); }
+int PetData::GetPetLevel() const { return engine::PlayerPrefs::GetInt(base::EnumName(petType) + PrefKeys::kLevel, 0); }
 
 int PetData::GetTotalDamage() const {
     return static_cast<int>(baseDamage + static_cast<float>(GetPetLevel() * upgradeDamageAddValue));
@@ -32,24 +32,24 @@ const PetData* PetDataContainer::GetPetData(FightSystem::PetType petType) const 
 
 std::shared_ptr<PetDataContainer> PetDataContainer::FromJson(const nlohmann::ordered_json& j) {
     auto c = std::make_shared<PetDataContainer>();
-    content::ReadRows(j, "petData", c->petData, [](const nlohmann::ordered_json& r) {
+    detail::ReadRows(j, "petData", c->petData, [](const nlohmann::ordered_json& r) {
         PetData row;
-        content::ReadEnum(r, "onBoardingType", row.onBoardingType);
-        content::ReadEnum(r, "petType", row.petType);
-        content::Read(r, "petEggIcons", row.petEggIcons);
-        content::Read(r, "petName", row.petName);
-        content::Read(r, "petNameShort", row.petNameShort);
-        content::Read(r, "petNamePanel", row.petNamePanel);
-        content::Read(r, "petDescription", row.petDescription);
-        content::Read(r, "totalCrackCount", row.totalCrackCount);
-        content::Read(r, "crackPurchaseCostGem2", row.crackPurchaseCostGem2);
-        content::Read(r, "eggPurchaseCost", row.eggPurchaseCost);
-        content::ReadEnum(r, "multiDamageType", row.multiDamageType);
-        content::Read(r, "baseDamage", row.baseDamage);
-        content::Read(r, "attackWaitTime", row.attackWaitTime);
-        content::Read(r, "damageRadius", row.damageRadius);
-        content::Read(r, "upgradeCosts", row.upgradeCosts);
-        content::Read(r, "upgradeDamageAddValue", row.upgradeDamageAddValue);
+        detail::ReadEnum(r, "onBoardingType", row.onBoardingType);
+        detail::ReadEnum(r, "petType", row.petType);
+        detail::Read(r, "petEggIcons", row.petEggIcons);
+        detail::Read(r, "petName", row.petName);
+        detail::Read(r, "petNameShort", row.petNameShort);
+        detail::Read(r, "petNamePanel", row.petNamePanel);
+        detail::Read(r, "petDescription", row.petDescription);
+        detail::Read(r, "totalCrackCount", row.totalCrackCount);
+        detail::Read(r, "crackPurchaseCostGem2", row.crackPurchaseCostGem2);
+        detail::Read(r, "eggPurchaseCost", row.eggPurchaseCost);
+        detail::ReadEnum(r, "multiDamageType", row.multiDamageType);
+        detail::Read(r, "baseDamage", row.baseDamage);
+        detail::Read(r, "attackWaitTime", row.attackWaitTime);
+        detail::Read(r, "damageRadius", row.damageRadius);
+        detail::Read(r, "upgradeCosts", row.upgradeCosts);
+        detail::Read(r, "upgradeDamageAddValue", row.upgradeDamageAddValue);
         return row;
     });
     return c;

@@ -14,7 +14,7 @@ std::string RcKeyContainer::GetKey(FightSystem::RcKey key) {
     if (_map.empty()) Initialize();
     auto it = _map.find(key);
     if (it != _map.end()) return it->second.androidKey;
-    base::LogError(base::Format("[RCKeyContainer] Key not found in container: {0}", std::string(EnumName(key))));
+    base::LogError(base::Format("[RCKeyContainer] Key not found in container: {0}", std::string(base::EnumName(key))));
     return {};
 }
 
@@ -27,11 +27,11 @@ std::shared_ptr<RcKeyContainer> RcKeyContainer::FromJson(const nlohmann::ordered
     auto c = std::make_shared<RcKeyContainer>();
     if (j.contains("keys")) {
         c->keys.emplace();
-        content::ReadRows(j, "keys", *c->keys, [](const nlohmann::ordered_json& r) {
+        detail::ReadRows(j, "keys", *c->keys, [](const nlohmann::ordered_json& r) {
             RcKeyData record;
-            content::ReadEnum(r, "key", record.key);
-            content::Read(r, "androidKey", record.androidKey);
-            content::Read(r, "iosKey", record.iosKey);
+            detail::ReadEnum(r, "key", record.key);
+            detail::Read(r, "androidKey", record.androidKey);
+            detail::Read(r, "iosKey", record.iosKey);
             return record;
         });
     }

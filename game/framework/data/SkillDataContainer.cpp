@@ -6,20 +6,20 @@
 const SkillData* SkillDataContainer::GetSkillData(FightSystem::SkillType skillType) const {
     for (const auto& row : skillData)
         if (row.skillType == skillType) return &row;
-    base::LogError("SkillDataContainer: SkillType not found: " + EnumName(skillType));
+    base::LogError("SkillDataContainer: SkillType not found: " + base::EnumName(skillType));
     return nullptr;
 }
 
 std::shared_ptr<SkillDataContainer> SkillDataContainer::FromJson(const nlohmann::ordered_json& j) {
     auto c = std::make_shared<SkillDataContainer>();
-    content::ReadRows(j, "skillData", c->skillData, [](const nlohmann::ordered_json& r) {
+    detail::ReadRows(j, "skillData", c->skillData, [](const nlohmann::ordered_json& r) {
         SkillData row;
-        content::ReadEnum(r, "skillType", row.skillType);
-        content::Read(r, "damage", row.damage);
-        content::Read(r, "radius", row.radius);
-        content::Read(r, "skillSprite", row.skillSprite);
-        content::Read(r, "skillWaitTime", row.skillWaitTime);
-        content::ReadEnum(r, "multiDamageType", row.multiDamageType);
+        detail::ReadEnum(r, "skillType", row.skillType);
+        detail::Read(r, "damage", row.damage);
+        detail::Read(r, "radius", row.radius);
+        detail::Read(r, "skillSprite", row.skillSprite);
+        detail::Read(r, "skillWaitTime", row.skillWaitTime);
+        detail::ReadEnum(r, "multiDamageType", row.multiDamageType);
         return row;
     });
     return c;

@@ -21,11 +21,11 @@ void SpeakingDataContainer::SetData() {
 
 std::shared_ptr<SpeakingDataContainer> SpeakingDataContainer::FromJson(const nlohmann::ordered_json& j) {
     auto c = std::make_shared<SpeakingDataContainer>();
-    content::ReadRows(j, "speakingData", c->speakingData, [](const nlohmann::ordered_json& r) {
+    detail::ReadRows(j, "speakingData", c->speakingData, [](const nlohmann::ordered_json& r) {
         SpeakingData row;
-        content::Read(r, "speed", row.speed);
-        content::Read(r, "textOne", row.textOne);
-        content::Read(r, "textTwo", row.textTwo);
+        detail::Read(r, "speed", row.speed);
+        detail::Read(r, "textOne", row.textOne);
+        detail::Read(r, "textTwo", row.textTwo);
         return row;
     });
     return c;

@@ -13,7 +13,7 @@ void SpriteDataContainer::BuildMap() {
     for (const auto& row : spriteData) {
         if (!map.emplace(row.spriteType, row).second)
             throw base::ArgumentException("An item with the same key has already been added. Key: " +
-                                          std::string(EnumName(row.spriteType)));
+                                          std::string(base::EnumName(row.spriteType)));
     }
     _spriteDataDictionary = std::move(map);
 }
@@ -23,7 +23,7 @@ const SpriteData& SpriteDataContainer::GetSpriteData(SpriteType type) const {
         auto it = _spriteDataDictionary->find(type);
         if (it != _spriteDataDictionary->end()) return it->second;
     }
-    throw base::KeyNotFoundException("The given key '" + std::string(EnumName(type)) +
+    throw base::KeyNotFoundException("The given key '" + std::string(base::EnumName(type)) +
                                      "' was not present in the dictionary.");
 }
 
@@ -46,16 +46,16 @@ const SpriteData* SpriteDataContainer::GetSpriteData(RewardItemType type) const 
     if (it == _spriteDataDictionary->end() && canFallBack) it = _spriteDataDictionary->find(SpriteType::Gold);
     if (it != _spriteDataDictionary->end()) return &it->second;
     base::LogWarning(base::Format("[GetSpriteData] Missing SpriteData for {0} and Gold fallback.",
-                                  std::string(EnumName(mapped))));
+                                  std::string(base::EnumName(mapped))));
     return nullptr;
 }
 
 std::shared_ptr<SpriteDataContainer> SpriteDataContainer::FromJson(const nlohmann::ordered_json& j) {
     auto c = std::make_shared<SpriteDataContainer>();
-    content::ReadRows(j, "spriteData", c->spriteData, [](const nlohmann::ordered_json& r) {
+    detail::ReadRows(j, "spriteData", c->spriteData, [](const nlohmann::ordered_json& r) {
         SpriteData row;
-        content::ReadEnum(r, "spriteType", row.spriteType);
-        content::Read(r, "sprite", row.sprite);
+        detail::ReadEnum(r, "spriteType", row.spriteType);
+        detail::Read(r, "sprite", row.sprite);
         return row;
     });
     return c;

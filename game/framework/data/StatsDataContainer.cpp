@@ -19,11 +19,11 @@ const StatsData* StatsDataContainer::GetStatsData(FightSystem::StatsType type) c
 
 std::shared_ptr<StatsDataContainer> StatsDataContainer::FromJson(const nlohmann::ordered_json& j) {
     auto c = std::make_shared<StatsDataContainer>();
-    content::ReadRows(j, "statsData", c->statsData, [](const nlohmann::ordered_json& r) {
+    detail::ReadRows(j, "statsData", c->statsData, [](const nlohmann::ordered_json& r) {
         StatsData row;
-        content::ReadEnum(r, "statsType", row.statsType);
-        content::Read(r, "activeSprite", row.activeSprite);
-        content::Read(r, "inactiveSprite", row.inactiveSprite);
+        detail::ReadEnum(r, "statsType", row.statsType);
+        detail::Read(r, "activeSprite", row.activeSprite);
+        detail::Read(r, "inactiveSprite", row.inactiveSprite);
         return row;
     });
     return c;

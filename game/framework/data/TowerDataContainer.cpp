@@ -40,13 +40,13 @@ int TowerDataContainer::GetHealth() const { return baseHealth + GetTotalTowerLev
 
 std::shared_ptr<TowerDataContainer> TowerDataContainer::FromJson(const nlohmann::ordered_json& j) {
     auto c = std::make_shared<TowerDataContainer>();
-    content::Read(j, "baseHealth", c->baseHealth);
-    content::Read(j, "upgradeOpenLevel", c->upgradeOpenLevel);
-    content::ReadRows(j, "towerDataArray", c->towerDataArray, [](const nlohmann::ordered_json& r) {
+    detail::Read(j, "baseHealth", c->baseHealth);
+    detail::Read(j, "upgradeOpenLevel", c->upgradeOpenLevel);
+    detail::ReadRows(j, "towerDataArray", c->towerDataArray, [](const nlohmann::ordered_json& r) {
         TowerData row;
-        content::Read(r, "towerSprite", row.towerSprite);
-        content::Read(r, "towerCost", row.towerCost);
-        content::Read(r, "evolveLevel", row.evolveLevel);
+        detail::Read(r, "towerSprite", row.towerSprite);
+        detail::Read(r, "towerCost", row.towerCost);
+        detail::Read(r, "evolveLevel", row.evolveLevel);
         return row;
     });
     return c;

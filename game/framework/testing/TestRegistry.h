@@ -11,7 +11,7 @@
 #include "game/framework/EventManager.h"
 #include "game/framework/MainManager.h"
 
-namespace framework_testing {
+namespace Game::Scripts::Framework::fixtures {
 
 class TestRegistry {
 public:
@@ -53,4 +53,4 @@ public:
     MainManager* registry = nullptr;
 };
 
-}  // namespace framework_testing
+}  // namespace Game::Scripts::Framework::fixtures

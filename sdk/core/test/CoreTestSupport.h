@@ -24,47 +24,15 @@
 #include "base/MainThreadQueue.h"
 #include "base/Scheduler.h"
 #include "base/Task.h"
+#include "base/testing/TempFolder.h"
 #include "sdk/core/Delays.h"
 #include "sdk/core/Logger.h"
 #include "sdk/core/ServicePorts.h"
+#include "sdk/testing/Jwt.h"
 
 namespace coretest {
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sdkcore-XXXXXX").string();
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        if (!::mkdtemp(buffer.data())) throw std::runtime_error("mkdtemp failed");
-        _path = buffer.data();
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(_path, ec);
-    }
-    const std::string& Path() const { return _path; }
-    std::string File(const std::string& name) const { return _path + "/" + name; }
-    bool Exists(const std::string& name) const { return std::filesystem::exists(File(name)); }
-    std::string Read(const std::string& name) const {
-        std::ifstream in(File(name), std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    void Write(const std::string& name, const std::string& text) const {
-        std::ofstream out(File(name), std::ios::binary);
-        out << text;
-    }
-    int Mode(const std::string& name = {}) const {
-        struct stat st {};
-        ::stat(name.empty() ? _path.c_str() : File(name).c_str(), &st);
-        return st.st_mode & 0777;
-    }
-
-private:
-    std::string _path;
-};
+using TempDir = base::fixtures::TempFolder;
 
 struct LogLine {
     std::string level;  // "Info", "Warning", "Error"
@@ -158,27 +126,8 @@ private:
     base::SchedulerScope _scope;
 };
 
-inline std::string Base64Url(const std::string& bytes) {
-    static const char* table = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-    std::string out;
-    std::uint32_t buffer = 0;
-    int bits = 0;
-    for (unsigned char c : bytes) {
-        buffer = (buffer << 8) | c;
-        bits += 8;
-        while (bits >= 6) {
-            bits -= 6;
-            out.push_back(table[(buffer >> bits) & 63]);
-        }
-    }
-    if (bits > 0) out.push_back(table[(buffer << (6 - bits)) & 63]);
-    return out;
-}
-
-// A signed-looking token whose payload is `payloadJson`.
-inline std::string MakeJwt(const std::string& payloadJson) {
-    return Base64Url(R"({"alg":"RS256","typ":"JWT"})") + "." + Base64Url(payloadJson) + "." + Base64Url("sig");
-}
+using Tavro::Testing::Base64Url;
+using Tavro::Testing::MakeJwt;
 
 inline long long UnixNow() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())

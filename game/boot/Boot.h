@@ -1,0 +1,27 @@
+#pragma once
+// How a program starts the game in the current world: the outside services'
+// stand-ins, the content, the scenes, then the manager scene, where the game's
+// own start-up takes over.
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace Game::Scripts::Framework::Boot {
+
+// The desktop stand-ins of the outside services, keeping their files in
+// `dataDir`; the desktop store's catalogue comes from `contentDir`.
+void UseDesktopServices(const std::filesystem::path& dataDir, const std::filesystem::path& contentDir);
+// Reads the authored tables under `contentDir`, gives the pools the battle's
+// object templates, registers the game's scenes and connects live operations
+// to the backend client.
+void LoadGame(const std::filesystem::path& contentDir);
+// Opens the manager scene as the only scene.
+void StartGame();
+// Selects the language with that code once localization has started, through the
+// path the language panel takes, so it is stored as the player's own choice.
+// A code that matches no language is logged and the game keeps its own.
+void SelectLanguage(const std::string& code);
+// Calls `observer` with the event's name on every raise of the game's bus from now on.
+void TraceEvents(std::function<void(const std::string& eventName)> observer);
+
+}  // namespace Game::Scripts::Framework::Boot

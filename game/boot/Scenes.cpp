@@ -1,0 +1,118 @@
+#include "game/boot/Scenes.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/SceneManager.h"
+#include "engine/ui/Widgets.h"
+#include "game/battle/BattlePrefabs.h"
+#include "game/boot/GameAssets.h"
+#include "game/boot/Installers.h"
+#include "game/boot/ManagerTable.h"
+#include "game/boot/StartUp.h"
+#include "game/framework/DataManager.h"
+#include "game/framework/LevelInitializableCheck.h"
+#include "game/framework/LevelLoader.h"
+#include "game/framework/LoadingPanel.h"
+#include "game/framework/MainManager.h"
+#include "game/framework/MenuManager.h"
+#include "game/framework/SceneUnloader.h"
+#include "game/liveops/IAPManager.h"
+#include "game/ui/ProgressWaitPanel.h"
+
+namespace Game::Scripts::Framework::Boot {
+
+namespace {
+
+using engine::GameObject;
+
+// The object the content scene's start pass walks: everything of the scene
+// sits below it.
+GameObject& ContentRoot(const char* name) {
+    GameObject* root = GameObject::Create(name);
+    root->AddComponent<LevelInitializableCheck>();
+    return *root;
+}
+
+// The manager scene's user interface: the loading screen, shown at start-up,
+// and the purchases' wait panel (returned, for the purchase manager).
+ProgressWaitPanel* BuildMenu() {
+    GameObject* menuObject = GameObject::Create("MenuManager");
+    auto* menu = menuObject->AddComponent<MenuManager>();
+    GameObject* panelObject = GameObject::Create("LoadingPanel", &menuObject->transform());
+    panelObject->AddComponent<engine::CanvasGroup>();
+    auto* loading = panelObject->AddComponent<LoadingPanel>();
+    loading->ProgressSlider = GameObject::Create("ProgressBar", &panelObject->transform())->AddComponent<engine::Image>();
+    menu->loadingPanel = loading;
+    GameObject* waitObject = GameObject::Create("ProgressWaitPanel", &menuObject->transform());
+    waitObject->AddComponent<engine::CanvasGroup>();
+    auto* wait = waitObject->AddComponent<ProgressWaitPanel>();
+    waitObject->SetActive(false);
+    // Manager-scene user interface of later parts goes below menuObject.
+    return wait;
+}
+
+}  // namespace
+
+void BuildManagerScene(engine::Scene) {
+    GameAssets& assets = GameAssets::Current();
+    struct Made {
+        const ManagerRow* row;
+        engine::Component* component;
+    };
+    std::vector<Made> made;
+    GameObject* managers = GameObject::Create("Managers");
+    for (const auto& row : ManagerTable()) {
+        if (!row.factory) continue;
+        auto* object = GameObject::Create(row.name, &managers->transform());
+        made.push_back({&row, row.factory(*object, assets)});
+    }
+    ProgressWaitPanel* waitPanel = BuildMenu();
+
+    // Last, so that every manager exists (and is awake) when the registry's
+    // creation starts them.
+    auto* registry = GameObject::Create("MainManager")->AddComponent<MainManager>();
+    for (const auto& [row, component] : made)
+        if (row->slot) row->slot(*registry, *component);
+    if (registry->iapManager) registry->iapManager->progressWaitPanel = waitPanel;
+    registry->startUpSequence = std::make_shared<TableStartUp>();
+}
+
+void BuildLoaderScene(engine::Scene) {
+    auto* loader = GameObject::Create("LevelLoader")->AddComponent<LevelLoader>();
+    loader->levelManager = GameAssets::Current().levelManager;
+}
+
+void BuildMainMenuScene(engine::Scene) {
+    GameObject& root = ContentRoot("MainMenu");
+    root.AddComponent<MainMenuSceneInstaller>();
+    // Main-menu panels and controllers go below root.
+}
+
+void BuildLevelScene(engine::Scene) {
+    namespace fight = Game::Scripts::QuarryRaiders::FightSystem;
+    GameObject& root = ContentRoot("Level");
+    auto* installer = root.AddComponent<InGameSceneInstaller>();
+    if (MainManager::Instance && MainManager::Instance->dataManager)
+        installer->characterInformationDataContainer = MainManager::Instance->dataManager->characterInformationDataContainer;
+    // Battle, head-up display and level panels go below root.
+    fight::BuildBattlefield(&root.transform(), fight::ShippedLaneLayout(GameAssets::Current().ContentDir()));
+}
+
+void BuildEmptyScene(engine::Scene) { GameObject::Create("SceneUnloader")->AddComponent<SceneUnloader>(); }
+
+void RegisterGameScenes() {
+    using engine::SceneManager;
+    SceneManager::RegisterScene(LevelManager::kManagerScene, BuildManagerScene);
+    SceneManager::RegisterScene(LevelManager::kLoaderScene, BuildLoaderScene);
+    SceneManager::RegisterScene(LevelManager::kEmptyScene, BuildEmptyScene);
+    const auto& levels = GameAssets::Current().levelManager;
+    const std::string mainMenu =
+        levels->MainMenuScene.scenePath.empty() ? LevelManager::kMainMenuScene : levels->MainMenuScene.scenePath;
+    if (!SceneManager::IsRegistered(mainMenu)) SceneManager::RegisterScene(mainMenu, BuildMainMenuScene);
+    for (const auto& scene : levels->scenes)
+        if (!SceneManager::IsRegistered(scene.scenePath)) SceneManager::RegisterScene(scene.scenePath, BuildLevelScene);
+}
+
+}  // namespace Game::Scripts::Framework::Boot
