@@ -278,7 +278,7 @@ int DateTime::LocalOffsetMinutes() const {
 
 DateTime DateTime::ToUniversalTime() const {
     if (_kind == DateTimeKind::Utc) return *this;
-    // Past either end the value stays at that end, as the original's conversions do.
+    // Past either end of the range the value stays at that end, so a conversion never throws.
     return DateTime(Clamp(_ticks - OffsetTicks(LocalOffsetMinutes())), DateTimeKind::Utc);
 }
 

@@ -1,6 +1,6 @@
 // Invariant number parsing, as settings, preferences and content read numbers:
 // the whole text or nothing, and what is read writes back as the same value
-// (zero's sign aside: negative zero is written "0", as the original does).
+// (zero's sign aside: negative zero is written "0").
 #include <cmath>
 #include <cstdint>
 #include <string>
