@@ -133,7 +133,6 @@ Parsed ReadDecimal(std::string_view text) {
     return {ParseStatus::Ok, c, static_cast<int>(scale)};
 }
 
-
 }  // namespace
 
 Decimal::Decimal(__int128 coefficient, int scale) {
