@@ -149,20 +149,11 @@ constexpr bool TableMatches() {
     }
 }
 
-// The entry's index, or the table's size when `value` has none. An index rather
-// than a pointer: g++ cannot fold the null check its sanitizer adds to a pointer
-// into a constant table, and the look-ups must stay usable in constant expressions.
 template <typename E>
-constexpr std::size_t Find(E value) {
-    const auto& entries = kEnumTable<E>.entries;
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        if (entries[i].value == value) return i;
-    return entries.size();
-}
-
-template <typename E>
-constexpr bool Found(std::size_t index) {
-    return index < kEnumTable<E>.entries.size();
+constexpr const EnumEntry<E>* Find(E value) {
+    for (const auto& e : kEnumTable<E>.entries)
+        if (e.value == value) return &e;
+    return nullptr;
 }
 
 }  // namespace detail
@@ -196,14 +187,14 @@ constexpr std::array<E, EnumCount<E>()> EnumValues() {
 template <NamedEnum E>
 constexpr bool IsEnumMember(E value) {
     static_assert(EnumTableMatches<E>(), "the name table does not match its enumeration");
-    return detail::Found<E>(detail::Find(value));
+    return detail::Find(value) != nullptr;
 }
 
 // The value's name; a value outside the enumeration reads as its number.
 template <NamedEnum E>
 std::string EnumName(E value) {
     static_assert(EnumTableMatches<E>(), "the name table does not match its enumeration");
-    if (auto i = detail::Find(value); detail::Found<E>(i)) return std::string(detail::kEnumTable<E>.entries[i].name);
+    if (const auto* e = detail::Find(value)) return std::string(e->name);
     return std::to_string(detail::ValueOf(value));
 }
 
@@ -212,10 +203,9 @@ std::string EnumName(E value) {
 template <NamedEnum E>
 constexpr std::string_view EnumWireName(E value) {
     static_assert(EnumTableMatches<E>(), "the name table does not match its enumeration");
-    auto i = detail::Find(value);
-    if (!detail::Found<E>(i)) return {};
-    const auto& e = detail::kEnumTable<E>.entries[i];
-    return e.wire.empty() ? e.name : e.wire;
+    const auto* e = detail::Find(value);
+    if (!e) return {};
+    return e->wire.empty() ? e->name : e->wire;
 }
 
 // Exact, case-sensitive match of a name.
