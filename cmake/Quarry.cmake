@@ -5,11 +5,16 @@
 set(QUARRY_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
 
 # Sanitizer builds: every target, libraries and tests alike, stops at the first
-# finding (leaks are reported at exit). g++ warns of maybe-uninitialized values
-# falsely in instrumented code, so that one warning is off there; the plain
-# build still checks it.
+# finding (leaks are reported at exit). Two things g++ does under them are left
+# out. Its null-pointer checks imply -fno-delete-null-pointer-checks, under which
+# comparing the address of a function or of a constant table with null is no
+# constant expression, so compile-time checked tables (enumeration names, the
+# manager table) would not build; a null dereference still stops the run, as a
+# SEGV that AddressSanitizer reports. And it warns of maybe-uninitialized values
+# falsely in instrumented code; the plain build still checks that warning.
 if(QUARRY_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize=null,nonnull-attribute,returns-nonnull-attribute
+                      -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
   list(APPEND QUARRY_WARNINGS -Wno-maybe-uninitialized)
 endif()
