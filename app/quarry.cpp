@@ -35,10 +35,6 @@
 #include "engine/Time.h"
 #include "game/boot/Boot.h"
 
-#ifndef QUARRY_CONTENT_DIR
-#define QUARRY_CONTENT_DIR "content"
-#endif
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -135,13 +131,37 @@ void InstallTrace() {
     engine::SceneManager::sceneUnloaded().Connect([](engine::Scene scene) { TraceLine("scene unloaded " + scene.name()); });
 }
 
-// --content-dir, else the content folder's environment override, else the
-// source tree's content/ (so the runner works from any working folder).
+// --content-dir, else the game's own content folder (its environment override,
+// else the source tree's content/), so the runner works from any working folder.
 fs::path ContentDir(const Options& options) {
-    if (options.contentDir) return *options.contentDir;
-    if (const char* env = std::getenv("QUARRY_CONTENTDIR"); env && *env) return env;
-    return QUARRY_CONTENT_DIR;
+    if (options.contentDir) return fs::absolute(*options.contentDir);
+    return boot::ShippedContentDir();
 }
+
+// What ends a run as a failure once the world is up: a scene that could not be
+// built (broken content shows here, naming its file) and a preference write
+// that did not reach the store (the player's progress would silently be lost).
+class RunFailures {
+public:
+    explicit RunFailures(const engine::SqlitePreferences& store) : _store(store) {
+        engine::SceneManager::sceneBuildFailed().Connect([this](const std::string& scene, const std::string& reason) {
+            if (_sceneFailure.empty()) _sceneFailure = "the scene '" + scene + "' could not be built: " + reason;
+        });
+    }
+    bool Any() const { return !_sceneFailure.empty() || _store.FailedWrites() > 0; }
+    // Prints what failed; the exit status for it.
+    int Report() const {
+        if (!_sceneFailure.empty()) std::fprintf(stderr, "quarry: %s\n", _sceneFailure.c_str());
+        if (auto failed = _store.FailedWrites())
+            std::fprintf(stderr, "quarry: %zu preference write(s) did not reach %s; this run's progress is not saved\n",
+                         failed, _store.file().c_str());
+        return Any() ? 1 : 0;
+    }
+
+private:
+    const engine::SqlitePreferences& _store;
+    std::string _sceneFailure;
+};
 
 int Run(const Options& options) {
     std::optional<fs::path> settingsFile;
@@ -164,8 +184,11 @@ int Run(const Options& options) {
     engineOptions.echoLogs = true;
     settings.ApplyTo(engineOptions.application);
     engineOptions.settings = settings;
-    engineOptions.preferences = std::make_unique<engine::SqlitePreferences>(dataDir);
+    auto store = std::make_unique<engine::SqlitePreferences>(dataDir);
+    const engine::SqlitePreferences& prefs = *store;
+    engineOptions.preferences = std::move(store);
     engine::Engine world(std::move(engineOptions));
+    const RunFailures failures(prefs);
 
     if (options.trace) InstallTrace();
 
@@ -183,7 +206,7 @@ int Run(const Options& options) {
     const auto frameWall = std::chrono::duration<double>(kFrameSeconds);
     std::int64_t frames = 0;
     auto done = [&] {
-        if (gInterrupted || world.QuitRequested()) return true;
+        if (gInterrupted || world.QuitRequested() || failures.Any()) return true;
         if (options.frames) return frames >= *options.frames;
         if (options.seconds) return engine::Time::unscaledTimeMicros() >= engine::SecondsToMicros(*options.seconds);
         return false;
@@ -200,7 +223,7 @@ int Run(const Options& options) {
     world.Quit();
     base::LogInfo(base::Format("[quarry] {0} frames, {1:0.00} s engine time, {2:0.000} s wall time ({3:0} frames/s)", frames,
                                engine::Time::unscaledTime(), wall, wall > 0 ? static_cast<double>(frames) / wall : 0.0));
-    return 0;
+    return failures.Report();
 }
 
 }  // namespace

@@ -49,11 +49,8 @@ class FakeBackend:
         self.proc.wait(timeout=10)
 
 
-def run(quarry, data_dir, settings, backend_url, seconds="6"):
-    env = {k: v for k, v in os.environ.items() if not k.startswith("QUARRY_") and not k.startswith("TAVRO_")}
-    # The client runtime's own variable for the auth server, until the run
-    # settings' "authServer" reaches it.
-    env["TAVRO_BAUTHSERVER_BASE_URL"] = backend_url
+def run(quarry, data_dir, settings, seconds="6"):
+    env = {k: v for k, v in os.environ.items() if not k.startswith("QUARRY_")}
     proc = subprocess.run([quarry, "--data-dir", data_dir, "--settings", settings, "--seconds", seconds, "--realtime"],
                           capture_output=True, text=True, timeout=120, env=env)
     expect(proc.returncode == 0, "quarry failed (%d):\n%s" % (proc.returncode, proc.stderr))
@@ -69,7 +66,7 @@ def main():
             with open(settings, "w") as f:
                 json.dump({"gameId": "qr-check", "serviceUrls": {key: backend.url for key in SERVICES}}, f)
             data_dir = os.path.join(tmp, "data")
-            log = run(quarry, data_dir, settings, backend.url)
+            log = run(quarry, data_dir, settings)
 
             registrations = [r for r in backend.requests() if r[0].startswith("POST /v1/users ")]
             expect(len(registrations) == 1, "one registration on a fresh data folder:\n%s\n%s" % (backend.requests(), log))
@@ -106,14 +103,14 @@ def main():
                     expect("qr7k2m9x4p1w" not in f.read(), trace + " keeps no app token")
 
             before = len(backend.requests())
-            run(quarry, data_dir, settings, backend.url)
+            run(quarry, data_dir, settings)
             later = backend.requests()[before:]
             expect(not any(r[0].startswith("POST /v1/users ") for r in later), "a second run registers nothing: %r" % later)
 
             shared = os.path.join(tmp, "shared")
             os.mkdir(shared, 0o755)
             os.chmod(shared, 0o755)
-            run(quarry, shared, settings, backend.url)
+            run(quarry, shared, settings)
             expect(os.path.exists(os.path.join(shared, "tokenData.dat")), "the backend started on the existing folder")
             expect(os.stat(shared).st_mode & 0o777 == 0o755, "an existing data folder keeps its modes")
     finally:

@@ -74,4 +74,9 @@ QUARRY_DECLARE_EXCEPTION(TimeoutException, "The operation has timed out.")
 // The message of whatever an exception_ptr holds, for log lines.
 std::string DescribeException(const std::exception_ptr& error);
 
+// The full text of an error, for log lines that must tell kinds apart: its
+// type and message ("base::TimeoutException: The operation has timed out."),
+// then " ---> " and the same of each inner error.
+std::string ExceptionText(const std::exception_ptr& error);
+
 }  // namespace base

@@ -38,6 +38,14 @@ struct Mathf {
     static int FloorToInt(float v) { return static_cast<int>(std::floor(v)); }
     static int CeilToInt(float v) { return static_cast<int>(std::ceil(v)); }
     static int RoundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }
+    // Cuts toward zero, as the game's casts to int do; out-of-range values saturate
+    // and NaN gives 0, so no value is undefined behaviour.
+    static int TruncToInt(float v) {
+        if (!(v == v)) return 0;
+        if (v >= 2147483647.0f) return 2147483647;
+        if (v <= -2147483648.0f) return -2147483647 - 1;
+        return static_cast<int>(v);
+    }
 
     static float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
     static int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }

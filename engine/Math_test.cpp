@@ -33,6 +33,10 @@ TEST(MathTest, ScalarHelpers) {
     EXPECT_FLOAT_EQ(Mathf::MoveTowards(9, 10, 3), 10.0f);
     EXPECT_FLOAT_EQ(Mathf::DeltaAngle(350, 10), 20.0f);
     EXPECT_EQ(Mathf::RoundToInt(2.5f), 2);  // half to even
+    EXPECT_EQ(Mathf::TruncToInt(13.8f), 13);
+    EXPECT_EQ(Mathf::TruncToInt(-7.9f), -7);
+    EXPECT_EQ(Mathf::TruncToInt(1e20f), 2147483647);  // saturates instead of wrapping
+    EXPECT_EQ(Mathf::TruncToInt(NAN), 0);
     EXPECT_TRUE(Mathf::Approximately(1.0f, 1.0f + 1e-7f));
     float v = 0.0f, x = 0.0f;
     for (int i = 0; i < 600; ++i) x = Mathf::SmoothDamp(x, 10.0f, v, 0.3f, 1.0f / 60.0f);

@@ -1,7 +1,13 @@
 #include "engine/Preferences.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fstream>
 #include <limits>
 #include <system_error>
 
@@ -72,13 +78,67 @@ struct Statement {
     Statement& operator=(const Statement&) = delete;
     void Text(int i, const std::string& s) { sqlite3_bind_text(stmt, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT); }
 };
-}  // namespace
 
-namespace {
+// A store whose file SQLite cannot read: damaged, or not a preference store at
+// all. Unlike a store that is busy or not writable, it will never read again.
+struct UnreadableStore : base::IOException {
+    using base::IOException::IOException;
+};
+
+const char* const kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
+
+std::filesystem::path WithSuffix(const std::filesystem::path& file, const char* suffix) {
+    return std::filesystem::path(file.string() + suffix);
+}
+
 void RemoveWithCompanions(const std::filesystem::path& file) {
     std::error_code ec;
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-        std::filesystem::remove(std::filesystem::path(file.string() + suffix), ec);
+    std::filesystem::remove(file, ec);
+    for (const char* suffix : kCompanionSuffixes) std::filesystem::remove(WithSuffix(file, suffix), ec);
+}
+
+// The store keeps the player's progress and device and attribution ids: its
+// file is the owner's alone. SQLite gives its side files the mode of the store.
+void MakePrivate(const std::filesystem::path& file) {
+    std::error_code ec;
+    constexpr auto mode = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+    std::filesystem::permissions(file, mode, std::filesystem::perm_options::replace, ec);
+    for (const char* suffix : kCompanionSuffixes)
+        if (std::filesystem::exists(WithSuffix(file, suffix), ec))
+            std::filesystem::permissions(WithSuffix(file, suffix), mode, std::filesystem::perm_options::replace, ec);
+}
+
+// Renames an unreadable store and its side files to the first free
+// "prefs.sqlite3.unreadable-N" (side files keep their suffixes, so the copy
+// opens as it was) and returns that name. Side files go first: a kill half-way
+// must not leave the old log beside a new store, which would replay into it.
+std::filesystem::path KeepAside(const std::filesystem::path& file) {
+    std::error_code ec;
+    std::filesystem::path kept;
+    for (int n = 1;; ++n) {
+        kept = file.string() + ".unreadable-" + std::to_string(n);
+        bool taken = std::filesystem::exists(kept, ec);
+        for (const char* suffix : kCompanionSuffixes) taken = taken || std::filesystem::exists(WithSuffix(kept, suffix), ec);
+        if (!taken) break;
+    }
+    for (const char* suffix : kCompanionSuffixes)
+        if (std::filesystem::exists(WithSuffix(file, suffix), ec))
+            std::filesystem::rename(WithSuffix(file, suffix), WithSuffix(kept, suffix), ec);
+    std::filesystem::rename(file, kept, ec);
+    if (ec)
+        throw base::IOException("Cannot move the unreadable preference store " + file.string() + " aside: " + ec.message());
+    return kept;
+}
+
+// True when `file` starts as every SQLite database does, or is empty (a
+// store whose first pages are still in its log).
+bool HasSqliteHeader(const std::filesystem::path& file) {
+    static constexpr char kMagic[] = "SQLite format 3";  // and its terminating zero: 16 bytes
+    std::ifstream in(file, std::ios::binary);
+    char header[sizeof kMagic] = {};
+    in.read(header, sizeof header);
+    if (in.gcount() == 0) return true;
+    return in.gcount() == static_cast<std::streamsize>(sizeof header) && std::memcmp(header, kMagic, sizeof header) == 0;
 }
 
 // A new store is made complete (WAL mode, its table) under a side name and then
@@ -87,23 +147,29 @@ void RemoveWithCompanions(const std::filesystem::path& file) {
 void CreateStoreFile(const std::filesystem::path& file) {
     const std::filesystem::path staging = file.string() + ".new";
     RemoveWithCompanions(staging);
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(staging.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     std::string error;
-    if (rc == SQLITE_OK) {
-        for (const char* sql : {"PRAGMA journal_mode=WAL", "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind TEXT, value)"}) {
-            char* message = nullptr;
-            if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-                error = message ? message : "unknown error";
-                sqlite3_free(message);
-                break;
+    // Made here rather than by SQLite, so that it is private from its first byte.
+    int fd = ::open(staging.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0) error = std::generic_category().message(errno);
+    else ::close(fd);
+    sqlite3* db = nullptr;
+    if (error.empty()) {
+        int rc = sqlite3_open_v2(staging.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc == SQLITE_OK) {
+            for (const char* sql : {"PRAGMA journal_mode=WAL", "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind TEXT, value)"}) {
+                char* message = nullptr;
+                if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+                    error = message ? message : "unknown error";
+                    sqlite3_free(message);
+                    break;
+                }
             }
+        } else {
+            error = db ? sqlite3_errmsg(db) : "out of memory";
         }
-    } else {
-        error = db ? sqlite3_errmsg(db) : "out of memory";
+        // Closing the last connection folds the log into the file and removes it.
+        if (sqlite3_close(db) != SQLITE_OK && error.empty()) error = "cannot close the new store";
     }
-    // Closing the last connection folds the log into the file and removes it.
-    if (sqlite3_close(db) != SQLITE_OK && error.empty()) error = "cannot close the new store";
     std::error_code ec;
     if (error.empty()) std::filesystem::rename(staging, file, ec);
     if (!error.empty() || ec) {
@@ -112,11 +178,52 @@ void CreateStoreFile(const std::filesystem::path& file) {
                                 (error.empty() ? ec.message() : error));
     }
 }
+
+using StoredValue = std::variant<int, float, std::string>;
+
+// The value of one row as its kind says, or why it cannot be read: an int
+// kind holds a whole number that fits 32 bits, a float kind a number a float
+// holds, a string kind text.
+std::variant<StoredValue, std::string> ReadRow(sqlite3_stmt* row, const std::string& kind) {
+    const int type = sqlite3_column_type(row, 2);
+    if (kind == "int") {
+        if (type != SQLITE_INTEGER) return std::string("its value is not a whole number");
+        auto v = sqlite3_column_int64(row, 2);
+        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+            return std::string("its value does not fit 32 bits");
+        return StoredValue(static_cast<int>(v));
+    }
+    if (kind == "float") {
+        if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) return std::string("its value is not a number");
+        double v = sqlite3_column_double(row, 2);
+        if (std::isfinite(v) && std::fabs(v) > std::numeric_limits<float>::max())
+            return std::string("its value does not fit a float");
+        return StoredValue(static_cast<float>(v));
+    }
+    if (kind == "string") {
+        if (type != SQLITE_TEXT) return std::string("its value is not text");
+        auto* p = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
+        return StoredValue(std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(row, 2))));
+    }
+    return std::string("its kind is unknown");
+}
 }  // namespace
 
 SqlitePreferences::SqlitePreferences(const std::filesystem::path& directory) : _file(directory / kFileName) {
     std::error_code ec;
     std::filesystem::create_directories(directory, ec);
+    try {
+        Open();
+    } catch (const UnreadableStore& e) {
+        const auto kept = KeepAside(_file);
+        base::LogError("[Preferences] The preference store " + _file.string() + " cannot be read (" + e.Message() +
+                       "); it is kept as " + kept.string() + " and the game starts with a new store.");
+        Open();
+    }
+}
+
+void SqlitePreferences::Open() {
+    std::error_code ec;
     std::error_code sizeError;
     auto size = std::filesystem::file_size(_file, sizeError);
     if (sizeError && std::filesystem::exists(_file, ec))
@@ -127,18 +234,24 @@ SqlitePreferences::SqlitePreferences(const std::filesystem::path& directory) : _
         // An empty file with no log beside it holds nothing (a run killed before
         // the store was made); it is made anew like a missing one.
         std::error_code walError;
-        auto wal = std::filesystem::file_size(std::filesystem::path(_file.string() + "-wal"), walError);
+        auto wal = std::filesystem::file_size(WithSuffix(_file, "-wal"), walError);
         if (walError || wal == 0) {
             RemoveWithCompanions(_file);
             CreateStoreFile(_file);
         }
     }
+    MakePrivate(_file);
+    // Judged before SQLite opens it: SQLite would drop the side files of a
+    // file that is no database when it closes it.
+    if (!HasSqliteHeader(_file)) throw UnreadableStore("it is not a SQLite database");
     int rc = sqlite3_open_v2(_file.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        std::string message = _db ? sqlite3_errmsg(_db) : "out of memory";
+        std::string message = "Cannot open the preference store " + _file.string() + ": " +
+                              (_db ? sqlite3_errmsg(_db) : "out of memory");
         sqlite3_close(_db);
         _db = nullptr;
-        throw base::IOException("Cannot open the preference store " + _file.string() + ": " + message);
+        if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) throw UnreadableStore(message);
+        throw base::IOException(message);
     }
     sqlite3_busy_timeout(_db, 5000);
     try {
@@ -147,31 +260,38 @@ SqlitePreferences::SqlitePreferences(const std::filesystem::path& directory) : _
         Exec("PRAGMA synchronous=FULL");
         Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind TEXT, value)");
         Statement select(_db, "SELECT key, kind, value FROM prefs");
-        if (!select.stmt) throw base::IOException(std::string("Cannot read the preference table: ") + sqlite3_errmsg(_db));
+        // A prefs table of other columns (a plain SQL error): some other program's database.
+        if (!select.stmt)
+            Fail(std::string("Cannot read the preference table: ") + sqlite3_errmsg(_db), sqlite3_errcode(_db) == SQLITE_ERROR);
         while ((rc = sqlite3_step(select.stmt)) == SQLITE_ROW) {
             auto text = [&](int col) {
                 auto* p = reinterpret_cast<const char*>(sqlite3_column_text(select.stmt, col));
                 return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(select.stmt, col))) : std::string();
             };
             std::string key = text(0), kind = text(1);
-            if (kind == "int") {
-                auto v = sqlite3_column_int64(select.stmt, 2);
-                if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) continue;
-                _values[key] = static_cast<int>(v);
-            } else if (kind == "float") {
-                _values[key] = static_cast<float>(sqlite3_column_double(select.stmt, 2));
-            } else if (kind == "string") {
-                _values[key] = text(2);
+            auto value = ReadRow(select.stmt, kind);
+            if (auto* v = std::get_if<StoredValue>(&value)) {
+                _values[key] = std::move(*v);
             } else {
-                base::LogWarning("[Preferences] Ignoring key '" + key + "' of unknown kind '" + kind + "'.");
+                // The row stays in the file as it is; only a write of this key by
+                // the game replaces it.
+                base::LogWarning("[Preferences] Keeping the row '" + key + "' of kind '" + kind + "' unread: " +
+                                 std::get<std::string>(value) + "; readers get their default.");
             }
         }
-        if (rc != SQLITE_DONE) throw base::IOException(std::string("Cannot read the preference table: ") + sqlite3_errmsg(_db));
+        if (rc != SQLITE_DONE) Fail(std::string("Cannot read the preference table: ") + sqlite3_errmsg(_db));
     } catch (...) {
         sqlite3_close(_db);
         _db = nullptr;
+        _values.clear();
         throw;
     }
+}
+
+void SqlitePreferences::Fail(const std::string& message, bool foreign) {
+    const int code = sqlite3_errcode(_db);
+    if (foreign || code == SQLITE_NOTADB || code == SQLITE_CORRUPT) throw UnreadableStore(message);
+    throw base::IOException(message);
 }
 
 SqlitePreferences::~SqlitePreferences() {
@@ -183,7 +303,7 @@ void SqlitePreferences::Exec(const char* sql) {
     if (sqlite3_exec(_db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
         std::string message = error ? error : "unknown error";
         sqlite3_free(error);
-        throw base::IOException("Preference store " + _file.string() + ": " + message);
+        Fail("Preference store " + _file.string() + ": " + message);
     }
 }
 
@@ -203,6 +323,7 @@ void SqlitePreferences::Write(const std::string& key, const Value& value) {
         if (sqlite3_step(st.stmt) == SQLITE_DONE) return;
     }
     // The value stays in memory for this run; the failure must not pass silently.
+    ++_failedWrites;
     base::LogError("[Preferences] Writing '" + key + "' failed: " + sqlite3_errmsg(_db));
 }
 
@@ -217,6 +338,7 @@ void SqlitePreferences::DeleteKey(const std::string& key) {
         st.Text(1, key);
         if (sqlite3_step(st.stmt) == SQLITE_DONE) return;
     }
+    ++_failedWrites;
     base::LogError("[Preferences] Deleting '" + key + "' failed: " + sqlite3_errmsg(_db));
 }
 
@@ -225,6 +347,7 @@ void SqlitePreferences::DeleteAll() {
     try {
         Exec("DELETE FROM prefs");
     } catch (const std::exception& e) {
+        ++_failedWrites;
         base::LogError(std::string("[Preferences] Deleting all keys failed: ") + e.what());
     }
 }

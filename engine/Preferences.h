@@ -1,6 +1,7 @@
 #pragma once
 // The key-value preference store: int32, float and string values by key.
 // Reading a key that is absent, or holds another type, gives the default.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -33,6 +34,9 @@ public:
     virtual void Save() = 0;
     // The end-of-frame flush: writes out when something is pending.
     virtual void FlushIfDirty() {}
+    // Writes and deletions that did not reach the disk (each is logged); a
+    // program that must not lose progress quietly ends on them.
+    virtual std::size_t FailedWrites() const { return 0; }
 };
 
 // The values of a store, held in memory: both stores serve every read from here.
@@ -65,8 +69,15 @@ public:
 // DIR/prefs.sqlite3, table prefs(key TEXT PRIMARY KEY, kind TEXT, value), in
 // WAL mode with full sync: every write is its own committed transaction, so a
 // process killed at any moment loses nothing and leaves the file readable.
-// Reads are served from a copy loaded at open. Throws base::IOException when
-// the file cannot be opened or is not a preference database.
+// The file and its side files are the owner's alone (mode 0600).
+// Reads are served from a copy loaded at open. A row that does not read as its
+// kind (an int past 32 bits, text under an int, an unknown kind) is logged with
+// its key and kind and left in the file untouched until the game writes that
+// key. A file SQLite cannot read (damaged, or not a preference store) is
+// renamed aside to prefs.sqlite3.unreadable-N with its side files, never
+// deleted; an error names the copy and a new store takes its place. Throws
+// base::IOException when the store cannot be opened or made at all (a folder
+// that is not writable, a store another program holds locked).
 class SqlitePreferences final : public CachedPreferences {
 public:
     explicit SqlitePreferences(const std::filesystem::path& directory);
@@ -83,13 +94,20 @@ public:
     void DeleteKey(const std::string& key) override;
     void DeleteAll() override;
     void Save() override;
+    std::size_t FailedWrites() const override { return _failedWrites; }
 
 private:
+    void Open();
     void Write(const std::string& key, const Value& value);
     void Exec(const char* sql);
+    // Throws for the last SQLite failure: as an unreadable store when SQLite
+    // found the file damaged or not a database (or `foreign` says the table is
+    // not ours), else as a plain IOException.
+    [[noreturn]] void Fail(const std::string& message, bool foreign = false);
 
     std::filesystem::path _file;
     sqlite3* _db = nullptr;
+    std::size_t _failedWrites = 0;
 };
 
 // Facade over the current world's store.

@@ -134,8 +134,9 @@ void Load(detail::WorldState& s, detail::SceneOperation& op) {
     try {
         if (builder) builder(Scene(handle));
     } catch (...) {
-        base::LogError("[SceneManager] Building scene '" + reg->name + "' failed: " +
-                       base::DescribeException(std::current_exception()));
+        const std::string reason = base::DescribeException(std::current_exception());
+        base::LogError("[SceneManager] Building scene '" + reg->name + "' failed: " + reason);
+        s.sceneBuildFailed(reg->name, reason);
     }
     detail::ObjectAccess::EndBuild(s, s.FindLoaded(handle));
     if (s.FindLoaded(handle)) s.sceneLoaded(Scene(handle), op.mode);
@@ -301,5 +302,6 @@ int SceneManager::PendingOperations() { return static_cast<int>(S().sceneOps.siz
 
 base::Signal<Scene, LoadSceneMode>& SceneManager::sceneLoaded() { return S().sceneLoaded; }
 base::Signal<Scene>& SceneManager::sceneUnloaded() { return S().sceneUnloaded; }
+base::Signal<const std::string&, const std::string&>& SceneManager::sceneBuildFailed() { return S().sceneBuildFailed; }
 
 }  // namespace engine

@@ -180,6 +180,10 @@ public:
     // a scene's objects are destroyed.
     static base::Signal<Scene, LoadSceneMode>& sceneLoaded();
     static base::Signal<Scene>& sceneUnloaded();
+    // Raised with the scene's name and the reason when its builder throws. The
+    // scene is still loaded with whatever the builder made before it failed, so
+    // a program that cannot go on without it listens here.
+    static base::Signal<const std::string&, const std::string&>& sceneBuildFailed();
 };
 
 }  // namespace engine

@@ -135,6 +135,24 @@ TEST(Scenes, UnknownOrUnloadedScenesCompleteWithALogLine) {
     EXPECT_TRUE(engine.Logs().Contains(base::LogLevel::Warning, "AlsoMissing"));
 }
 
+TEST(Scenes, ABuilderThatThrowsIsLoggedAndReportedWithItsReason) {
+    Engine engine;
+    SceneManager::RegisterScene("Broken", [](Scene) {
+        GameObject::Create("MadeBeforeTheFailure");
+        throw base::FormatException("[ContentLoader] content/towers.json: Field 'baseHealth' is bad.");
+    });
+    std::vector<std::string> failures;
+    SceneManager::sceneBuildFailed().Connect(
+        [&](const std::string& scene, const std::string& reason) { failures.push_back(scene + ": " + reason); });
+    SceneManager::LoadSceneAsync("Broken");
+    engine.StepFrames(2);
+    EXPECT_THAT(failures, ElementsAre("Broken: [ContentLoader] content/towers.json: Field 'baseHealth' is bad."));
+    EXPECT_TRUE(engine.Logs().Contains(
+        base::LogLevel::Error,
+        "[SceneManager] Building scene 'Broken' failed: [ContentLoader] content/towers.json: Field 'baseHealth' is bad."));
+    EXPECT_THAT(LoadedNames(), ElementsAre("Broken"));
+}
+
 TEST(Scenes, BuildRunsInstallersThenInjectionThenAwakeThenStart) {
     std::vector<std::string> log;  // outlives the engine, whose teardown still calls back
     Engine engine;

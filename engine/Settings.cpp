@@ -3,43 +3,22 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <string_view>
+
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
 #include "base/EnumNames.h"
 #include "base/Errors.h"
+#include "base/Json.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 
 namespace engine {
 
-const std::vector<std::string>& Settings::ServiceKeys() {
-    static const std::vector<std::string> keys = {"authServer",  "user",           "profile",  "config",       "level",
-                                                  "purchaseVerification", "tournament", "leaderboard", "crossPromotion",
-                                                  "activity",    "adEvent",        "externalEvent", "wallet"};
-    return keys;
-}
-
-Settings Settings::Defaults() {
-    Settings s;
-    // Each service on a host of its own; the ad-event service under the shared API host.
-    s.serviceUrls = {
-        {"authServer", "https://auth.tavro.example"},
-        {"user", "https://user.tavro.example"},
-        {"profile", "https://profile.tavro.example"},
-        {"config", "https://config.tavro.example"},
-        {"level", "https://level.tavro.example"},
-        {"purchaseVerification", "https://purchase.tavro.example"},
-        {"tournament", "https://tournament.tavro.example"},
-        {"leaderboard", "https://leaderboard.tavro.example"},
-        {"crossPromotion", "https://crosspromotion.tavro.example"},
-        {"activity", "https://activity.tavro.example"},
-        {"adEvent", "https://api.tavro.example/ad-events"},
-        {"externalEvent", "https://externalevent.tavro.example"},
-        {"wallet", "https://wallet.tavro.example"},
-    };
-    return s;
-}
+Settings Settings::Defaults() { return Settings(); }
 
 std::string Settings::EnvironmentName(const std::string& key) {
     std::string out = "QUARRY_";
@@ -51,12 +30,15 @@ std::string Settings::EnvironmentName(const std::string& key) {
     return out;
 }
 
-Settings::EnvironmentLookup Settings::ProcessEnvironment() {
-    return [](const std::string& name) -> std::optional<std::string> {
-        const char* v = std::getenv(name.c_str());
-        if (!v) return std::nullopt;
-        return std::string(v);
-    };
+Settings::Environment Settings::ProcessEnvironment() {
+    Environment out;
+    for (char** entry = environ; entry && *entry; ++entry) {
+        std::string_view text = *entry;
+        auto eq = text.find('=');
+        if (eq == std::string_view::npos) continue;
+        out.emplace(std::string(text.substr(0, eq)), std::string(text.substr(eq + 1)));
+    }
+    return out;
 }
 
 namespace {
@@ -64,6 +46,28 @@ struct Field {
     const char* key;
     std::string Settings::*member;
 };
+// "QUARRY_PURCHASE_VERIFICATION_URL" -> "purchaseVerification"; nothing for other names.
+std::optional<std::string> ServiceKeyOf(const std::string& variable) {
+    constexpr std::string_view prefix = "QUARRY_", suffix = "_URL";
+    std::string_view name = variable;
+    if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix))
+        return std::nullopt;
+    name = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    std::string key;
+    bool upper = false;
+    for (char c : name) {
+        if (c == '_') {
+            upper = !key.empty();
+            continue;
+        }
+        auto u = static_cast<unsigned char>(c);
+        key += static_cast<char>(upper ? std::toupper(u) : std::tolower(u));
+        upper = false;
+    }
+    if (key.empty()) return std::nullopt;
+    return key;
+}
+
 const Field kFields[] = {
     {"gameId", &Settings::gameId},
     {"dataDir", &Settings::dataDir},
@@ -105,16 +109,16 @@ NetworkReachability ReachabilityOf(const std::string& text) {
 }
 }  // namespace
 
-Settings Settings::Load(const std::optional<std::filesystem::path>& file, const EnvironmentLookup& environment) {
+Settings Settings::Load(const std::optional<std::filesystem::path>& file, const Environment& environment) {
     Settings s = Defaults();
     if (file) {
         std::ifstream in(*file);
         if (!in) throw base::IOException("Cannot read the settings file " + file->string());
         nlohmann::json j;
         try {
-            j = nlohmann::json::parse(in);
-        } catch (const nlohmann::json::exception& e) {
-            throw base::FormatException("The settings file " + file->string() + " is not valid JSON: " + e.what());
+            j = base::ParseJson<nlohmann::json>(std::string(std::istreambuf_iterator<char>(in), {}));
+        } catch (const base::FormatException& e) {
+            throw base::FormatException("The settings file " + file->string() + " is not valid JSON: " + e.Message());
         }
         if (!j.is_object()) throw base::FormatException("The settings file " + file->string() + " must hold a JSON object.");
         auto text = [&](const nlohmann::json& v, const std::string& key) {
@@ -131,20 +135,16 @@ Settings Settings::Load(const std::optional<std::filesystem::path>& file, const 
         if (j.contains("serviceUrls")) {
             const auto& urls = j["serviceUrls"];
             if (!urls.is_object()) throw base::FormatException("The setting 'serviceUrls' must be an object.");
-            for (auto& [k, v] : urls.items()) {
-                if (!s.serviceUrls.count(k)) throw base::FormatException("Unknown service '" + k + "' in 'serviceUrls'.");
-                s.serviceUrls[k] = text(v, k);
-            }
+            for (auto& [k, v] : urls.items()) s.serviceUrls[k] = text(v, k);
         }
     }
-    if (environment) {
-        for (auto& f : kFields)
-            if (auto v = environment(EnvironmentName(f.key))) s.*f.member = *v;
-        for (auto& f : kFlags)
-            if (auto v = environment(EnvironmentName(f.key))) s.*f.member = FlagFromEnvironment(EnvironmentName(f.key), *v);
-        for (auto& key : ServiceKeys())
-            if (auto v = environment(EnvironmentName(key) + "_URL")) s.serviceUrls[key] = *v;
-    }
+    for (auto& f : kFields)
+        if (auto v = environment.find(EnvironmentName(f.key)); v != environment.end()) s.*f.member = v->second;
+    for (auto& f : kFlags)
+        if (auto v = environment.find(EnvironmentName(f.key)); v != environment.end())
+            s.*f.member = FlagFromEnvironment(v->first, v->second);
+    for (auto& [name, value] : environment)
+        if (auto key = ServiceKeyOf(name)) s.serviceUrls[*key] = value;
     ReachabilityOf(s.internetReachability);
     return s;
 }
@@ -159,12 +159,6 @@ void Settings::ApplyTo(ApplicationInfo& app) const {
     app.internetReachability = ReachabilityOf(internetReachability);
     app.deviceModel = deviceModel;
     app.operatingSystem = operatingSystem;
-}
-
-const std::string& Settings::ServiceUrl(const std::string& serviceKey) const {
-    auto it = serviceUrls.find(serviceKey);
-    if (it == serviceUrls.end()) throw base::KeyNotFoundException("Unknown service '" + serviceKey + "'.");
-    return it->second;
 }
 
 }  // namespace engine

@@ -8,13 +8,13 @@
 // QUARRY_PRODUCT_NAME, QUARRY_APPLICATION_ID, QUARRY_VERSION,
 // QUARRY_NOTIFICATION_HOST, QUARRY_ATTRIBUTION_APP_TOKEN, ...,
 // QUARRY_STORE_FAIL_PURCHASES ("true"/"false"), and QUARRY_<SERVICE>_URL for a service
-// (QUARRY_AUTH_SERVER_URL, QUARRY_PURCHASE_VERIFICATION_URL, ...).
+// (QUARRY_AUTH_SERVER_URL sets "authServer", QUARRY_PURCHASE_VERIFICATION_URL
+// "purchaseVerification", ...). The engine does not know the services: the
+// backend client owns their list and their default hosts, and reads this map.
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace engine {
 
@@ -48,21 +48,20 @@ struct Settings {
     std::string internetReachability = "ReachableViaLocalAreaNetwork";
     std::string deviceModel = "Quarry Headless Device";
     std::string operatingSystem = "Android OS 13 / API-33";
-    // Base URL of each backend service, by service key (see ServiceKeys()).
+    // Base URLs of backend services set by the file or the environment, by
+    // service key; a service not named here keeps its client's default.
     std::map<std::string, std::string> serviceUrls;
 
-    // The thirteen service keys: authServer, user, profile, config, level,
-    // purchaseVerification, tournament, leaderboard, crossPromotion, activity,
-    // adEvent, externalEvent, wallet.
-    static const std::vector<std::string>& ServiceKeys();
+    // The values above, which need no file.
     static Settings Defaults();
 
-    using EnvironmentLookup = std::function<std::optional<std::string>(const std::string& name)>;
-    static EnvironmentLookup ProcessEnvironment();
+    // Environment variables by name.
+    using Environment = std::map<std::string, std::string>;
+    static Environment ProcessEnvironment();
     // Defaults, then the file (if given; a missing or malformed file throws
     // base::IOException / base::FormatException), then the environment.
     static Settings Load(const std::optional<std::filesystem::path>& file,
-                         const EnvironmentLookup& environment = ProcessEnvironment());
+                         const Environment& environment = ProcessEnvironment());
 
     // The current world's settings (see EngineOptions::settings); throws
     // InvalidOperationException when no world lives.
@@ -71,9 +70,7 @@ struct Settings {
     // device facts into the application facts.
     void ApplyTo(ApplicationInfo& app) const;
 
-    // Throws base::KeyNotFoundException for an unknown service key.
-    const std::string& ServiceUrl(const std::string& serviceKey) const;
-    // "purchaseVerification" -> "QUARRY_PURCHASE_VERIFICATION_URL".
+    // "notificationHost" -> "QUARRY_NOTIFICATION_HOST" (a service's URL adds "_URL").
     static std::string EnvironmentName(const std::string& key);
 };
 

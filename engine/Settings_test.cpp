@@ -14,13 +14,7 @@
 using namespace engine;
 
 namespace {
-Settings::EnvironmentLookup Env(std::map<std::string, std::string> values) {
-    return [values](const std::string& name) -> std::optional<std::string> {
-        auto it = values.find(name);
-        if (it == values.end()) return std::nullopt;
-        return it->second;
-    };
-}
+Settings::Environment Env(std::map<std::string, std::string> values) { return values; }
 
 std::filesystem::path WriteTemp(const std::string& text) {
     std::string tmpl = (std::filesystem::temp_directory_path() / "quarry-settings-XXXXXX").string();
@@ -34,21 +28,20 @@ std::filesystem::path WriteTemp(const std::string& text) {
 
 TEST(SettingsTest, DefaultsNeedNoFileAndTheFileAndEnvironmentOverrideInThatOrder) {
     Settings defaults = Settings::Load(std::nullopt, Env({}));
-    EXPECT_EQ(defaults.serviceUrls.size(), Settings::ServiceKeys().size());
-    for (auto& key : Settings::ServiceKeys()) EXPECT_FALSE(defaults.ServiceUrl(key).empty()) << key;
-    EXPECT_EQ(defaults.ServiceUrl("adEvent").substr(defaults.ServiceUrl("adEvent").size() - 10), "/ad-events");
-    EXPECT_THROW(defaults.ServiceUrl("nope"), base::KeyNotFoundException);
+    EXPECT_EQ(defaults.gameId, "quarry-raiders");
+    EXPECT_TRUE(defaults.serviceUrls.empty());  // every service keeps its client's default host
 
     auto file = WriteTemp(R"({"gameId": "from-file", "productName": "Quarry File",
                               "serviceUrls": {"level": "http://127.0.0.1:1/level", "wallet": "http://127.0.0.1:1/w"}})");
     Settings s = Settings::Load(file, Env({{"QUARRY_GAME_ID", "from-env"}, {"QUARRY_LEVEL_URL", "http://127.0.0.1:2"},
-                                           {"QUARRY_PURCHASE_VERIFICATION_URL", "http://127.0.0.1:3"}}));
+                                           {"QUARRY_PURCHASE_VERIFICATION_URL", "http://127.0.0.1:3"},
+                                           {"QUARRY_URL", "not a service"}, {"OTHER_LEVEL_URL", "not ours"}}));
     std::filesystem::remove(file);
     EXPECT_EQ(s.gameId, "from-env");
     EXPECT_EQ(s.productName, "Quarry File");
-    EXPECT_EQ(s.ServiceUrl("level"), "http://127.0.0.1:2");
-    EXPECT_EQ(s.ServiceUrl("wallet"), "http://127.0.0.1:1/w");
-    EXPECT_EQ(s.ServiceUrl("purchaseVerification"), "http://127.0.0.1:3");
+    EXPECT_EQ(s.serviceUrls, (std::map<std::string, std::string>{{"level", "http://127.0.0.1:2"},
+                                                                  {"purchaseVerification", "http://127.0.0.1:3"},
+                                                                  {"wallet", "http://127.0.0.1:1/w"}}));
     EXPECT_EQ(Settings::EnvironmentName("notificationHost"), "QUARRY_NOTIFICATION_HOST");
 
     EngineOptions options;
@@ -60,8 +53,9 @@ TEST(SettingsTest, DefaultsNeedNoFileAndTheFileAndEnvironmentOverrideInThatOrder
 }
 
 TEST(SettingsTest, BrokenFilesAreReportedNotHalfRead) {
-    for (const char* text : {"{not json", "[1, 2]", R"({"gameId": 5})", R"({"serviceUrls": {"unknown": "x"}})",
-                             R"({"storeFailPurchases": "yes"})", R"({"internetReachability": "Offline"})"}) {
+    for (const char* text : {"{not json", "[1, 2]", R"({"gameId": 5})", R"({"serviceUrls": {"level": 1}})",
+                             R"({"serviceUrls": "x"})", R"({"storeFailPurchases": "yes"})",
+                             R"({"internetReachability": "Offline"})"}) {
         auto file = WriteTemp(text);
         EXPECT_THROW(Settings::Load(file, Env({})), base::FormatException) << text;
         std::filesystem::remove(file);
@@ -114,4 +108,16 @@ TEST(ApplicationFacts, AndroidProfileByDefaultAndTheDeviceIdIsStablePerDataFolde
         EXPECT_NE(SystemInfo::deviceUniqueIdentifier(), first);
     }
     std::filesystem::remove_all(dir);
+}
+
+TEST(SettingsTest, AFileNestedPastTheJsonDepthLimitIsRefusedAsBroken) {
+    auto file = WriteTemp("{\"other\": " + std::string(100000, '[') + std::string(100000, ']') + "}");
+    try {
+        Settings::Load(file, Env({}));
+        ADD_FAILURE() << "a 100000-deep settings file was read";
+    } catch (const base::FormatException& e) {
+        EXPECT_EQ(e.Message(), "The settings file " + file.string() +
+                                   " is not valid JSON: The JSON document nests arrays and objects deeper than 64 levels.");
+    }
+    std::filesystem::remove(file);
 }

@@ -130,6 +130,7 @@ public:
     std::deque<SceneOperation> sceneOps;
     base::Signal<Scene, LoadSceneMode> sceneLoaded;
     base::Signal<Scene> sceneUnloaded;
+    base::Signal<const std::string&, const std::string&> sceneBuildFailed;
 
     // Builds (scene builders and prefabs): objects made meanwhile wait for
     // their Awake until the outermost build ends.

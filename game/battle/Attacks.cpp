@@ -116,24 +116,26 @@ void ProjectileAttack::Shot() {
         float chance = CriticalChance();
         auto start = shooter->projectileSpawnPoint ? shooter->projectileSpawnPoint->position()
                                                    : shooter->transform().position();
-        engine::Ref<CharacterBase> self(shooter);
-        auto serial = shooter->lifeSerial;
-        // Landing: nothing when the shooter went back to its pool meanwhile.
-        auto shooterStillThere = [self, serial] { return self && self->lifeSerial == serial; };
         auto* hitPoint = target->GetProjectileHitPointTransform();
         if (info.multiDamage) {
+            // The blast is fixed at launch (where, how hard, for which side), so it
+            // lands even when its shooter died and went back to its pool in flight.
             auto landing = hitPoint ? hitPoint->position() : target->transform().position();
+            auto type = info.multiDamageType;
+            auto radius = info.radiusDamage;
+            auto damage = shooter->GetCharacterDamage();
             auto team = shooter->team();
-            projectile->ShotToTarget(start, landing, [self, shooterStillThere, landing, team, chance] {
-                if (!shooterStillThere()) return;
-                const auto& i = *self->characterInformation;
+            projectile->ShotToTarget(start, landing, [type, landing, radius, damage, team, chance] {
                 if (auto* area = MultiDamageManager::Instance)
-                    area->MultiDamageAction(i.multiDamageType, landing, i.radiusDamage, self->GetCharacterDamage(),
-                                            team, chance);
+                    area->MultiDamageAction(type, landing, radius, damage, team, chance);
             });
         } else {
-            projectile->ShotToTarget(start, hitPoint ? hitPoint : &target->transform(), [self, shooterStillThere, chance] {
-                if (!shooterStillThere()) return;
+            // The hit goes to the shooter's target at landing: nothing once the
+            // shooter went back to its pool, where its target is no longer its own.
+            engine::Ref<CharacterBase> self(shooter);
+            auto serial = shooter->lifeSerial;
+            projectile->ShotToTarget(start, hitPoint ? hitPoint : &target->transform(), [self, serial, chance] {
+                if (!self || self->lifeSerial != serial) return;
                 if (auto* current = self->Target.Get())
                     if (auto* damageable = current->GetIDamageable())
                         damageable->TakeDamage(self->GetCharacterDamage(), chance);

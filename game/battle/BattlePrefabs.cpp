@@ -9,15 +9,19 @@
 #include "game/battle/CharacterAnimationController.h"
 #include "game/battle/CharacterBase.h"
 #include "game/battle/CharacterManager.h"
+#include "game/battle/CurrencyDropObject.h"
+#include "game/battle/CurrencyMagnet.h"
 #include "game/battle/CharacterStateManager.h"
 #include "game/battle/EnemySpawnCheck.h"
 #include "game/battle/Health.h"
+#include "game/battle/MeteorSkill.h"
 #include "game/battle/MultiDamageManager.h"
 #include "game/battle/Projectiles.h"
 #include "game/battle/TeamBoosterManager.h"
 #include "base/Log.h"
 #include "game/framework/ContentLoader.h"
 #include "game/framework/GameObjectPoolingManager.h"
+#include "game/framework/PunchAnim.h"
 
 namespace Game::Scripts::QuarryRaiders::FightSystem {
 
@@ -42,21 +46,31 @@ std::shared_ptr<const engine::SkeletonData> FighterSkeleton() {
     return data;
 }
 
+engine::GameObject* PlaceChild(engine::Transform& parent, const std::string& name, engine::Vector3 local) {
+    auto* go = engine::GameObject::Create(name, &parent);
+    go->transform().localPosition(local);
+    return go;
+}
+
 namespace {
 
 engine::Transform* Child(engine::GameObject& parent, const char* name, engine::Vector3 local) {
-    auto* go = engine::GameObject::Create(name, &parent.transform());
-    go->transform().localPosition(local);
-    return &go->transform();
+    return &PlaceChild(parent.transform(), name, local)->transform();
+}
+
+// Names the template after its pool and makes it a member of that pool.
+GameObjectPoolElement* PooledRoot(engine::GameObject& root, GameObjectPoolID id) {
+    root.name = std::string(base::EnumName(id));
+    auto* element = root.AddComponent<GameObjectPoolElement>();
+    element->GameObjectPoolID = id;
+    return element;
 }
 
 template <typename Character, typename Attack>
 engine::Prefab FighterPrefab(GameObjectPoolID id, bool blue, bool boss) {
     return [id, blue, boss](engine::GameObject& root) {
-        root.name = std::string(base::EnumName(id));
+        auto* element = PooledRoot(root, id);
         root.tag = blue ? "BlueTeam" : "RedTeam";
-        auto* element = root.AddComponent<GameObjectPoolElement>();
-        element->GameObjectPoolID = id;
         auto* body = root.AddComponent<engine::Rigidbody>();
         body->isKinematic = true;
         body->drag = 3.0f;  // the lane's friction: throws and knock-backs die out
@@ -116,9 +130,7 @@ engine::Prefab FighterPrefab(GameObjectPoolID id, bool blue, bool boss) {
 
 engine::Prefab ProjectilePrefab(GameObjectPoolID id) {
     return [id](engine::GameObject& root) {
-        root.name = std::string(base::EnumName(id));
-        auto* element = root.AddComponent<GameObjectPoolElement>();
-        element->GameObjectPoolID = id;
+        auto* element = PooledRoot(root, id);
         auto* projectile = root.AddComponent<Projectile::ProjectileBase>();
         projectile->poolElement = element;
         projectile->projectileTransform = Child(root, "Body", {});
@@ -135,9 +147,7 @@ engine::Prefab ProjectilePrefab(GameObjectPoolID id) {
 
 engine::Prefab HitScorePrefab() {
     return [](engine::GameObject& root) {
-        root.name = "HitScore";
-        auto* element = root.AddComponent<GameObjectPoolElement>();
-        element->GameObjectPoolID = GameObjectPoolID::HitScore;
+        auto* element = PooledRoot(root, GameObjectPoolID::HitScore);
         auto* text = root.AddComponent<Hit::HitDamageTextAnimation>();
         text->poolElement = element;
         auto* label = engine::GameObject::Create("Score", &root.transform());
@@ -149,12 +159,51 @@ engine::Prefab HitScorePrefab() {
     };
 }
 
+// A skill's falling projectile: the meteor and the rocket differ by their skill type.
+engine::Prefab SkillPrefab(GameObjectPoolID id, SkillType type) {
+    return [id, type](engine::GameObject& root) {
+        auto* element = PooledRoot(root, id);
+        auto* skill = root.AddComponent<Skill::MeteorSkill>(type);
+        skill->poolElement = element;
+        skill->skillImage = engine::GameObject::Create("Image", &root.transform());
+        skill->skillImage->AddComponent<engine::Image>();
+        skill->skillImage->SetActive(false);
+    };
+}
+
+// A coin or gem: a sprite that starts hidden until it is dropped.
+engine::Prefab CurrencyDropPrefab() {
+    return [](engine::GameObject& root) {
+        auto* element = PooledRoot(root, GameObjectPoolID::CurrencyDropObject);
+        auto* drop = root.AddComponent<CurrencyDrop::CurrencyDropObject>();
+        drop->gameObjectPoolElement = element;
+        drop->spriteRenderer = root.AddComponent<engine::SpriteRenderer>();
+        drop->spriteRenderer->enabled(false);
+    };
+}
+
+// The collector: the pile's icon with the running sum beside it.
+engine::Prefab CurrencyMagnetPrefab() {
+    return [](engine::GameObject& root) {
+        auto* element = PooledRoot(root, GameObjectPoolID::CurrencyMagnet);
+        auto* magnet = root.AddComponent<CurrencyDrop::CurrencyMagnet>();
+        magnet->gameObjectPoolElement = element;
+        magnet->punchAnim = root.AddComponent<PunchAnim>();
+        auto* icon = engine::GameObject::Create("Icon", &root.transform());
+        magnet->currencySprite = icon->AddComponent<engine::SpriteRenderer>();
+        auto* label = engine::GameObject::Create("Sum", &root.transform());
+        label->transform().localPosition({0.6f, 0, 0});
+        magnet->currencyText = label->AddComponent<engine::Text>();
+    };
+}
+
 constexpr GameObjectPoolID kBattlePools[] = {
     GameObjectPoolID::ArrowProjectile, GameObjectPoolID::WizardProjectile, GameObjectPoolID::HitScore,
     GameObjectPoolID::BlueMelee,       GameObjectPoolID::BlueArcher,       GameObjectPoolID::RedMelee,
     GameObjectPoolID::RedArcher,       GameObjectPoolID::RedBoss1,         GameObjectPoolID::TurretProjectile,
     GameObjectPoolID::RedBoss2,        GameObjectPoolID::RedBoss3,         GameObjectPoolID::RedBoss4,
-    GameObjectPoolID::Pet1Projectile};
+    GameObjectPoolID::Pet1Projectile,  GameObjectPoolID::CurrencyDropObject, GameObjectPoolID::CurrencyMagnet,
+    GameObjectPoolID::MeteorSkill,     GameObjectPoolID::RocketBooster};
 
 }  // namespace
 
@@ -173,6 +222,10 @@ engine::Prefab BattlePrefab(GameObjectPoolID id) {
         case GameObjectPoolID::TurretProjectile:
         case GameObjectPoolID::Pet1Projectile: return ProjectilePrefab(id);
         case GameObjectPoolID::HitScore: return HitScorePrefab();
+        case GameObjectPoolID::MeteorSkill: return SkillPrefab(id, SkillType::MeteorSkill);
+        case GameObjectPoolID::RocketBooster: return SkillPrefab(id, SkillType::RocketBooster);
+        case GameObjectPoolID::CurrencyDropObject: return CurrencyDropPrefab();
+        case GameObjectPoolID::CurrencyMagnet: return CurrencyMagnetPrefab();
         default: return {};
     }
 }
@@ -223,16 +276,17 @@ Battlefield BuildBattlefield(engine::Transform* parent, const LaneLayout& layout
     field.characterManager = cm;
 
     field.teamBoosterManager = managers->AddComponent<TeamBoosterManager>();
-    if (!layout.teamBoostersFile.empty()) {
-        try {
-            auto doc = ::detail::ReadJsonFile(layout.teamBoostersFile);
+    // Like every table: a missing file is logged and leaves the defaults, a
+    // broken one fails the build naming the file.
+    if (!layout.teamBoostersFile.empty() && !std::filesystem::exists(layout.teamBoostersFile)) {
+        base::LogError("[Battlefield] Missing content file, team booster defaults used: " + layout.teamBoostersFile.string());
+    } else if (!layout.teamBoostersFile.empty()) {
+        ::detail::ReadContentFile(layout.teamBoostersFile, [&](const nlohmann::ordered_json& doc) {
             if (auto it = doc.find("blueTeamBoosterData"); it != doc.end())
                 field.teamBoosterManager->blueTeamBoosterData = TeamBoosterData::FromJson(*it);
             if (auto it = doc.find("redTeamBoosterData"); it != doc.end())
                 field.teamBoosterManager->redTeamBoosterData = TeamBoosterData::FromJson(*it);
-        } catch (const std::exception& e) {
-            base::LogError(std::string("[Battlefield] Team booster values not read, defaults used: ") + e.what());
-        }
+        });
     }
     field.teamBoosterManager->InitTest();
     field.projectileManager = managers->AddComponent<ProjectileManager>();

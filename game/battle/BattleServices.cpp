@@ -7,6 +7,13 @@
 #include "game/framework/GameObjectPoolingManager.h"
 #include "game/framework/MainManager.h"
 #include "game/framework/ParticlePoolingManager.h"
+#include "engine/Preferences.h"
+#include "game/framework/PrefKeys.h"
+#include "game/framework/data/RcKeyContainer.h"
+#include "game/liveops/AdsManager.h"
+#include "game/liveops/AnalyticsManager.h"
+#include "game/liveops/RemoteConfigManager.h"
+#include "game/liveops/RewardedAdsController.h"
 
 namespace Game::Scripts::QuarryRaiders::detail {
 
@@ -22,6 +29,16 @@ void Raise(EventTypes type, EventArgsPtr args) {
 DataManager* Data() {
     auto* m = MainManager::Instance;
     return m ? m->dataManager.Get() : nullptr;
+}
+
+SDK::AnalyticsManager* Analytics() {
+    auto* m = MainManager::Instance;
+    return m ? m->analyticsManager.Get() : nullptr;
+}
+
+::RewardedAdsController* RewardedAds() {
+    auto* m = MainManager::Instance;
+    return m && m->adsManager ? m->adsManager->rewardedAdsController.Get() : nullptr;
 }
 
 void PlayAudio(AudioID id) {
@@ -52,6 +69,33 @@ void PlayParticle(ParticlePoolID id, engine::Vector3 position, float scale) {
     } catch (const std::exception& e) {
         base::LogError("[Battle] Particle pool " + std::string(base::EnumName(id)) + " cannot serve: " + e.what());
     }
+}
+
+int SavedLevel() { return engine::PlayerPrefs::GetInt(PrefKeys::kLevel, 0); }
+
+namespace {
+
+// The remote value behind `key`, read by `get` from the remote configuration manager.
+template <typename T, typename Get>
+T Remote(FightSystem::RcKey key, T defaultValue, Get get) {
+    auto* m = MainManager::Instance;
+    auto* data = Data();
+    if (!m || !m->remoteConfigManager || !data || !data->rcKeyContainer) return defaultValue;
+    return get(*m->remoteConfigManager, data->rcKeyContainer->GetKey(key), defaultValue);
+}
+
+}  // namespace
+
+bool RemoteBool(FightSystem::RcKey key, bool defaultValue) {
+    return Remote(key, defaultValue, [](const RemoteConfigManager& rc, const std::string& name, bool d) {
+        return rc.GetBool(name, d);
+    });
+}
+
+float RemoteFloat(FightSystem::RcKey key, float defaultValue) {
+    return Remote(key, defaultValue, [](const RemoteConfigManager& rc, const std::string& name, float d) {
+        return rc.GetFloat(name, d);
+    });
 }
 
 }  // namespace Game::Scripts::QuarryRaiders::detail

@@ -12,21 +12,7 @@
 namespace Game::Scripts::QuarryRaiders::FightSystem {
 
 void CharacterAnimationController::PlayAnimation(const std::string& name, bool loop, std::function<void()> callback) {
-    auto* state = skeletonGraphic ? skeletonGraphic->AnimationState() : nullptr;
-    if (!state) {
-        base::LogError("[CharacterAnimationController] Skeleton or its animation state is missing; cannot play " +
-                       name);
-        return;
-    }
-    if (_hasCallback) {
-        if (_currentTrackEntry) _currentTrackEntry->Complete.Disconnect(_lastCallback);
-        _hasCallback = false;
-    }
-    _currentTrackEntry = state->SetAnimation(0, name, loop);
-    if (callback && _currentTrackEntry) {
-        _lastCallback = _currentTrackEntry->Complete.Connect([cb = std::move(callback)](engine::TrackEntry&) { cb(); });
-        _hasCallback = true;
-    }
+    _track.Play(skeletonGraphic, name, loop, std::move(callback), "CharacterAnimationController");
 }
 
 void CharacterAnimationController::SetFillPhase(float value) {

@@ -6,10 +6,10 @@
 
 #include "engine/Component.h"
 #include "engine/tween/Tween.h"
+#include "game/battle/SkeletonTrack.h"
 
 namespace engine {
 class SkeletonAnimation;
-class TrackEntry;
 class Renderer;
 }  // namespace engine
 
@@ -35,9 +35,7 @@ public:
 
 private:
     void SetFillPhase(float value);
-    std::shared_ptr<engine::TrackEntry> _currentTrackEntry;
-    std::uint64_t _lastCallback = 0;  // completion connection of the animation last started
-    bool _hasCallback = false;
+    SkeletonTrack _track;
 };
 
 }  // namespace Game::Scripts::QuarryRaiders::FightSystem

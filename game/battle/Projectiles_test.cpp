@@ -91,6 +91,35 @@ TEST(ProjectileAttackTest, ArrowOfAShooterBackInItsPoolDealsNoDamage) {
     EXPECT_FLOAT_EQ(first->health->currentHealth, 100);
 }
 
+TEST(ProjectileAttackTest, AreaShotOfAShooterBackInItsPoolStillExplodesWithItsLaunchDamageAndSide) {
+    BattleTestWorld w;
+    w.boosters().redTeamBoosterData.healthMultiplier = 1;
+    auto& characters = *w.data->characterInformationDataContainer;
+    for (auto& row : characters.playerCharacterInformation)
+        if (row.characterType == CharacterType::BlueArcher) {
+            row.multiDamage = true;
+            row.multiDamageType = MultiDamageType::WizardExplosion;
+            row.radiusDamage = 1.0f;
+        }
+    characters.Initialize();
+    auto* target = Placed(w, CharacterType::RedMelee, {3, 0, 0});
+    auto* beside = Placed(w, CharacterType::RedMelee, {3, 0, 0.6f});
+    auto* farAway = Placed(w, CharacterType::RedMelee, {6, 0, 0});
+    for (auto* red : {target, beside, farAway}) red->moveToTargetActive = false;
+    auto* wizard = Placed(w, CharacterType::BlueArcher, {0, 0, 0});
+    ASSERT_TRUE(w.StepUntil([&] { return !Flying().empty(); }, 3));
+    auto* shell = Flying().front();
+
+    // Killed in flight: pooled within 0.2 s, long before the 0.75 s flight ends.
+    wizard->GoToPool();
+    ASSERT_TRUE(wizard->gameObjectPoolElement->IsInPool);
+    ASSERT_TRUE(w.StepUntil([&] { return shell->poolElement->IsInPool; }, 1.5f));
+    EXPECT_FLOAT_EQ(target->health->currentHealth, 90);
+    EXPECT_FLOAT_EQ(beside->health->currentHealth, 90);
+    EXPECT_FLOAT_EQ(farAway->health->currentHealth, 100);
+    EXPECT_EQ(w.Events(EventTypes::PunchCamera).size(), 1u);  // the wizard's explosion
+}
+
 TEST(ProjectileFlightTest, ShotToTheLeftIsMirroredAndTurnsFromTheEndRotation) {
     BattleTestWorld w;
     auto* p = w.field.projectileManager->GetNextProjectile(GameObjectPoolID::ArrowProjectile);

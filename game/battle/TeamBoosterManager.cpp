@@ -7,10 +7,14 @@
 #include "engine/Preferences.h"
 #include "engine/Random.h"
 #include "game/battle/BattleServices.h"
+#include "game/battle/BoosterTimer.h"
 #include "game/battle/CharacterBase.h"
 #include "game/battle/CharacterManager.h"
 #include "game/battle/DynamicDifficultyController.h"
 #include "game/battle/Health.h"
+#include "game/battle/TurretController.h"
+#include "game/battle/MinerAreaBase.h"
+#include "game/battle/PlayerMinersManager.h"
 #include "game/framework/DataManager.h"
 #include "game/framework/EventManager.h"
 #include "game/framework/MainManager.h"
@@ -22,6 +26,7 @@
 #include "game/framework/data/RcKeyContainer.h"
 #include "game/framework/data/StatsDataContainer.h"
 #include "game/framework/data/ThemeDataContainer.h"
+#include "game/liveops/AnalyticsManager.h"
 #include "game/liveops/RcGameConfigManager.h"
 #include "game/liveops/RemoteConfigManager.h"
 
@@ -85,6 +90,24 @@ void TeamBoosterManager::InitTest() {
         return;
     }
     Instance = this;
+}
+
+void TeamBoosterManager::Inject(engine::SceneRegistry& registry) {
+    InitTest();
+    if (auto* miners = registry.TryResolve<Level::PlayerMinersManager>()) _playerMinersManager = miners;
+}
+
+bool TeamBoosterManager::MinerAddAvailable() const {
+    return _playerMinersManager && _playerMinersManager->MinerAddAvailable();
+}
+
+// A miner card puts the next waiting miner to work, with the purchase sound.
+void TeamBoosterManager::ForceMinerAdd() {
+    if (_playerMinersManager) _playerMinersManager->ForceMinerAdd(true);
+}
+
+void TeamBoosterManager::UpdateMinerArea() {
+    if (_inGameMinerArea) _inGameMinerArea->UpdateMinerData();
 }
 
 void TeamBoosterManager::Initialize() {
@@ -171,7 +194,7 @@ void TeamBoosterManager::BlueTeamBoosterAdd(BoosterCardType type) {
         case BoosterCardType::CriticalPercentage: b.criticalPercent += 5; return;
         case BoosterCardType::ExtraGoldPerWave: b.waveStartExtraGold += 50; return;
         case BoosterCardType::MinerExtra:
-            if (MinerAddAvailable() && hooks.forceMinerAdd) hooks.forceMinerAdd(1);
+            if (MinerAddAvailable()) ForceMinerAdd();
             return;
     }
     base::LogWarning("Unknown booster card type: " + std::to_string(static_cast<int>(type)));
@@ -196,8 +219,8 @@ void TeamBoosterManager::BoosterUseRequest(const EventArgsPtr& args) {
         bool gemOnly = GetBoosterActive(type) || !boosterBuyRewardedEnabled ||
                        (boosterRewardedButtonWatchedCount >= boosterRewardedButtonWatchedCountLimit &&
                         engine::PlayerPrefs::GetInt(PrefKeys::Currency(3), 0) == 0);
-        auto& open = gemOnly ? hooks.openBoosterBuyPanel : hooks.openBoosterBuyPanelWithRewarded;
-        if (open) open(type);
+        auto* panel = gemOnly ? _boosterBuyPanel : _boosterBuyPanelWithRewarded;
+        if (panel) panel->OpenPanel(type);
         return;
     }
     BoosterUse(type, request->IsRewarded);
@@ -211,10 +234,10 @@ void TeamBoosterManager::BoosterUse(BoosterType type, bool isRewarded) {
             BoosterUseAction(type, [self] {
                 if (!self) return;
                 self->blueTeamBoosterData.turretBoosterActive = false;
-                if (self->hooks.deActiveTurret) self->hooks.deActiveTurret();
+                if (self->turretController) self->turretController->DeActiveTurret();
             }, isRewarded);
             blueTeamBoosterData.turretBoosterActive = true;
-            if (hooks.activeTurret) hooks.activeTurret();
+            if (turretController) turretController->ActiveTurret();
             return;
         case BoosterType::ShieldBooster:
             BoosterUseAction(type, [self, type] {
@@ -230,11 +253,11 @@ void TeamBoosterManager::BoosterUse(BoosterType type, bool isRewarded) {
                 self->blueTeamBoosterData.goldBoosterActive = false;
                 self->blueTeamBoosterData.goldIncomeMultiplier -= 1.5f;
                 detail::Raise(EventTypes::PlayerBoosterDeActived, std::make_shared<BoosterArgs>(type, false));
-                if (self->hooks.updateMinerArea) self->hooks.updateMinerArea();
+                self->UpdateMinerArea();
             }, isRewarded);
             blueTeamBoosterData.goldBoosterActive = true;
             blueTeamBoosterData.goldIncomeMultiplier += 1.5f;
-            if (hooks.updateMinerArea) hooks.updateMinerArea();
+            UpdateMinerArea();
             detail::Raise(EventTypes::CurrencyEarned, std::make_shared<CurrencyArgs>(0, 125));
             return;
     }
@@ -254,11 +277,11 @@ void TeamBoosterManager::BoosterUseAction(BoosterType type, std::function<void()
         }
     }
     if (isRewarded) seconds *= 0.5f;
-    if (hooks.boosterTimerStart)
-        hooks.boosterTimerStart(type, seconds, std::move(completedAction));
+    if (auto* timer = _boosterTimerArea ? _boosterTimerArea->GetBoosterTimerObject(type) : nullptr)
+        timer->BoosterTimerStart(seconds, std::move(completedAction));
     else
         StartTimer(seconds, std::move(completedAction));
-    if (hooks.analyticsBoosterUsed) hooks.analyticsBoosterUsed(type);
+    if (auto* analytics = detail::Analytics()) analytics->BoosterUsed(type);
 }
 
 void TeamBoosterManager::PlayerBoosterActived(const EventArgsPtr& args) {
@@ -270,7 +293,9 @@ void TeamBoosterManager::PlayerBoosterActived(const EventArgsPtr& args) {
             for (auto* c : manager->activePlayerCharacters)
                 if (c->health) c->health->ShieldActiveChange(true);
     } else if (a->BoosterType == BoosterType::MinerSpeedBooster) {
-        if (hooks.minerBoosterStart) hooks.minerBoosterStart();
+        if (_playerMinersManager)
+            for (auto& miner : _playerMinersManager->activePlayerMinerControllers)
+                if (miner) miner->MinerBoosterStart();
     }
 }
 
@@ -282,7 +307,9 @@ void TeamBoosterManager::PlayerBoosterDeActived(const EventArgsPtr& args) {
             for (auto* c : manager->activePlayerCharacters)
                 if (c->health) c->health->ShieldActiveChange(false);
     } else if (a->BoosterType == BoosterType::MinerSpeedBooster) {
-        if (hooks.minerBoosterEnd) hooks.minerBoosterEnd();
+        if (_playerMinersManager)
+            for (auto& miner : _playerMinersManager->activePlayerMinerControllers)
+                if (miner) miner->MinerBoosterEnd();
     }
 }
 
@@ -299,7 +326,7 @@ void TeamBoosterManager::BlueTeamChestOfferCardAdd(InGameOfferCardType type) {
             detail::Raise(EventTypes::CurrencyEarned, std::make_shared<CurrencyArgs>(0, 100));
             break;
         case InGameOfferCardType::MinerExtra:
-            if (MinerAddAvailable() && hooks.forceMinerAdd) hooks.forceMinerAdd(1);
+            if (MinerAddAvailable()) ForceMinerAdd();
             break;
         case InGameOfferCardType::DamageExtra:
             PlayerBuffActive();

@@ -9,7 +9,8 @@
 #include "game/boot/Backend.h"
 #include "game/liveops/testing/LiveOpsWorld.h"
 #include "base/testing/TempFolder.h"
-#include "sdk/client/Configuration.h"
+#include "sdk/client/ServiceTable.h"
+#include "sdk/core/CoreContext.h"
 #include "sdk/core/TavroApi.h"
 #include "sdk/testing/BackendAnswers.h"
 #include "sdk/testing/LoopbackServer.h"
@@ -22,8 +23,7 @@ namespace {
 
 namespace boot = Game::Scripts::Framework::Boot;
 
-// One server for the whole program: the client runtime keeps each service's
-// base URL from its first use on.
+// One stand-in backend for the whole program; each run points every service at it.
 LoopbackServer& Server() {
     static std::unique_ptr<LoopbackServer> server = [] {
         auto s = LoopbackServer::StartHttp();
@@ -37,12 +37,10 @@ LoopbackServer& Server() {
 // scripted stand-ins, the backend bridge and the manager scene's runner.
 struct GameRun : Game::Scripts::SDK::fixtures::LiveOpsWorld {
     explicit GameRun(const std::filesystem::path& dataDir) {
-        TavroApi::ResetForTesting();
         t.world->App().persistentDataPath = dataDir.string();
         auto& settings = engine::Settings::Current();
         settings.gameId = "qr-test";
-        for (auto& [key, url] : settings.serviceUrls) url = Server().BaseUrl();
-        Tavro::Runtime::ServiceBaseUrls::SetBaseUrl("BAuthServer", Server().BaseUrl());
+        for (const auto& service : Tavro::Runtime::ServiceTable()) settings.serviceUrls[service.SettingsKey] = Server().BaseUrl();
         platform::Install<Game::Scripts::SDK::IBackendClient>(nullptr);
         boot::UseBackendClient();
         boot::MakeTavroApiRunner(*engine::GameObject::Create("TavroApiRunner"));
@@ -50,7 +48,14 @@ struct GameRun : Game::Scripts::SDK::fixtures::LiveOpsWorld {
         standIns.attribution->googleAdIdAnswers = {"gaid-1"};
         first = Server().Requests().size();
     }
-    ~GameRun() { TavroApi::ResetForTesting(); }
+    // The profile fetch that the login's end started resumes through this
+    // world's main-thread queue: it must have ended before the world does.
+    ~GameRun() {
+        if (TavroApi::IsInitialized() && TavroApi::ProfileService())
+            FramesUntil([] { return TavroApi::ProfileService()->Profile != nullptr; });
+    }
+    // A fresh client core for each run, as for a new process.
+    Tavro::Api::Core::CoreContext core;
 
     void StartAll() {
         Start();

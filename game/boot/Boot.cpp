@@ -11,6 +11,7 @@
 #include "game/boot/Backend.h"
 #include "game/boot/GameAssets.h"
 #include "game/boot/Scenes.h"
+#include "game/framework/ContentLoader.h"
 #include "game/framework/LevelLoader.h"
 #include "game/framework/MainManager.h"
 #include "game/liveops/GameLocalizationManager.h"
@@ -55,5 +56,7 @@ void TraceEvents(std::function<void(const std::string& eventName)> observer) {
         observer(base::EnumName(type));
     };
 }
+
+std::filesystem::path ShippedContentDir() { return ::detail::DefaultContentDir(); }
 
 }  // namespace Game::Scripts::Framework::Boot

@@ -23,5 +23,8 @@ void StartGame();
 void SelectLanguage(const std::string& code);
 // Calls `observer` with the event's name on every raise of the game's bus from now on.
 void TraceEvents(std::function<void(const std::string& eventName)> observer);
+// The content folder the game ships with (QUARRY_CONTENTDIR overrides it), the
+// same from any working folder.
+std::filesystem::path ShippedContentDir();
 
 }  // namespace Game::Scripts::Framework::Boot

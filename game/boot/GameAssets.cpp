@@ -2,6 +2,7 @@
 
 #include "base/Errors.h"
 #include "base/Log.h"
+#include "game/battle/LevelGeneration.h"
 #include "game/framework/AudioManager.h"
 #include "game/framework/ContentLoader.h"
 #include "game/framework/DataManager.h"
@@ -18,7 +19,8 @@ GameAssets::GameAssets(engine::Engine&)
       audio(ScriptableAudio::Default()),
       objectPools(std::make_shared<ScriptableGameObjectPooling>()),
       particlePools(std::make_shared<ScriptableParticlePooling>()),
-      fillData([](DataManager& data) { detail::FillEmpty(data); }) {}
+      fillData([](DataManager& data) { detail::FillEmpty(data); }),
+      levelGeneration(std::make_shared<Game::Scripts::QuarryRaiders::Level::NewBalanceSystemLevel::LevelGenerationData>()) {}
 
 GameAssets& GameAssets::Current() { return engine::World().Service<GameAssets>(); }
 
@@ -38,20 +40,27 @@ engine::Prefab TemplateFor(GameAssets& assets, const std::string& name) {
 }  // namespace
 
 void GameAssets::LoadContent(const std::filesystem::path& dir) {
-    levelManager = LevelManager::FromJson(detail::ReadJsonFile(dir / "level_manager.json"));
-    audio = ScriptableAudio::FromJson(detail::ReadJsonFile(dir / "audio.json"));
+    levelManager = detail::ReadContentFile(dir / "level_manager.json", LevelManager::FromJson);
+    audio = detail::ReadContentFile(dir / "audio.json", ScriptableAudio::FromJson);
     detail::LoadTable(iapDatas, dir, "iap.json");
+    detail::LoadTable(levelGeneration, dir, "level_generation.json");
 
-    const auto pools = detail::ReadJsonFile(dir / "pools.json");
     objectPools = std::make_shared<ScriptableGameObjectPooling>();
     particlePools = std::make_shared<ScriptableParticlePooling>();
+    detail::ReadContentFile(dir / "pools.json", [this](const nlohmann::ordered_json& pools) { ReadPools(pools); });
+
+    fillData = [dir](DataManager& data) { detail::LoadInto(data, dir); };
+    _contentDir = dir;
+}
+
+void GameAssets::ReadPools(const nlohmann::ordered_json& pools) {
     // Templates are looked up when the manager scene is built, after every part
     // has registered its own.
     if (auto it = pools.find("GameObjectObjectPools"); it != pools.end()) {
         for (const auto& row : *it) {
             GameObjectPoolObjectInfo info;
             detail::Read(row, "PoolName", info.PoolName);
-            detail::Read(row, "GameObjectPoolSize", info.GameObjectPoolSize);
+            detail::ReadCount(row, "GameObjectPoolSize", info.GameObjectPoolSize, kMaxPoolSize);
             detail::Read(row, "goBackToPoolDisable", info.goBackToPoolDisable);
             std::string prefab = info.PoolName;
             detail::Read(row, "Prefab", prefab);
@@ -63,7 +72,7 @@ void GameAssets::LoadContent(const std::filesystem::path& dir) {
         for (const auto& row : *it) {
             ParticlePoolObjectInfo info;
             detail::Read(row, "PoolName", info.PoolName);
-            detail::Read(row, "ParticlePoolSize", info.ParticlePoolSize);
+            detail::ReadCount(row, "ParticlePoolSize", info.ParticlePoolSize, kMaxPoolSize);
             std::string prefab = info.PoolName;
             detail::Read(row, "Particle", prefab);
             info.Particle = [this, prefab](engine::GameObject& root) {
@@ -79,9 +88,6 @@ void GameAssets::LoadContent(const std::filesystem::path& dir) {
             particlePools->ParticleObjectPools.push_back(std::move(info));
         }
     }
-
-    fillData = [dir](DataManager& data) { detail::LoadInto(data, dir); };
-    _contentDir = dir;
 }
 
 std::filesystem::path GameAssets::ContentDir() const {

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 
@@ -18,6 +20,9 @@ class ScriptableGameObjectPooling;
 class ScriptableParticlePooling;
 class DataManager;
 class IAPDatas;
+namespace Game::Scripts::QuarryRaiders::Level::NewBalanceSystemLevel {
+struct LevelGenerationData;
+}
 
 namespace Game::Scripts::Framework::Boot {
 
@@ -37,8 +42,17 @@ public:
     // Object templates by name, for the pooling tables (LoadContent registers
     // the battle's own).
     std::map<std::string, engine::Prefab> prefabs;
+    // The recipes of the levels the level table does not hold (a new asset's
+    // defaults unless content or a fixture is given).
+    std::shared_ptr<const Game::Scripts::QuarryRaiders::Level::NewBalanceSystemLevel::LevelGenerationData> levelGeneration;
 
-    // Reads every shipped table under `dir` (see content/).
+    // Objects a pool makes at start-up, at most. Pools grow on demand past their
+    // authored size, so a larger start-up size buys nothing but memory; a table
+    // asking for more (or for a negative size) is refused as broken.
+    static constexpr int kMaxPoolSize = 1000;
+
+    // Reads every shipped table under `dir` (see content/); a table that cannot
+    // be read throws naming its file.
     void LoadContent(const std::filesystem::path& dir);
     // The folder LoadContent read; the shipped content folder before that.
     std::filesystem::path ContentDir() const;
@@ -46,6 +60,8 @@ public:
     static GameAssets& Current();
 
 private:
+    void ReadPools(const nlohmann::ordered_json& pools);
+
     std::filesystem::path _contentDir;
 };
 

@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
-#include <unistd.h>
-
+#include "base/Errors.h"
+#include "base/testing/TempFolder.h"
 #include "engine/ui/ParticleBurst.h"
 #include "game/framework/GameObjectPoolingManager.h"
 #include "game/framework/LevelLoader.h"
@@ -20,19 +19,23 @@ using Game::Scripts::Framework::Boot::GameAssets;
 // Tells a registered template's object from a bare one.
 struct Marker : engine::Component {};
 
+// A content folder with the tables LoadContent reads first and the given pools table.
+void WriteContent(const base::fixtures::TempFolder& folder, const std::string& pools) {
+    folder.Write("level_manager.json", R"({"levelType": "Scene", "MainMenuScene": "Menu", "scenes": ["A", "B"]})");
+    folder.Write("audio.json", R"({"audioData": []})");
+    folder.Write("pools.json", pools);
+}
+
 TEST(GameAssetsTest, ShippedPoolTablesUseTheRegisteredTemplatesOrBareObjects) {
-    const auto dir = std::filesystem::temp_directory_path() / ("quarry_pools_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir / "level_manager.json") << R"({"levelType": "Scene", "MainMenuScene": "Menu", "scenes": ["A", "B"]})";
-    std::ofstream(dir / "audio.json") << R"({"audioData": []})";
-    std::ofstream(dir / "pools.json") << R"({"GameObjectObjectPools": [
+    base::fixtures::TempFolder folder;
+    const std::filesystem::path dir = folder.Path();
+    WriteContent(folder, R"({"GameObjectObjectPools": [
         {"PoolName": "RedMelee", "Prefab": "Goblin", "GameObjectPoolSize": 2, "goBackToPoolDisable": true},
         {"PoolName": "HitScore", "GameObjectPoolSize": 1}],
-      "ParticleObjectPools": [{"PoolName": "GoldParticle", "ParticlePoolSize": 3}]})";
+      "ParticleObjectPools": [{"PoolName": "GoldParticle", "ParticlePoolSize": 3}]})");
     engine::Engine world;
     GameAssets assets(world);
     assets.LoadContent(dir);
-    std::filesystem::remove_all(dir);
     assets.prefabs["Goblin"] = [](engine::GameObject& root) {
         root.name = "Goblin";
         root.AddComponent<GameObjectPoolElement>();
@@ -54,6 +57,38 @@ TEST(GameAssetsTest, ShippedPoolTablesUseTheRegisteredTemplatesOrBareObjects) {
     auto* effect = engine::Instantiate(assets.particlePools->ParticleObjectPools[0].Particle);
     EXPECT_NE(effect->GetComponent<engine::ParticleSystem>(), nullptr);
     EXPECT_EQ(assets.particlePools->ParticleObjectPools[0].ParticlePoolSize, 3);
+}
+
+// Start-up pool sizes make that many objects: a size that would exhaust memory
+// (or makes no sense) is refused before anything is made.
+TEST(GameAssetsTest, PoolSizesOutsideTheBoundOrOfTheWrongTypeFailNamingTheFile) {
+    EXPECT_EQ(GameAssets::kMaxPoolSize, 1000);
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"GameObjectObjectPools": [{"PoolName": "HitScore", "GameObjectPoolSize": 2000000000}]})",
+         "Field 'GameObjectPoolSize' must be a count from 0 to 1000, not 2000000000."},
+        {R"({"GameObjectObjectPools": [{"PoolName": "HitScore", "GameObjectPoolSize": -5}]})",
+         "Field 'GameObjectPoolSize' must be a count from 0 to 1000, not -5."},
+        {R"({"GameObjectObjectPools": [{"PoolName": "HitScore", "GameObjectPoolSize": "ten"}]})",
+         "Field 'GameObjectPoolSize' must be a whole number from -2147483648 to 2147483647, not \"ten\"."},
+        {R"({"ParticleObjectPools": [{"PoolName": "GoldParticle", "ParticlePoolSize": 1001}]})",
+         "Field 'ParticlePoolSize' must be a count from 0 to 1000, not 1001."},
+    };
+    engine::Engine world;
+    base::fixtures::TempFolder folder;
+    for (const auto& [pools, error] : cases) {
+        WriteContent(folder, pools);
+        GameAssets assets(world);
+        try {
+            assets.LoadContent(folder.Path());
+            ADD_FAILURE() << "read " << pools;
+        } catch (const base::FormatException& e) {
+            EXPECT_EQ(e.Message(), "[ContentLoader] " + folder.File("pools.json") + ": " + error);
+        }
+    }
+    WriteContent(folder, R"({"GameObjectObjectPools": [{"PoolName": "HitScore", "GameObjectPoolSize": 1000}]})");
+    GameAssets assets(world);
+    assets.LoadContent(folder.Path());
+    EXPECT_EQ(assets.objectPools->GameObjectObjectPools.at(0).GameObjectPoolSize, 1000);
 }
 
 }  // namespace

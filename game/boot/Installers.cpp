@@ -1,8 +1,20 @@
 #include "game/boot/Installers.h"
 
 #include "game/battle/CharacterManager.h"
+#include "game/battle/GameFlowManager.h"
 #include "game/battle/MultiDamageManager.h"
+#include "game/battle/PlayerMinersManager.h"
+#include "game/battle/SkillManager.h"
 #include "game/battle/TeamBoosterManager.h"
+#include "game/battle/TowerController.h"
+#include "game/battle/WaveManager.h"
+#include "game/ui/InGamePanel.h"
+#include "game/ui/InGameAdsBreakPanel.h"
+#include "game/ui/InGameChestOfferPanel.h"
+#include "game/ui/InGameResultPanels.h"
+#include "game/ui/InGameUnlockItemPanel.h"
+#include "game/ui/LevelPanels.h"
+#include "game/ui/WaveCompletedPanel.h"
 #include "game/framework/data/CharacterInformationDataContainer.h"
 
 engine::SceneRegistry* GlobalContainer::Container = nullptr;
@@ -20,11 +32,29 @@ void GlobalInstaller::OnDestroy() {
 // in the scene (inactive objects included); the panels and level managers of
 // the scene join at their place as they are built.
 void InGameSceneInstaller::InstallBindings(engine::SceneRegistry& registry) {
-    namespace fight = Game::Scripts::QuarryRaiders::FightSystem;
+    namespace qr = Game::Scripts::QuarryRaiders;
+    namespace fight = qr::FightSystem;
+    namespace ui = qr::UI;
     registry.Bind<CharacterInformationDataContainer>(characterInformationDataContainer.get());
+    registry.BindFromHierarchy<ui::InGamePanel>();
+    registry.BindFromHierarchy<ui::WaveCompletedPanel>();
+    registry.BindFromHierarchy<ui::InGameWinPanel>();
+    registry.BindFromHierarchy<ui::InGameLosePanel>();
+    registry.BindFromHierarchy<qr::Level::WaveManager>();
+    registry.BindFromHierarchy<qr::GameFlowManager>();
     registry.BindFromHierarchy<fight::TeamBoosterManager>();
+    registry.BindFromHierarchy<qr::Level::PlayerMinersManager>();
+    registry.BindFromHierarchy<ui::InGameUnlockItemPanel>();
+    registry.BindFromHierarchy<qr::SkillManager>();
+    registry.BindFromHierarchy<ui::InGameBossAlertPanel>();
     registry.BindFromHierarchy<fight::CharacterManager>();
-    registry.BindFromHierarchy<Game::Scripts::QuarryRaiders::MultiDamageManager>();
+    registry.BindFromHierarchy<qr::MultiDamageManager>();
+    registry.BindFromHierarchy<qr::Tutorial::InGameTutorialManager>();
+    registry.BindFromHierarchy<ui::InGameAdsBreakPanel>();
+    registry.BindFromHierarchy<qr::TowerController>();
+    registry.BindFromHierarchy<ui::InGameChestOfferPanel>();
+    registry.BindFromHierarchy<ui::RedEffectUIController>();
+    registry.BindFromHierarchy<ui::InGameOfferPanelController>();
 }
 
 // The main menu's panels and controllers bind here as they are built.

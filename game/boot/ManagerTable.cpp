@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/audio/Audio.h"
 #include "game/battle/DynamicDifficultyController.h"
+#include "game/battle/RewardController.h"
 #include "game/boot/Backend.h"
 #include "game/boot/GameAssets.h"
 #include "game/boot/Installers.h"
@@ -44,6 +45,7 @@ namespace {
 
 using engine::Component;
 using engine::GameObject;
+using Game::Scripts::QuarryRaiders::RewardController;
 using Game::Scripts::QuarryRaiders::Data::DynamicDifficultyController;
 using Game::Scripts::SDK::AdjustManager;
 using Game::Scripts::SDK::AnalyticsManager;
@@ -177,6 +179,8 @@ constexpr ManagerRow kManagers[] = {
      [](MainManager& m) { m.analyticsManager->Initialize(); }, nullptr},
     {"AnalyticsParamProvider", Add<AnalyticsParamProvider>, Slot<&MainManager::analyticsParamProvider>, P::Never,
      nullptr, nullptr},
+    // Stateless: nothing to start.
+    {"RewardController", Add<RewardController>, Slot<&MainManager::rewardController>, P::Never, nullptr, nullptr},
     {"GameLocalizationManager", Add<GameLocalizationManager>, Slot<&MainManager::gameLocalizationManager>, P::Continuation,
      nullptr, StartLocalization},
     {"AudioManager", MakeAudioManager, Slot<&MainManager::audioManager>, P::AfterRemoteConfig,

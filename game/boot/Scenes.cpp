@@ -5,12 +5,14 @@
 
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Widgets.h"
-#include "game/battle/BattlePrefabs.h"
 #include "game/boot/GameAssets.h"
 #include "game/boot/Installers.h"
+#include "game/boot/LevelScene.h"
 #include "game/boot/ManagerTable.h"
 #include "game/boot/StartUp.h"
+#include "game/framework/ButtonClickAndEventCall.h"
 #include "game/framework/DataManager.h"
 #include "game/framework/LevelInitializableCheck.h"
 #include "game/framework/LevelLoader.h"
@@ -19,7 +21,11 @@
 #include "game/framework/MenuManager.h"
 #include "game/framework/SceneUnloader.h"
 #include "game/liveops/IAPManager.h"
+#include "game/battle/RewardController.h"
+#include "game/ui/PanelContent.h"
+#include "game/ui/PanelPrefabs.h"
 #include "game/ui/ProgressWaitPanel.h"
+#include "game/ui/RewardShowPanel.h"
 
 namespace Game::Scripts::Framework::Boot {
 
@@ -49,6 +55,8 @@ ProgressWaitPanel* BuildMenu() {
     waitObject->AddComponent<engine::CanvasGroup>();
     auto* wait = waitObject->AddComponent<ProgressWaitPanel>();
     waitObject->SetActive(false);
+    Game::Scripts::QuarryRaiders::UI::BuildRewardShowPanel(
+        &menuObject->transform(), Game::Scripts::QuarryRaiders::UI::ShippedPanelContent(GameAssets::Current().ContentDir()));
     // Manager-scene user interface of later parts goes below menuObject.
     return wait;
 }
@@ -76,6 +84,10 @@ void BuildManagerScene(engine::Scene) {
     for (const auto& [row, component] : made)
         if (row->slot) row->slot(*registry, *component);
     if (registry->iapManager) registry->iapManager->progressWaitPanel = waitPanel;
+    if (registry->rewardController)
+        registry->rewardController->showReward = [](const RewardData& reward) {
+            if (auto* show = Game::Scripts::QuarryRaiders::UI::MainMenu::RewardShowPanel::Instance) show->RewardAnimStart(reward);
+        };
     registry->startUpSequence = std::make_shared<TableStartUp>();
 }
 
@@ -87,17 +99,24 @@ void BuildLoaderScene(engine::Scene) {
 void BuildMainMenuScene(engine::Scene) {
     GameObject& root = ContentRoot("MainMenu");
     root.AddComponent<MainMenuSceneInstaller>();
-    // Main-menu panels and controllers go below root.
+    // Main-menu panels and controllers go below root. Until the home panel is
+    // there, one button starts the next level.
+    auto* play = GameObject::Create("PlayButton", &root.transform());
+    play->AddComponent<engine::Image>();
+    auto* button = play->AddComponent<engine::Button>();
+    play->AddComponent<ButtonClickAndEventCall>()->ButtonClickCallEvent = EventTypes::GoToLevelScene;
+    // One press per visit: a second one would start the switch over.
+    button->onClick.Connect([button = engine::Ref<engine::Button>(button)] {
+        if (button) button->interactable = false;
+    });
 }
 
 void BuildLevelScene(engine::Scene) {
-    namespace fight = Game::Scripts::QuarryRaiders::FightSystem;
     GameObject& root = ContentRoot("Level");
     auto* installer = root.AddComponent<InGameSceneInstaller>();
     if (MainManager::Instance && MainManager::Instance->dataManager)
         installer->characterInformationDataContainer = MainManager::Instance->dataManager->characterInformationDataContainer;
-    // Battle, head-up display and level panels go below root.
-    fight::BuildBattlefield(&root.transform(), fight::ShippedLaneLayout(GameAssets::Current().ContentDir()));
+    BuildLevel(root);
 }
 
 void BuildEmptyScene(engine::Scene) { GameObject::Create("SceneUnloader")->AddComponent<SceneUnloader>(); }

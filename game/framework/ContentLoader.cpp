@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "base/Errors.h"
+#include "base/Json.h"
 #include "base/Log.h"
 #include "game/framework/DataManager.h"
 #include "game/framework/data/AdjustDataContainer.h"
@@ -37,9 +38,9 @@ nlohmann::ordered_json ReadJsonFile(const std::filesystem::path& file) {
     std::stringstream buffer;
     buffer << in.rdbuf();
     try {
-        return nlohmann::ordered_json::parse(buffer.str());
-    } catch (const nlohmann::json::exception& e) {
-        throw base::FormatException("[ContentLoader] " + file.string() + ": " + e.what());
+        return base::ParseJson(buffer.str());
+    } catch (const base::FormatException& e) {
+        throw base::FormatException("[ContentLoader] " + file.string() + ": " + e.Message());
     }
 }
 
@@ -72,14 +73,7 @@ void LoadInto(DataManager& d, const std::filesystem::path& dir) {
 
 std::filesystem::path DefaultContentDir() {
     if (const char* env = std::getenv("QUARRY_CONTENTDIR"); env && *env) return env;
-    for (std::filesystem::path p : {std::filesystem::path("content"), std::filesystem::path("../content")})
-        if (std::filesystem::is_directory(p)) return p;
-    if (const char* src = std::getenv("QUARRY_SOURCE_DIR"); src && *src) return std::filesystem::path(src) / "content";
-#ifdef QUARRY_SOURCE_DIR_DEFAULT
-    return std::filesystem::path(QUARRY_SOURCE_DIR_DEFAULT) / "content";
-#else
-    return "content";
-#endif
+    return QUARRY_CONTENT_DIR;
 }
 
 }  // namespace detail

@@ -21,11 +21,28 @@ void LoadInto(DataManager& data, const std::filesystem::path& dir);
 // Gives every container of `data` an empty table (the defaults a new asset has).
 void FillEmpty(DataManager& data);
 
-// The shipped content folder: the setting "contentDir" when given, else
-// "content" beside the working folder or the source tree.
+// The shipped content folder: QUARRY_CONTENTDIR when set, else the content/
+// folder of the source tree the game was built from, wherever the program runs.
 std::filesystem::path DefaultContentDir();
 
+// The document in `file`; throws base::IOException when it cannot be opened and
+// base::FormatException when it is not JSON or nests past the shared depth
+// limit, each naming the file.
 nlohmann::ordered_json ReadJsonFile(const std::filesystem::path& file);
+
+// `read` applied to the document in `file`; a failure of the file or of `read`
+// (a field of the wrong type or out of range) throws naming the file.
+template <typename F>
+auto ReadContentFile(const std::filesystem::path& file, F read) {
+    const auto json = ReadJsonFile(file);
+    try {
+        return read(json);
+    } catch (const base::Exception& e) {
+        throw base::FormatException("[ContentLoader] " + file.string() + ": " + e.Message());
+    } catch (const nlohmann::json::exception& e) {
+        throw base::FormatException("[ContentLoader] " + file.string() + ": " + e.what());
+    }
+}
 
 // Fills `slot` from the table `name` under `dir` with T::FromJson. No folder
 // gives an empty table; a missing file is logged and gives an empty table; a
@@ -42,14 +59,7 @@ void LoadTable(std::shared_ptr<T>& slot, const std::filesystem::path& dir, const
         slot = T::FromJson(nlohmann::ordered_json::object());
         return;
     }
-    const auto json = ReadJsonFile(file);
-    try {
-        slot = T::FromJson(json);
-    } catch (const base::Exception& e) {
-        throw base::FormatException("[ContentLoader] " + file.string() + ": " + e.Message());
-    } catch (const nlohmann::json::exception& e) {
-        throw base::FormatException("[ContentLoader] " + file.string() + ": " + e.what());
-    }
+    slot = ReadContentFile(file, [](const nlohmann::ordered_json& json) { return T::FromJson(json); });
 }
 
 }  // namespace detail

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "base/Errors.h"
+#include "base/testing/TempFolder.h"
 #include "engine/Preferences.h"
 #include "game/framework/ContentLoader.h"
 #include "game/framework/DataManager.h"
@@ -79,7 +80,7 @@ TEST_F(DataTest, DailyRewardsCycleByDay) {
 
 TEST_F(DataTest, TowerUpgradesStopAtTheLastTowerAndFeedItsHealth) {
     TowerDataContainer tower;
-    for (int cost : {200, 300, 400, 500}) tower.towerDataArray.push_back({"t" + std::to_string(cost), cost, 3});
+    for (int cost : {200, 300, 400, 500}) tower.towerDataArray.push_back({{"t" + std::to_string(cost)}, cost, 3});
     EXPECT_EQ(tower.GetTowerDataByIndex(99)->towerCost, 500);
     EXPECT_EQ(tower.GetTowerDataByIndex(-1)->towerCost, 500);
     EXPECT_EQ(tower.GetActiveTowerData()->towerCost, 200);
@@ -220,6 +221,25 @@ TEST_F(DataTest, PetIndicatorsNeedTheGemsAndTheLevel) {
     EXPECT_TRUE(data->GetPetUpgradeWaiting());
 }
 
+TEST_F(DataTest, PetListsClampToTheirLastEntryAndEmptyListsGiveNothingLoggedOnce) {
+    PetData pet;
+    pet.upgradeCosts = {20, 30, 45, 60};
+    pet.petEggIcons = {"egg_0", "egg_1"};
+    PlayerPrefs::SetInt("Pet1Level", 9);
+    EXPECT_EQ(pet.GetUpgradeCost(), 60);
+    EXPECT_EQ(pet.GetPetEggIcon(5), "egg_1");
+    PlayerPrefs::SetInt("Pet1Level", 3);
+    EXPECT_EQ(pet.GetTotalDamage(), 65);
+
+    PetData empty;
+    EXPECT_EQ(empty.GetUpgradeCost(), 0);
+    EXPECT_EQ(empty.GetUpgradeCost(), 0);
+    EXPECT_EQ(empty.GetPetEggIcon(0), "");
+    EXPECT_EQ(empty.GetPetEggIcon(2), "");
+    EXPECT_EQ(Count(base::LogLevel::Error, "[PetData] No upgrade costs for Pet1, cost 0 used."), 1u);
+    EXPECT_EQ(Count(base::LogLevel::Error, "[PetData] No egg pictures for Pet1; no picture is shown."), 1u);
+}
+
 // The data manager over small tables of its own and of the battle.
 class DataManagerTest : public DataTest {
 protected:
@@ -335,6 +355,48 @@ TEST_F(DataTest, ContentLoaderLogsMissingFilesAndNamesBrokenOnes) {
         EXPECT_NE(std::string(e.what()).find("towers.json"), std::string::npos);
     }
     std::filesystem::remove_all(dir);
+}
+
+// A value its field cannot hold exactly is refused by name, never cut, wrapped
+// or left to undefined behaviour; whole numbers written as floats are fine.
+TEST_F(DataTest, ValuesTheFieldCannotHoldFailNamingTheFileAndTheField) {
+    base::fixtures::TempFolder dir;
+    const std::string intRange = "a whole number from -2147483648 to 2147483647";
+    struct Case {
+        const char* file;
+        std::string text;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"towers.json", R"({"baseHealth": 1e300})", "Field 'baseHealth' must be " + intRange + ", not 1e+300."},
+        {"towers.json", R"({"baseHealth": 2.5})", "Field 'baseHealth' must be " + intRange + ", not 2.5."},
+        {"towers.json", R"({"baseHealth": 3000000000})", "Field 'baseHealth' must be " + intRange + ", not 3000000000."},
+        {"towers.json", R"({"baseHealth": 3000000000.0})", "Field 'baseHealth' must be " + intRange + ", not 3000000000.0."},
+        {"towers.json", R"({"baseHealth": "7"})", "Field 'baseHealth' must be " + intRange + ", not \"7\"."},
+        {"towers.json", R"({"towerDataArray": [{"towerCost": -1e19}]})", "Field 'towerCost' must be " + intRange + ", not -1e+19."},
+        {"miners.json", R"({"minerPurchaseCosts": [1, 2.5]})", "Field 'minerPurchaseCosts[1]' must be " + intRange + ", not 2.5."},
+        {"speaking.json", R"({"speakingData": [{"speed": 1e300}]})", "Field 'speed' must be a number a float can hold, not 1e+300."},
+        {"boosters.json", R"({"boosterData": [{"showBoosterReUseTime": 1}]})", "Field 'showBoosterReUseTime' must be true or false, not 1."},
+        {"sprites.json", R"({"spriteData": [{"spriteType": {"deep": [[1]]}}]})", "Unknown enumeration value in content for 'spriteType': an object"},
+        {"sprites.json", R"({"spriteData": [{"spriteType": 4294967296}]})", "Field 'spriteType' must be " + intRange + ", not 4294967296."},
+        {"sprites.json", R"({"spriteData": [{"spriteType": )" + std::string(100000, '[') + std::string(100000, ']') + "}]}",
+         "The JSON document nests arrays and objects deeper than 64 levels."},
+    };
+    auto* data = t.Make<DataManager>("Data");
+    for (const auto& c : cases) {
+        dir.Write(c.file, c.text);
+        try {
+            detail::LoadInto(*data, dir.Path());
+            ADD_FAILURE() << c.file << " read: " << c.text.substr(0, 80);
+        } catch (const base::FormatException& e) {
+            EXPECT_EQ(e.Message(), "[ContentLoader] " + dir.File(c.file) + ": " + c.error);
+        }
+        std::filesystem::remove(dir.File(c.file));
+    }
+    dir.Write("towers.json", R"({"baseHealth": 7.0, "towerDataArray": [{"towerCost": -0.0}]})");
+    detail::LoadInto(*data, dir.Path());
+    EXPECT_EQ(data->towerDataContainer->GetHealth(), 7);
+    EXPECT_EQ(data->towerDataContainer->GetTowerDataByIndex(0)->towerCost, 0);
 }
 
 // The shipped tables are authored by hand; a typo in an enumeration name or a

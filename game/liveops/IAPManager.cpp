@@ -166,22 +166,23 @@ void IAPManager::ShowWaitPanel(bool show) {
         progressWaitPanel->Disappear();
 }
 
-void IAPManager::PurchasedIAPObject(IAPObjectType type) {
+bool IAPManager::PurchasedIAPObject(IAPObjectType type) {
     bool online = engine::Application::internetReachability() != engine::NetworkReachability::NotReachable;
     if (online && !initFailed) ShowWaitPanel(true);
     if (!_storeController) {
         base::LogWarning("[IAPManager] A purchase was requested without a store connection.");
         ShowWaitPanel(false);
-        return;
+        return false;
     }
     const IAPObject* row = IAPDatas->GetIAPObject(type);
     if (!row) {
         base::LogError(base::Format("[IAPManager] IAPObject not found for type {0}", base::EnumName(type)));
         ShowWaitPanel(false);
-        return;
+        return false;
     }
     base::LogInfo("[IAPManager] PurchaseProduct: " + row->ProductIDAndroid);
     _storeController->PurchaseProduct(row->ProductIDAndroid);
+    return true;
 }
 
 void IAPManager::OnPurchasePending(const Order& order) {

@@ -35,7 +35,8 @@ public:
     std::shared_ptr<platform::store::IStoreService> service;
 
     void Initialize();
-    void PurchasedIAPObject(IAPObjectType type);
+    // True when the store was asked to sell the product (its answer comes later).
+    bool PurchasedIAPObject(IAPObjectType type);
     void RestorePurchases();
     bool HasStoreConnection() const { return _storeController != nullptr; }
     std::string GetPriceString(IAPObjectType type) const;

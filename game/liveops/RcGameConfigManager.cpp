@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/Json.h"
 #include "base/Log.h"
 #include "engine/Preferences.h"
 #include "game/framework/EventManager.h"
@@ -70,7 +71,7 @@ void RcGameConfigManager::MergeJsonInto(const std::string& key, T& target, Remot
     try {
         // Applied to a copy first: a document that fails half-way changes nothing.
         T merged = target;
-        merged.OverwriteFrom(nlohmann::json::parse(*json));
+        merged.OverwriteFrom(base::ParseJson<nlohmann::json>(*json));
         target = std::move(merged);
         base::LogInfo("[RcGameConfigManager] RC key merge edildi: " + key);
     } catch (const std::exception& e) {

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/Json.h"
 #include "base/Log.h"
 #include "base/Task.h"
 #include "engine/Component.h"
@@ -55,7 +56,7 @@ public:
         if (!text) return false;
         try {
             T parsed{};
-            parsed.OverwriteFrom(nlohmann::json::parse(*text));
+            parsed.OverwriteFrom(base::ParseJson<nlohmann::json>(*text));
             data = std::move(parsed);
             return true;
         } catch (const std::exception& e) {

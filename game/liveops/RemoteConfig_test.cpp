@@ -166,6 +166,7 @@ TEST(RemoteConfigManagerTest, TryGetJsonReadsWholeDocumentsOnly) {
     RemoteWorld w;
     w.service->Set("good", R"({"Interstitial_time_cap_second":45})");
     w.service->Set("bad", R"({"Interstitial_time_cap_second":)");
+    w.service->Set("deep", "{\"other\":" + std::string(100000, '[') + std::string(100000, ']') + "}");
     InterstitialNormalCapConfig data;
     data.Interstitial_time_cap_second = 1;
     EXPECT_FALSE(w.rc->TryGetJson("good", data));  // not ready yet
@@ -178,6 +179,10 @@ TEST(RemoteConfigManagerTest, TryGetJsonReadsWholeDocumentsOnly) {
     EXPECT_FALSE(w.rc->TryGetJson("missing", data));
     EXPECT_FALSE(w.rc->TryGetJson("bad", data));
     EXPECT_TRUE(w.engine.Logs().Contains(base::LogLevel::Warning, "[RemoteConfig] JSON parse failed for key=bad, err="));
+    EXPECT_FALSE(w.rc->TryGetJson("deep", data));
+    EXPECT_TRUE(w.engine.Logs().Contains(
+        base::LogLevel::Warning,
+        "[RemoteConfig] JSON parse failed for key=deep, err=The JSON document nests arrays and objects deeper than 64 levels."));
 }
 
 TEST(RemoteConfigManagerTest, SegmentationIsReadyByEitherFlag) {

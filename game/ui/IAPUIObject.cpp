@@ -39,9 +39,10 @@ void IAPUIObject::UpdateIAPObject() {
     }
 }
 
-void IAPUIObject::PurchasedButtonClick() {
-    if (purchased) return;
-    if (auto* iap = Purchases()) iap->PurchasedIAPObject(IAPObjectType);
+bool IAPUIObject::PurchasedButtonClick() {
+    if (purchased) return false;
+    auto* iap = Purchases();
+    return iap && iap->PurchasedIAPObject(IAPObjectType);
 }
 
 void IAPUIObject::IAPPurchased(const EventArgsPtr&) { UpdateIAPObject(); }

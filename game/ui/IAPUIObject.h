@@ -25,7 +25,8 @@ public:
 
     void Initialize() override;
     void UpdateIAPObject();
-    void PurchasedButtonClick();
+    // True when a purchase was started (not for an owned product or without a store).
+    bool PurchasedButtonClick();
     void IAPPurchased(const EventArgsPtr& args);
     void IAPInitializeComplete(const EventArgsPtr& args);
 };

@@ -39,4 +39,13 @@ std::optional<ScriptedAnalyticsService::Event> ScriptedAnalyticsService::Last(co
     return std::nullopt;
 }
 
+std::optional<std::string> ScriptedAnalyticsService::LastText(const std::string& name, const std::string& parameter) const {
+    auto event = Last(name);
+    if (!event) return std::nullopt;
+    for (const auto& p : event->parameters)
+        if (p.name == parameter)
+            if (const auto* text = std::get_if<std::string>(&p.value)) return *text;
+    return std::nullopt;
+}
+
 }  // namespace platform::analytics

@@ -34,6 +34,8 @@ public:
     std::vector<std::string> EventNames() const;
     // The last event of that name; none when there is none.
     std::optional<Event> Last(const std::string& name) const;
+    // The text of parameter `parameter` of the last event `name`; none when either is missing.
+    std::optional<std::string> LastText(const std::string& name, const std::string& parameter) const;
 
 private:
     std::vector<base::TaskCompletionSource<DependencyStatus>> _heldChecks;

@@ -3,7 +3,8 @@
 // the data folder. Strings are taken as they are, numbers and booleans as their
 // JSON text, objects and arrays as their compact JSON text (so a game
 // configuration can be written inline). An absent file is an empty remote side,
-// so every reader keeps its default; a file that does not parse fails the fetch.
+// so every reader keeps its default; a file that does not parse, or nests deeper
+// than the shared JSON depth limit, fails the fetch.
 #include <filesystem>
 
 #include "platform/remoteconfig/RemoteConfigService.h"
@@ -22,7 +23,8 @@ public:
     ConfigValues AllValues() const override { return _active; }
     ServiceTime LastFetchTime() const override { return _activeTime; }
 
-    // Parses the file's text into values; throws on malformed JSON or a non-object.
+    // Parses the file's text into values; throws base::FormatException for
+    // malformed JSON, a non-object or nesting over the limit.
     static ConfigValues ParseDocument(const std::string& text);
 
 private:

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Errors.h"
 #include "platform/remoteconfig/DesktopRemoteConfigService.h"
 
 using namespace platform::remoteconfig;
@@ -60,5 +61,40 @@ TEST(DesktopRemoteConfigServiceTest, MalformedFileFailsTheFetchAndKeepsTheActive
     std::ofstream(path) << "{not json";
     EXPECT_TRUE(service.FetchAsync(std::chrono::seconds(0)).IsFaulted());
     ASSERT_EQ(service.AllValues().size(), 1u);
+    std::filesystem::remove(path);
+}
+
+TEST(DesktopRemoteConfigServiceTest, NestedValuesKeepTheirCompactTextAndRepeatedKeysTheLastValue) {
+    auto values = DesktopRemoteConfigService::ParseDocument(
+        R"({ "cfg" : { "a" : [ 1 , -2 , 3.50 , 1e2 , true , null , "x\"y" , [ ] , { } ] , "b" : { "c" : "é" } },)"
+        R"( "s": "plain", "n": null, "big": 18446744073709551615, "cfg2": [[1], [2, [3]]], "s": "again" })");
+    ASSERT_EQ(values.size(), 5u);
+    EXPECT_EQ(values[0].first, "cfg");
+    EXPECT_EQ(values[0].second.StringValue(), R"({"a":[1,-2,3.50,1e2,true,null,"x\"y",[],{}],"b":{"c":"é"}})");
+    EXPECT_EQ(values[1].first, "s");
+    EXPECT_EQ(values[1].second.StringValue(), "again");
+    EXPECT_EQ(values[2].second.StringValue(), "");
+    EXPECT_EQ(values[3].second.StringValue(), "18446744073709551615");
+    EXPECT_EQ(values[4].second.StringValue(), "[[1],[2,[3]]]");
+
+    for (const char* notAnObject : {"[]", "3", "\"text\"", "null"})
+        EXPECT_THROW(DesktopRemoteConfigService::ParseDocument(notAnObject), base::FormatException) << notAnObject;
+}
+
+TEST(DesktopRemoteConfigServiceTest, AFileNestedAHundredThousandDeepFailsTheFetchNamingTheFile) {
+    auto path = TempFile("deep.json");
+    {
+        std::ofstream out(path);
+        out << "{\"cfg\":" << std::string(100000, '[') << std::string(100000, ']') << "}";
+    }
+    DesktopRemoteConfigService service(path);
+    auto fetch = service.FetchAsync(std::chrono::seconds(0));
+    ASSERT_TRUE(fetch.IsFaulted());
+    try {
+        fetch.Get();
+        ADD_FAILURE() << "the fetch did not fail";
+    } catch (const base::FormatException& e) {
+        EXPECT_EQ(e.Message(), path.string() + ": The JSON document nests arrays and objects deeper than 64 levels.");
+    }
     std::filesystem::remove(path);
 }

@@ -1,6 +1,7 @@
 #include "platform/store/DesktopStoreService.h"
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
@@ -8,6 +9,7 @@
 
 #include "base/Errors.h"
 #include "base/Guid.h"
+#include "base/Json.h"
 #include "base/Log.h"
 #include "engine/Routine.h"
 #include "platform/Services.h"
@@ -21,9 +23,9 @@ Json ReadJson(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw base::IOException("cannot read " + file.string());
     try {
-        return Json::parse(in);
-    } catch (const Json::exception& e) {
-        throw base::FormatException(file.string() + " is not valid JSON: " + e.what());
+        return base::ParseJson(std::string(std::istreambuf_iterator<char>(in), {}));
+    } catch (const base::FormatException& e) {
+        throw base::FormatException(file.string() + " is not valid JSON: " + e.Message());
     }
 }
 }  // namespace

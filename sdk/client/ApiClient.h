@@ -17,7 +17,7 @@
 #include "sdk/client/ApiResponse.h"
 #include "sdk/client/Configuration.h"
 #include "sdk/client/CustomJsonCodec.h"
-#include "sdk/client/Http.h"
+#include "sdk/client/HttpClient.h"
 #include "sdk/client/RequestOptions.h"
 
 namespace Tavro::Runtime {
@@ -249,7 +249,8 @@ public:
     // Releases the HTTP client when this client made it. Idempotent.
     void Dispose();
 
-    // Member names camel-cased unless named explicitly; other options the process-wide defaults.
+    // Member names camel-cased unless named explicitly; members holding none are written as null
+    // unless whoever configures the client sets otherwise.
     std::shared_ptr<const JsonSerializerSettings> SerializerSettings = std::make_shared<JsonSerializerSettings>();
 
     const std::string& BaseUrl() const { return _baseUrl; }

@@ -83,8 +83,8 @@ std::string ParameterText(const T& value, const F& dateFormat) {
         }
         return out;
     } else if constexpr (std::is_enum_v<V>) {
-        if constexpr (WireEnum<V>) {
-            if (auto* e = EnumTableOf<V>().Find(value)) return e->Wire;
+        if constexpr (base::NamedEnum<V>) {
+            if (base::IsEnumMember(value)) return std::string(base::EnumWireName(value));
         }
         return EnumMemberName(value);
     } else if constexpr (std::is_integral_v<V>) {
@@ -155,17 +155,18 @@ struct ClientUtils {
     }
     static std::string Base64Encode(std::string_view text) { return ClientUtilsCore::Base64Encode(text); }
     static std::vector<std::uint8_t> ReadAsBytes(std::istream& input) { return ClientUtilsCore::ReadAsBytes(input); }
-    // JSON text with the process-wide defaults (null members left out once the core has started).
+    // JSON text with the library defaults (null members written).
     template <typename T>
     static std::optional<std::string> Serialize(const T& value) {
         if (JsonTraits<T>::IsNull(value)) return std::nullopt;
         return SerializeJson(value);
     }
-    template <WireEnum E>
-    static bool HasEnumMemberAttrValue(E value) { return EnumTableOf<E>().Find(value) != nullptr; }
-    template <WireEnum E>
+    // Offered to callers of the runtime; nothing in this tree asks them.
+    template <base::NamedEnum E>
+    static bool HasEnumMemberAttrValue(E value) { return base::IsEnumMember(value); }
+    template <base::NamedEnum E>
     static std::optional<std::string> GetEnumMemberAttrValue(E value) {
-        if (auto* e = EnumTableOf<E>().Find(value)) return std::string(e->Wire);
+        if (base::IsEnumMember(value)) return std::string(base::EnumWireName(value));
         return std::nullopt;
     }
 };

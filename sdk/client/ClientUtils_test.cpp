@@ -12,10 +12,10 @@ namespace Auth = Tavro::BAuthServer::Client;
 
 namespace {
 enum class Region { AE = 0, WORLDWIDE = 1, PLAIN = 2 };
-const EnumTable<Region>& TavroEnumTable(Region) {
-    static const EnumTable<Region> t{{{Region::AE, "AE", "AE"}, {Region::WORLDWIDE, "WORLDWIDE", "WORLD_WIDE"}}};
-    return t;
+constexpr auto EnumNames(Region) {
+    return base::EnumNameTable<Region, 3>{{{{Region::AE, "AE"}, {Region::WORLDWIDE, "WORLDWIDE", "WORLD_WIDE"}, {Region::PLAIN, "PLAIN"}}}};
 }
+enum class Unnamed { First = 0 };
 struct WithText {
     std::string ToString() const { return "class WithText {\n}\n"; }
 };
@@ -36,7 +36,9 @@ TEST(ParameterToString, InvariantTexts) {
               "0f8fad5b-d9cb-469f-a165-70867728950e,7c9e6679-7425-40de-944b-e07fc1f90ae7");
     EXPECT_EQ(Utils::ParameterToString(std::vector<std::string>{}), "");
     EXPECT_EQ(Utils::ParameterToString(Region::WORLDWIDE), "WORLD_WIDE");
-    EXPECT_EQ(Utils::ParameterToString(Region::PLAIN), "2");
+    EXPECT_EQ(Utils::ParameterToString(Region::PLAIN), "PLAIN");
+    EXPECT_EQ(Utils::ParameterToString(static_cast<Region>(7)), "7");
+    EXPECT_EQ(Utils::ParameterToString(Unnamed::First), "0");
     EXPECT_EQ(Utils::ParameterToString(std::make_shared<WithText>()), "class WithText {\n}\n");
     EXPECT_EQ(Utils::ParameterToString(std::string("a b")), "a b");
 }

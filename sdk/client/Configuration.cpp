@@ -15,33 +15,6 @@ namespace Tavro::Runtime {
 
 namespace {
 
-const ServiceTraits kServices[] = {
-    {"BActivityApi", "Tavro.BActivityApi", "19.0.0", "https://activity.tavro.example", DefaultServers::BaseTwice},
-    {"BAdEventService", "Tavro.BAdEventService", "11.0.0", "https://api.tavro.example/ad-events", DefaultServers::BaseAndLocal},
-    {"BAuthServer", "Tavro.BAuthServer", "31.0.0", "https://auth.tavro.example", DefaultServers::BaseAndLocal},
-    {"BConfigApi", "Tavro.BConfigApi", "1.5.2", "https://config.tavro.example", DefaultServers::Base},
-    {"BCrossPromotionApi", "Tavro.BCrossPromotionApi", "1.2.5", "https://cross-promotion.tavro.example", DefaultServers::Base,
-     true},
-    {"BExternalEventApi", "Tavro.BExternalEventApi", "1.0", "https://external-events.tavro.example", DefaultServers::BaseAndLocal},
-    {"BLeaderboardApi", "Tavro.BLeaderboardApi", "1.4.4", "https://leaderboard.tavro.example", DefaultServers::Base},
-    {"BLevelApi", "Tavro.BLevelApi", "78.0.0", "https://level.tavro.example", DefaultServers::BaseAndLocal},
-    {"BProfileApi", "Tavro.BProfileApi", "23.0.0", "https://profile.tavro.example", DefaultServers::Base},
-    {"BPurchaseVerificationApi", "Tavro.BPurchaseVerificationApi", "85.0.0", "https://purchase-verification.tavro.example",
-     DefaultServers::BaseAndLocal},
-    {"BTournamentApi", "Tavro.BTournamentApi", "88.0.0", "https://tournament.tavro.example", DefaultServers::BaseAndLocal},
-    {"BUserApi", "Tavro.BUserApi", "66.0.0", "https://user.tavro.example", DefaultServers::BaseAndLocal},
-    {"BWalletApi", "Tavro.BWalletApi", "19.0.0", "https://wallet.tavro.example", DefaultServers::BaseAndLocal},
-};
-
-std::mutex& OverridesMutex() {
-    static std::mutex m;
-    return m;
-}
-std::map<std::string, std::string>& Overrides() {
-    static std::map<std::string, std::string> m;
-    return m;
-}
-
 ServerEntry MakeEntry(const std::string& url) {
     ServerEntry e = Json::object();
     e["url"] = url;
@@ -72,34 +45,6 @@ std::string AsText(const Json& value) {
 }
 
 }  // namespace
-
-const ServiceTraits& ServiceTraitsOf(std::string_view serviceName) {
-    for (auto& s : kServices)
-        if (serviceName == s.Name) return s;
-    throw base::KeyNotFoundException("No service client named " + std::string(serviceName) + ".");
-}
-
-void ServiceBaseUrls::SetBaseUrl(const std::string& serviceName, std::string url) {
-    std::lock_guard lock(OverridesMutex());
-    Overrides()[serviceName] = std::move(url);
-}
-
-void ServiceBaseUrls::ClearOverrides() {
-    std::lock_guard lock(OverridesMutex());
-    Overrides().clear();
-}
-
-std::string ServiceBaseUrls::BaseUrl(const ServiceTraits& traits) {
-    {
-        std::lock_guard lock(OverridesMutex());
-        auto it = Overrides().find(traits.Name);
-        if (it != Overrides().end()) return it->second;
-    }
-    std::string variable = "TAVRO_" + std::string(traits.Name) + "_BASE_URL";
-    std::transform(variable.begin(), variable.end(), variable.begin(), [](unsigned char c) { return std::toupper(c); });
-    if (const char* env = std::getenv(variable.c_str()); env && *env) return env;
-    return traits.DefaultBaseUrl;
-}
 
 std::string PlatformTempPath() {
     std::string path = std::filesystem::temp_directory_path().string();

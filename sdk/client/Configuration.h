@@ -16,6 +16,7 @@
 #include "sdk/client/ApiException.h"
 #include "sdk/client/Http.h"
 #include "sdk/client/Json.h"
+#include "sdk/client/ServiceTable.h"
 #include "sdk/client/StringMap.h"
 
 namespace Tavro::Runtime {
@@ -25,34 +26,6 @@ using ServerEntry = Json;
 using ServerList = std::vector<ServerEntry>;
 using OperationServerMap = std::map<std::string, ServerList>;
 using InputVariables = std::map<std::string, std::optional<std::string>>;
-
-enum class DefaultServers {
-    Base,          // the base URL
-    BaseTwice,     // the base URL, then again
-    BaseAndLocal,  // the base URL, then the local development server
-};
-
-// What differs between the thirteen copies.
-struct ServiceTraits {
-    const char* Name;           // "BAuthServer": the settings key
-    const char* RootNamespace;  // "Tavro.BAuthServer": the debug report's heading
-    const char* ApiVersion;     // the debug report's API version
-    const char* DefaultBaseUrl; // when no setting names one
-    DefaultServers Servers;
-    // The cross-promotion copy compares every caller value with "enum_values"
-    // without asking whether the variable has any (a missing list then fails).
-    bool EnumValuesAlwaysRead = false;
-};
-
-// Service base URLs are settings: SetBaseUrl (from the settings file), else the
-// environment variable TAVRO_<NAME>_BASE_URL (upper case), else the built-in default.
-class ServiceBaseUrls {
-public:
-    static void SetBaseUrl(const std::string& serviceName, std::string url);
-    static void ClearOverrides();
-    static std::string BaseUrl(const ServiceTraits& traits);
-    static constexpr const char* kLocalDevelopmentServer = "http://localhost:8080";
-};
 
 // The folder for temporary files as the platform gives it (with its final separator).
 std::string PlatformTempPath();
@@ -215,8 +188,19 @@ public:
         Slot().store(std::move(value));
     }
 
+    // The default instance follows the service's base URL setting until a base path is set on it.
+    std::optional<std::string> BasePath() const override {
+        if (_followsSetting) return ServiceBaseUrls::BaseUrl(Tag::Traits());
+        return Configuration<Tag>::BasePath();
+    }
+    void BasePath(std::optional<std::string> value) override {
+        _followsSetting = false;
+        Configuration<Tag>::BasePath(std::move(value));
+    }
+
 private:
-    GlobalConfiguration() = default;
+    GlobalConfiguration() : _followsSetting(true) {}
+    bool _followsSetting = false;
     static std::mutex& GlobalConfigSync() {
         static std::mutex sync;
         return sync;

@@ -1,12 +1,10 @@
 #pragma once
-// The HTTP layer under the REST runtime: request and response messages, the
-// client handler (proxy, client certificates, cookie container, trusted CA
-// file) and the client that sends through one shared libcurl transport thread.
-// TLS peer and host verification are always on; there is no switch to turn
-// them off, only a way to name the CA file that is trusted.
+// The HTTP messages under the REST runtime (method, request and response,
+// body with its content headers) and the client handler: proxy, client
+// certificates, cookie container and the trusted CA file. TLS peer and host
+// verification are always on; there is no switch to turn them off, only a way
+// to name the CA file that is trusted. HttpClient.h sends the messages.
 #include <any>
-#include <chrono>
-#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -17,13 +15,11 @@
 #include <utility>
 #include <vector>
 
-#include "base/Cancellation.h"
-#include "base/Task.h"
+#include "sdk/client/Cookies.h"
+#include "sdk/client/HttpHeaders.h"
+#include "sdk/client/Uri.h"
 
 namespace Tavro::Runtime {
-
-// Header name with its list of values, in the order the wire gave them.
-using HeaderList = std::vector<std::pair<std::string, std::vector<std::string>>>;
 
 struct HttpMethod {
     std::string Method;
@@ -35,50 +31,6 @@ struct HttpMethod {
     static HttpMethod Options() { return {"OPTIONS"}; }
     static HttpMethod Patch() { return {"PATCH"}; }
     friend bool operator==(const HttpMethod&, const HttpMethod&) = default;
-};
-
-// Absolute http(s) URI split into the parts cookies and messages need.
-struct Uri {
-    std::string Scheme;  // lower case
-    std::string Host;    // lower case
-    int Port = 0;
-    std::string PathAndQuery;  // starts with '/'
-    std::string Text;          // as given
-
-    // Throws base::FormatException ("Invalid URI: ...") for text that is no absolute http(s) URI.
-    static Uri Parse(std::string_view text);
-    std::string Path() const;
-    // The URI without query values ("?a=1&b=2" -> "?a=&b="), for messages that must not leak secrets.
-    static std::string Redacted(std::string_view text);
-};
-
-struct Cookie {
-    std::string Name;
-    std::string Value;
-    std::string Domain;  // empty: the request host (host-only)
-    std::string Path = "/";
-    bool Secure = false;
-    bool HttpOnly = false;
-    std::optional<std::chrono::system_clock::time_point> Expires;
-    bool HostOnly = true;
-};
-using CookieList = std::vector<Cookie>;
-
-// Cookies kept across exchanges; guarded because requests run concurrently.
-class CookieContainer {
-public:
-    // A cookie without a domain is taken for the host of `uri`.
-    void Add(const Uri& uri, Cookie cookie);
-    // Applies one Set-Cookie field received from `uri`.
-    void SetCookies(const Uri& uri, std::string_view setCookieHeader);
-    // The cookies that apply to `uri`, longest path first.
-    CookieList GetCookies(const Uri& uri) const;
-    std::string GetCookieHeader(const Uri& uri) const;
-    std::size_t Count() const;
-
-private:
-    mutable std::mutex _mutex;
-    std::vector<Cookie> _cookies;
 };
 
 struct WebProxy {
@@ -134,15 +86,6 @@ public:
     bool IsSuccessStatusCode() const { return StatusCode >= 200 && StatusCode <= 299; }
 };
 
-// The standard reason phrase of a status ("Not Found"), empty when unknown.
-std::string StandardReasonPhrase(int status);
-// True for names the HTTP layer keeps with the body rather than the request.
-bool IsContentHeaderName(std::string_view name);
-// RFC 7230 token.
-bool IsHeaderToken(std::string_view name);
-// Refuses CR, LF and NUL with base::ArgumentException naming `paramName`.
-void ThrowIfHeaderInjection(std::string_view text, const char* paramName);
-
 class HttpClientHandler {
 public:
     HttpClientHandler();
@@ -167,36 +110,6 @@ private:
     X509CertificateCollection _certificates;
     std::shared_ptr<CookieContainer> _cookies = std::make_shared<CookieContainer>();
     std::string _caFile;
-};
-
-// Sends requests through the process's transport thread (libcurl multi, HTTP/1.1,
-// connections kept alive and reused). The response body is held in full.
-class HttpClient {
-public:
-    explicit HttpClient(std::shared_ptr<HttpClientHandler> handler = std::make_shared<HttpClientHandler>());
-    ~HttpClient();  // requests in flight go on; Dispose() cancels them
-    HttpClient(const HttpClient&) = delete;
-    HttpClient& operator=(const HttpClient&) = delete;
-
-    const std::shared_ptr<HttpClientHandler>& Handler() const { return _handler; }
-    using Deadline = std::chrono::steady_clock::time_point;
-    // Completes on the transport thread. Cancellation of `token`, or reaching
-    // `deadline`, fails it with base::TaskCanceledException; a transport failure
-    // with base::IOException.
-    base::Task<std::shared_ptr<HttpResponseMessage>> SendAsync(std::shared_ptr<HttpRequestMessage> request,
-                                                               base::CancellationToken token = {},
-                                                               std::optional<Deadline> deadline = std::nullopt);
-    // Cancels the requests in flight; later sends fail. Idempotent.
-    void Dispose();
-    bool IsDisposed() const;
-
-    // True on the transport thread itself (a blocking wait there would never end).
-    static bool OnTransportThread();
-
-private:
-    struct State;
-    std::shared_ptr<HttpClientHandler> _handler;
-    std::shared_ptr<State> _state;
 };
 
 }  // namespace Tavro::Runtime

@@ -1,16 +1,15 @@
 #pragma once
 // The JSON form of the service models. A model describes its members once
 // (wire name, required or optional, the member pointer) in a static
-// `JsonDescription()`; an enumeration names its wire values in a table found by
-// argument-dependent lookup (`TavroEnumTable`). From these the codec writes and
-// reads bodies; nothing is reflected at run time.
+// `JsonDescription()`; an enumeration names its members and wire values in its
+// base/EnumNames.h table. From these the codec writes and reads bodies; nothing
+// is reflected at run time.
 //
 //   struct ProgressLog {
 //       enum class LevelTypeEnum { TYPE1 = 0, TYPE2 = 1 };
-//       friend const Tavro::Runtime::EnumTable<LevelTypeEnum>& TavroEnumTable(LevelTypeEnum) {
-//           static const Tavro::Runtime::EnumTable<LevelTypeEnum> t{{
-//               {LevelTypeEnum::TYPE1, "TYPE1", "TYPE_1"}, {LevelTypeEnum::TYPE2, "TYPE2", "TYPE_2"}}};
-//           return t;
+//       friend constexpr auto EnumNames(LevelTypeEnum) {
+//           using E = LevelTypeEnum;
+//           return base::EnumNameTable<E, 2>{{{{E::TYPE1, "TYPE1", "TYPE_1"}, {E::TYPE2, "TYPE2", "TYPE_2"}}}};
 //       }
 //       std::optional<LevelTypeEnum> LevelType;
 //       int Level = 0;
@@ -25,7 +24,6 @@
 //           OptionalMember("network", &ProgressLog::Network)});
 //       return d;
 //   }
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -40,6 +38,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/DateTime.h"
+#include "base/EnumNames.h"
 #include "base/Decimal.h"
 #include "base/Errors.h"
 #include "base/Format.h"
@@ -55,26 +54,11 @@ public:
     using base::Exception::Exception;
 };
 
-// The JSON library's process-wide defaults. The client core switches null
-// omission on at its start ("members whose value is absent are left out").
-class JsonDefaults {
-public:
-    static void IgnoreNullValues(bool ignore) { Flag().store(ignore); }
-    static bool IgnoreNullValues() { return Flag().load(); }
-
-private:
-    static std::atomic<bool>& Flag() {
-        static std::atomic<bool> flag{false};
-        return flag;
-    }
-};
-
-// Settings of one serializer. Unset options fall back to the process-wide defaults.
+// Settings of one serializer: the codec of a client, or a caller's own.
 struct JsonSerializerSettings {
-    std::optional<bool> IgnoreNullValues;  // unset: JsonDefaults
+    bool IgnoreNullValues = false;  // members holding none are left out when writing and skipped when read
     int MaxDepth = 64;
     bool Indented = false;
-    bool EffectiveIgnoreNulls() const { return IgnoreNullValues.value_or(JsonDefaults::IgnoreNullValues()); }
 };
 
 // Camel case of a member name without an explicit wire name: Name -> name,
@@ -88,57 +72,18 @@ Json ParseJson(std::string_view text, int maxDepth = 64);
 std::string DumpJson(const Json& value, bool indented = false);
 
 // ---- enumerations ---------------------------------------------------------
+// Model enumerations name their members and wire values with base/EnumNames.h.
 
-template <typename E>
-struct EnumEntry {
-    E Value;
-    const char* Name;  // the member name (text form of logs)
-    const char* Wire;  // the wire value
-};
-
-template <typename E>
-class EnumTable {
-public:
-    EnumTable(std::vector<EnumEntry<E>> entries) : _entries(std::move(entries)) {}
-    const EnumEntry<E>* Find(E value) const {
-        for (auto& e : _entries)
-            if (e.Value == value) return &e;
-        return nullptr;
-    }
-    const EnumEntry<E>* FindWire(std::string_view wire) const {
-        for (auto& e : _entries)
-            if (wire == e.Wire) return &e;
-        return nullptr;
-    }
-    const std::vector<EnumEntry<E>>& Entries() const { return _entries; }
-
-private:
-    std::vector<EnumEntry<E>> _entries;
-};
-
-template <typename E>
-concept WireEnum = std::is_enum_v<E> && requires(E e) {
-    { TavroEnumTable(e) } -> std::convertible_to<const EnumTable<E>&>;
-};
-
-template <WireEnum E>
-const EnumTable<E>& EnumTableOf() {
-    return TavroEnumTable(E{});
-}
-// The wire value of a member ("TYPE_1"); empty when the value is no member.
-template <WireEnum E>
-std::string EnumWireValue(E value) {
-    auto* e = EnumTableOf<E>().Find(value);
-    return e ? e->Wire : std::string();
-}
-// The member name ("TYPE1"), or the number when the value is no member.
+// The member name ("TYPE1"); the number for a value outside the enumeration or
+// an enumeration without a name table.
 template <typename E>
     requires std::is_enum_v<E>
 std::string EnumMemberName(E value) {
-    if constexpr (WireEnum<E>) {
-        if (auto* e = EnumTableOf<E>().Find(value)) return e->Name;
+    if constexpr (base::NamedEnum<E>) {
+        return base::EnumName(value);
+    } else {
+        return std::to_string(static_cast<long long>(value));
     }
-    return std::to_string(static_cast<long long>(value));
 }
 
 // ---- models ---------------------------------------------------------------
@@ -306,22 +251,21 @@ struct JsonTraits<Json> {
     static bool IsNull(const Json& v) { return v.is_null(); }
 };
 
-template <WireEnum E>
+template <base::NamedEnum E>
 struct JsonTraits<E> {
     static Json Write(E v, const JsonSerializerSettings&) {
-        auto* e = EnumTableOf<E>().Find(v);
-        if (!e) return static_cast<long long>(v);
-        return e->Wire;
+        if (!base::IsEnumMember(v)) return static_cast<long long>(v);
+        return std::string(base::EnumWireName(v));
     }
     static E Read(const Json& j, const JsonSerializerSettings&) {
         if (j.is_string()) {
             const auto& text = j.get_ref<const std::string&>();
-            if (auto* e = EnumTableOf<E>().FindWire(text)) return e->Value;
+            if (auto v = base::ParseEnumWire<E>(text)) return *v;
             throw JsonException("Error converting value \"" + text + "\" to an enumeration: no such wire value.");
         }
         if (j.is_number_integer()) {
             E v = static_cast<E>(j.get<long long>());
-            if (EnumTableOf<E>().Find(v)) return v;
+            if (base::IsEnumMember(v)) return v;
         }
         detail::ThrowJsonType("enumeration string", j);
     }
@@ -539,11 +483,10 @@ public:
     }
 
     const std::string& Name() const { return _name; }
-    const std::vector<MemberDescription<M>>& Members() const { return _members; }
 
     Json Write(const M& model, const JsonSerializerSettings& settings) const {
         Json o = Json::object();
-        bool ignoreNulls = settings.EffectiveIgnoreNulls();
+        bool ignoreNulls = settings.IgnoreNullValues;
         for (auto& m : _members) {
             if (!m.EmitDefaultValue && m.IsDefault(model)) continue;
             if (ignoreNulls && m.IsNull(model)) continue;
@@ -557,7 +500,7 @@ public:
         if (!_create) throw base::InvalidOperationException("No way to create " + _name + ".");
         auto model = _create();
         std::vector<bool> seen(_members.size(), false);
-        bool ignoreNulls = settings.EffectiveIgnoreNulls();
+        bool ignoreNulls = settings.IgnoreNullValues;
         for (auto it = j.begin(); it != j.end(); ++it) {
             std::size_t index = Find(it.key());
             if (index == kNone) continue;  // members the model does not know are skipped
@@ -614,7 +557,7 @@ template <typename T>
 T DeserializeJson(std::string_view text, const JsonSerializerSettings& settings = {}) {
     return JsonTraits<T>::Read(ParseJson(text, settings.MaxDepth), settings);
 }
-// A model's own JSON text (indented, process-wide defaults), its `ToJson()`.
+// A model's own JSON text (indented, null members written), its `ToJson()`.
 template <JsonModel M>
 std::string ModelToJson(const M& model) {
     JsonSerializerSettings s;

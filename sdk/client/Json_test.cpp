@@ -12,9 +12,9 @@ namespace {
 
 struct Progress {
     enum class LevelTypeEnum { TYPE1 = 0, TYPE2 = 1 };
-    friend const EnumTable<LevelTypeEnum>& TavroEnumTable(LevelTypeEnum) {
-        static const EnumTable<LevelTypeEnum> t{{{LevelTypeEnum::TYPE1, "TYPE1", "TYPE_1"}, {LevelTypeEnum::TYPE2, "TYPE2", "TYPE_2"}}};
-        return t;
+    friend constexpr auto EnumNames(LevelTypeEnum) {
+        using E = LevelTypeEnum;
+        return base::EnumNameTable<E, 2>{{{{E::TYPE1, "TYPE1", "TYPE_1"}, {E::TYPE2, "TYPE2", "TYPE_2"}}}};
     }
     std::optional<LevelTypeEnum> LevelType;
     int Level = 0;
@@ -47,9 +47,11 @@ struct Profile {
     }
 };
 
-struct NullOmission : ::testing::Test {
-    void TearDown() override { JsonDefaults::IgnoreNullValues(false); }
-};
+JsonSerializerSettings WithoutNulls() {
+    JsonSerializerSettings s;
+    s.IgnoreNullValues = true;
+    return s;
+}
 
 std::shared_ptr<HttpResponseMessage> Response(std::string body, HeaderList contentHeaders = {}) {
     auto r = std::make_shared<HttpResponseMessage>();
@@ -72,7 +74,7 @@ TEST(CamelCase, Table) {
     EXPECT_EQ(PropertyMember("UserId", &Named::UserId, false).WireName, "userId");
 }
 
-TEST_F(NullOmission, WritesDeclarationOrderAndLeavesOutDefaults) {
+TEST(NullOmission, WritesDeclarationOrderAndLeavesOutDefaults) {
     Progress p;
     p.Level = 3;
     p.Campaign = "c";
@@ -85,8 +87,7 @@ TEST_F(NullOmission, WritesDeclarationOrderAndLeavesOutDefaults) {
               R"({"levelType":"TYPE_1","level":3,"campaign":"c","price":0.015,"id":"0f8fad5b-d9cb-469f-a165-70867728950e","tags":["a"]})");
     Profile pr;
     EXPECT_EQ(SerializeJson(pr), R"({"displayName":null,"avatarIconUrl":null})");
-    JsonDefaults::IgnoreNullValues(true);
-    EXPECT_EQ(SerializeJson(pr), "{}");
+    EXPECT_EQ(SerializeJson(pr, WithoutNulls()), "{}");
 }
 
 TEST(DecimalOnTheWire, KeepsDigitsAndScale) {
@@ -114,10 +115,10 @@ TEST(ModelReading, UnknownSkippedRequiredEnforcedEnumsChecked) {
     EXPECT_THROW(DeserializeJson<Progress>(R"({"level":1,"campaign":"x","levelType":"TYPE3"})"), JsonException);
     EXPECT_THROW(DeserializeJson<Progress>(R"({"level":3000000000,"campaign":"x"})"), JsonException);  // no wrap
     EXPECT_THROW(DeserializeJson<Progress>(R"({"level":null,"campaign":"x"})"), JsonException);
-    JsonDefaults::IgnoreNullValues(true);
-    EXPECT_THROW(DeserializeJson<Progress>(R"({"level":null,"campaign":"x"})"), JsonException);  // also when nulls are skipped
-    EXPECT_EQ(DeserializeJson<Progress>(R"({"level":1,"campaign":"x","network":null})").Network, std::nullopt);
-    JsonDefaults::IgnoreNullValues(false);
+    EXPECT_THROW(DeserializeJson<Progress>(R"({"level":null,"campaign":"x"})", WithoutNulls()),
+                 JsonException);  // also when nulls are skipped
+    EXPECT_EQ(DeserializeJson<Progress>(R"({"level":1,"campaign":"x","network":null})", WithoutNulls()).Network,
+              std::nullopt);
     // A required text that arrives as null stays none with the parameterless reader ...
     EXPECT_NO_THROW(DeserializeJson<Progress>(R"({"level":1,"campaign":"x","network":null})"));
 }

@@ -11,15 +11,11 @@
 #include "sdk/client/Configuration.h"
 #include "sdk/client/CustomJsonCodec.h"
 #include "sdk/client/FileParameter.h"
-#include "sdk/client/Http.h"
+#include "sdk/client/HttpClient.h"
 #include "sdk/client/Json.h"
 #include "sdk/client/Multimap.h"
 #include "sdk/client/RequestOptions.h"
-
-namespace Tavro::Runtime {
-// The traits of a service by its name ("BAuthServer"); throws KeyNotFoundException for others.
-const ServiceTraits& ServiceTraitsOf(std::string_view serviceName);
-}  // namespace Tavro::Runtime
+#include "sdk/client/ServiceTable.h"
 
 #define TAVRO_SERVICE_CLIENT_RUNTIME(Svc)                                                          \
     namespace Tavro::Svc::Client {                                                                 \

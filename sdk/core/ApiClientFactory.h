@@ -1,15 +1,17 @@
 #pragma once
-// Builds the auth server's user and social-login clients. Their configuration
-// is made once, at the first client, and shared: later clients carry the
-// access token of that first moment.
+// Builds the auth server's user and social-login clients. They share one HTTP
+// client and handler, and each is configured as it is built: the game-id key
+// prefix and the access token stored at that moment, so a check made right
+// after a login carries the token the login stored.
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
-#include "sdk/core/ServicePorts.h"
+#include "sdk/client/HttpClient.h"
+#include "sdk/client/StringMap.h"
+#include "sdk/core/ServiceClients.h"
+#include "sdk/services/BAuthServer/Api/SocialLoginRestControllerApi.h"
+#include "sdk/services/BAuthServer/Api/UserRestControllerApi.h"
 
 namespace AuthClient {
 
@@ -17,18 +19,22 @@ class ApiClientFactory {
 public:
     static constexpr const char* GameIdKey = "X-GAME-ID";
 
-    ApiClientFactory(std::string gameId, std::function<std::string()> accessTokenProvider);
+    ApiClientFactory(std::string gameId, std::function<std::string()> accessTokenProvider,
+                     std::shared_ptr<const Tavro::Api::Core::ServiceClients> clients);
 
-    std::vector<std::pair<std::string, std::string>> GetApiKeyPrefix() const;
-    std::shared_ptr<Tavro::CoreModels::IAuthUserApi> CreateUserApi();
-    std::shared_ptr<Tavro::CoreModels::ISocialLoginApi> CreateSocialLoginApi();
+    // A new map {"X-GAME-ID": game id}.
+    Tavro::Runtime::StringMapPtr GetApiKeyPrefix() const;
+    std::shared_ptr<Tavro::BAuthServer::Api::UserRestControllerApi> CreateUserApi() const;
+    std::shared_ptr<Tavro::BAuthServer::Api::SocialLoginRestControllerApi> CreateSocialLoginApi() const;
 
 private:
-    const Tavro::CoreModels::ClientConfig& GetConfiguration();
+    std::shared_ptr<Tavro::BAuthServer::Client::Configuration> GetConfiguration() const;
 
     std::string _gameId;
     std::function<std::string()> _accessTokenProvider;
-    std::optional<Tavro::CoreModels::ClientConfig> _baseConfiguration;
+    std::shared_ptr<const Tavro::Api::Core::ServiceClients> _clients;
+    std::shared_ptr<Tavro::Runtime::HttpClientHandler> _httpClientHandler;
+    std::shared_ptr<Tavro::Runtime::HttpClient> _httpClient;
 };
 
 }  // namespace AuthClient

@@ -1,6 +1,6 @@
 #include "sdk/core/AuthErrors.h"
 
-#include "sdk/core/ServicePorts.h"
+#include "sdk/client/ApiException.h"
 
 namespace TavroApiClient {
 
@@ -10,9 +10,11 @@ std::optional<int> HttpStatusOf(const std::exception_ptr& error) {
         std::rethrow_exception(error);
     } catch (const ApiError& e) {
         return e.StatusCode;
+    } catch (const Tavro::Runtime::ApiException& e) {
+        return e.ErrorCode;
     } catch (...) {
     }
-    return Tavro::CoreModels::ClientBackend::StatusOfServiceError(error);
+    return std::nullopt;
 }
 
 std::string ResponseContentOf(const std::exception_ptr& error) {
@@ -21,9 +23,11 @@ std::string ResponseContentOf(const std::exception_ptr& error) {
         std::rethrow_exception(error);
     } catch (const ApiError& e) {
         return e.ResponseContent;
+    } catch (const Tavro::Runtime::ApiException& e) {
+        return e.ErrorContentText();
     } catch (...) {
     }
-    return Tavro::CoreModels::ClientBackend::ContentOfServiceError(error);
+    return {};
 }
 
 }  // namespace TavroApiClient

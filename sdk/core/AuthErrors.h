@@ -4,11 +4,13 @@
 #include <string>
 
 #include "base/Errors.h"
-#include "sdk/core/CoreModels.h"
+#include "sdk/services/BAuthServer/Model/SocialLoginRequest.h"
+#include "sdk/services/BAuthServer/Model/UserRegistrationRequest.h"
 
 namespace TavroApiClient {
 
-// A failed backend answer: message, body and HTTP status.
+// A failed backend answer: message, body and HTTP status. Offered to callers
+// of the client core; the core itself raises the service clients' ApiException.
 class ApiError : public base::Exception {
 public:
     ApiError(std::string message, std::string responseContent, int statusCode)
@@ -17,8 +19,9 @@ public:
     int StatusCode;
 };
 
-// The HTTP status an error carries when it is a backend's answer (an ApiError
-// or a generated client's API exception); nothing for transport failures.
+// The status an error carries when it is a service client's API error (an
+// ApiError, or a generated client's ApiException: an answer of 400 and more,
+// a missing argument, an undecodable body); nothing for transport failures.
 std::optional<int> HttpStatusOf(const std::exception_ptr& error);
 
 // The body of a backend's error answer, "" when there is none.
@@ -30,21 +33,22 @@ namespace AuthClient {
 
 class UserCreationException : public base::Exception {
 public:
-    UserCreationException(std::string message, Tavro::CoreModels::UserRegistrationRequest request)
+    UserCreationException(std::string message,
+                          std::shared_ptr<Tavro::BAuthServer::Model::UserRegistrationRequest> request)
         : base::Exception(std::move(message)), _request(std::move(request)) {}
-    const Tavro::CoreModels::UserRegistrationRequest& Request() const { return _request; }
+    const std::shared_ptr<Tavro::BAuthServer::Model::UserRegistrationRequest>& Request() const { return _request; }
 
 private:
-    Tavro::CoreModels::UserRegistrationRequest _request;
+    std::shared_ptr<Tavro::BAuthServer::Model::UserRegistrationRequest> _request;
 };
 
 class SocialLoginStateException : public base::Exception {
 public:
-    SocialLoginStateException(Tavro::CoreModels::SocialLoginRequest::ProviderEnum provider, std::string message)
+    SocialLoginStateException(Tavro::BAuthServer::Model::SocialLoginRequest::ProviderEnum provider, std::string message)
         : base::Exception(std::move(message)), _provider(provider) {}
 
 private:
-    Tavro::CoreModels::SocialLoginRequest::ProviderEnum _provider;
+    Tavro::BAuthServer::Model::SocialLoginRequest::ProviderEnum _provider;
 };
 
 }  // namespace AuthClient

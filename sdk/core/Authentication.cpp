@@ -5,43 +5,46 @@
 #include "base/Errors.h"
 #include "base/Format.h"
 #include "sdk/core/AuthErrors.h"
+#include "sdk/core/CoreContext.h"
 #include "sdk/core/Delays.h"
 
 namespace TavroApiClient {
 
-namespace {
-std::mutex InitLock;
-std::mutex g_instanceMutex;
-std::shared_ptr<Authentication> g_instance;
+using Tavro::Api::Core::CoreContext;
 
+namespace {
 bool IsBlank(const std::string& s) { return s.find_first_not_of(" \t\r\n\v\f") == std::string::npos; }
 }  // namespace
 
 Authentication::Authentication(const std::string& gameId, const std::string& dataDirectory,
-                               std::shared_ptr<ILogger> logger) {
+                               std::shared_ptr<ILogger> logger,
+                               std::shared_ptr<const Tavro::Api::Core::ServiceClients> clients) {
     if (IsBlank(gameId)) throw base::ArgumentException("Game ID cannot be null or empty.", "gameId");
     _gameId = gameId;
     _logger = logger ? std::move(logger) : std::make_shared<ConsoleLogger>();
     auto fileStorage = std::make_shared<AuthClient::FileStorage>(dataDirectory, _logger);
+    // The token client has the auth server's default configuration: no game id, no token.
     _tokenManager = std::make_shared<AuthClient::TokenManager>(
-        fileStorage, _logger, [] { return Tavro::CoreModels::ClientBackend::Current()->TokenApi(); });
+        fileStorage, _logger, [clients] { return clients->BuildDefault<Tavro::BAuthServer::Api::TokenControllerApi>(); });
     _userManager = std::make_shared<AuthClient::UserManager>(fileStorage, _logger);
     auto tokens = _tokenManager;
-    _apiClientFactory = std::make_shared<AuthClient::ApiClientFactory>(gameId, [tokens] { return tokens->AccessToken(); });
+    _apiClientFactory = std::make_shared<AuthClient::ApiClientFactory>(
+        gameId, [tokens] { return tokens->AccessToken(); }, std::move(clients));
     _authenticationService =
         std::make_shared<AuthClient::AuthenticationService>(_logger, _tokenManager, _userManager, _apiClientFactory);
 }
 
 void Authentication::Init(const std::string& gameId, const std::string& dataDirectory, std::shared_ptr<ILogger> logger) {
-    std::lock_guard lock(InitLock);
-    std::shared_ptr<Authentication> created(new Authentication(gameId, dataDirectory, std::move(logger)));
-    std::lock_guard instanceLock(g_instanceMutex);
-    g_instance = std::move(created);
+    auto& context = CoreContext::Current();
+    std::lock_guard lock(context.authenticationLock);
+    std::shared_ptr<Authentication> created(new Authentication(gameId, dataDirectory, std::move(logger), context.Clients()));
+    context.authentication = std::move(created);
 }
 
 std::shared_ptr<Authentication> Authentication::Instance() {
-    std::lock_guard lock(g_instanceMutex);
-    return g_instance;
+    auto& context = CoreContext::Current();
+    std::lock_guard lock(context.authenticationLock);
+    return context.authentication;
 }
 
 std::function<std::string()> Authentication::TokenProvider() {
@@ -53,26 +56,26 @@ std::function<std::string()> Authentication::TokenProvider() {
     return provider;
 }
 
-std::vector<std::pair<std::string, std::string>> Authentication::GetApiKeyPrefix() {
+Tavro::Runtime::StringMapPtr Authentication::GetApiKeyPrefix() {
     auto instance = Instance();
     if (!instance) throw base::NullReferenceException();
-    return {{AuthClient::ApiClientFactory::GameIdKey, instance->_gameId}};
+    return instance->_apiClientFactory->GetApiKeyPrefix();
 }
 
 bool Authentication::HasUser() const { return _userManager->HasUser(); }
 bool Authentication::Authenticated() const { return _tokenManager->IsAuthenticated(); }
 std::string Authentication::AccessToken() const { return _tokenManager->AccessToken(); }
-Tavro::CoreModels::User Authentication::User() const { return _userManager->CurrentUser(); }
+Tavro::BAuthServer::Model::User Authentication::User() const { return _userManager->CurrentUser(); }
 
-base::Task<void> Authentication::EnsureAuthenticated(std::optional<Tavro::CoreModels::UserRegistrationRequest> request,
+base::Task<void> Authentication::EnsureAuthenticated(std::shared_ptr<UserRegistrationRequest> request,
                                                      Callback callback, ErrorCallback onError) {
     auto attempt = _authenticationService->EnsureAuthenticated(std::move(request), std::move(callback), std::move(onError));
     co_await attempt;
 }
 
-base::Task<void> Authentication::EnsureAuthenticatedWithRetry(
-    std::optional<Tavro::CoreModels::UserRegistrationRequest> request, int maxRetries, int initialDelayMs,
-    Callback callback, ErrorCallback onError) {
+base::Task<void> Authentication::EnsureAuthenticatedWithRetry(std::shared_ptr<UserRegistrationRequest> request,
+                                                              int maxRetries, int initialDelayMs, Callback callback,
+                                                              ErrorCallback onError) {
     if (maxRetries <= 0) throw base::ArgumentException("Max retries must be greater than 0", "maxRetries");
     if (initialDelayMs <= 0) throw base::ArgumentException("Initial delay must be greater than 0", "initialDelayMs");
     int failures = 0;
@@ -107,7 +110,7 @@ base::Task<void> Authentication::EnsureAuthenticatedWithRetry(
     }
 }
 
-base::Task<void> Authentication::RegisterAnonymously(Tavro::CoreModels::UserRegistrationRequest request) {
+base::Task<void> Authentication::RegisterAnonymously(std::shared_ptr<UserRegistrationRequest> request) {
     auto registration = _authenticationService->RegisterAnonymously(std::move(request));
     co_await registration;
 }
@@ -117,14 +120,14 @@ base::Task<void> Authentication::EnsureValidToken() {
     co_await check;
 }
 
-void Authentication::SaveUser(const Tavro::CoreModels::User& user) { _userManager->SaveUser(user); }
+void Authentication::SaveUser(const Tavro::BAuthServer::Model::User& user) { _userManager->SaveUser(user); }
 void Authentication::Logout() { _authenticationService->Logout(); }
 
-bool Authentication::isUserLinked(const Tavro::CoreModels::SocialLoginRequest& request) {
+bool Authentication::isUserLinked(const std::shared_ptr<SocialLoginRequest>& request) {
     return _authenticationService->IsUserLinked(request);
 }
 
-Tavro::CoreModels::User Authentication::LinkSocialUser(const Tavro::CoreModels::SocialLoginRequest& request) {
+Tavro::BAuthServer::Model::User Authentication::LinkSocialUser(const std::shared_ptr<SocialLoginRequest>& request) {
     BackupCredentials();
     try {
         return _authenticationService->LinkSocialUser(request);

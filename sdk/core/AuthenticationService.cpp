@@ -6,8 +6,6 @@
 
 namespace AuthClient {
 
-using Tavro::CoreModels::UserRegistrationRequest;
-
 AuthenticationService::AuthenticationService(std::shared_ptr<TavroApiClient::ILogger> logger,
                                              std::shared_ptr<TokenManager> tokenManager,
                                              std::shared_ptr<UserManager> userManager,
@@ -17,7 +15,7 @@ AuthenticationService::AuthenticationService(std::shared_ptr<TavroApiClient::ILo
       _userManager(std::move(userManager)),
       _apiClientFactory(std::move(apiClientFactory)) {}
 
-base::Task<void> AuthenticationService::EnsureAuthenticated(std::optional<UserRegistrationRequest> request,
+base::Task<void> AuthenticationService::EnsureAuthenticated(std::shared_ptr<UserRegistrationRequest> request,
                                                             Callback callback, ErrorCallback onError) {
     if (!request) throw base::ArgumentNullException("request");
     if (auto provider = _userManager->GetSocialProvider(); provider && _tokenManager->IsRefreshTokenExpired()) {
@@ -34,8 +32,8 @@ base::Task<void> AuthenticationService::EnsureAuthenticated(std::optional<UserRe
     std::exception_ptr failure;
     try {
         _logger->Log("Could not found valid AccessToken, logging in as anonymous user with DeviceId: " +
-                     request->DeviceId);
-        auto registration = RegisterAnonymously(*request);
+                     request->DeviceId.value_or(""));
+        auto registration = RegisterAnonymously(request);
         co_await registration;
         if (callback) callback();
     } catch (...) {
@@ -47,23 +45,24 @@ base::Task<void> AuthenticationService::EnsureAuthenticated(std::optional<UserRe
     }
 }
 
-base::Task<void> AuthenticationService::RegisterAnonymously(UserRegistrationRequest request) {
+base::Task<void> AuthenticationService::RegisterAnonymously(std::shared_ptr<UserRegistrationRequest> request) {
     auto api = _apiClientFactory->CreateUserApi();
     auto call = api->CreateByDeviceIdAsync(request);
     auto response = co_await call;
-    if (!response.User) {
+    if (!response || !response->User) {
         throw UserCreationException(
             "UserApi.CreateAsync() rest call returned HttpStatus.OK, but returned user data is null or it could not "
             "be deserialized.",
             request);
     }
-    const auto& user = *response.User;
+    const auto& user = *response->User;
     _logger->Log(base::Format(
         "Anonymous User registration is successful. Access and refresh tokens are granted for user: ID ({0}) , "
         "Username ({1}), DeviceId ({2}), VendorAdId ({3})",
-        user.Id, user.Username.value_or(""), request.DeviceId, request.VendorAdId));
-    if (!response.Token) throw base::NullReferenceException();
-    _tokenManager->SaveTokenResponse(*response.Token);
+        user.Id.ToString(), user.Username.value_or(""), request->DeviceId.value_or(""),
+        request->VendorAdId.value_or("")));
+    if (!response->Token) throw base::NullReferenceException();
+    _tokenManager->SaveTokenResponse(*response->Token);
     _userManager->SaveUser(user);
 }
 
@@ -72,25 +71,25 @@ void AuthenticationService::Logout() {
     _userManager->ClearUserData();
 }
 
-bool AuthenticationService::IsUserLinked(const Tavro::CoreModels::SocialLoginRequest& request) {
+bool AuthenticationService::IsUserLinked(const std::shared_ptr<SocialLoginRequest>& request) {
     return _apiClientFactory->CreateSocialLoginApi()->SocialUserLinked(request);
 }
 
-Tavro::CoreModels::User AuthenticationService::LinkSocialUser(const Tavro::CoreModels::SocialLoginRequest& request) {
+Tavro::BAuthServer::Model::User AuthenticationService::LinkSocialUser(const std::shared_ptr<SocialLoginRequest>& request) {
     auto response = _apiClientFactory->CreateSocialLoginApi()->LinkUser(request);
-    if (!response.User || !response.Token) {
+    if (!response || !response->User || !response->Token) {
         throw base::InvalidOperationException("The link answer holds no user or no token.");
     }
-    const char* provider = Tavro::CoreModels::ProviderWireName(request.Provider);
+    const std::string provider(base::EnumWireName(request->Provider));
     _logger->Log("User with device id " + _userManager->CurrentUser().DeviceId.value_or("") +
                  " is linked with " + provider + ".");
-    _logger->Log(base::Format("User linked to: {0} with {1}", response.User->ToString(), provider));
+    _logger->Log(base::Format("User linked to: {0} with {1}", response->User->ToString(), provider));
     _logger->Log("Logging out current user");
     Logout();
     _logger->Log("Saving token and user data of linked user");
-    _tokenManager->SaveTokenResponse(*response.Token);
-    _userManager->SaveUserWithSocialProvider(*response.User, request.Provider);
-    _logger->Log(std::string("User and token data are stored for ") + provider +
+    _tokenManager->SaveTokenResponse(*response->Token);
+    _userManager->SaveUserWithSocialProvider(*response->User, request->Provider);
+    _logger->Log("User and token data are stored for " + provider +
                  " login; later requests use the new access token.");
     return _userManager->CurrentUser();
 }

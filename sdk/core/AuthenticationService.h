@@ -22,13 +22,16 @@ public:
     AuthenticationService(std::shared_ptr<TavroApiClient::ILogger> logger, std::shared_ptr<TokenManager> tokenManager,
                           std::shared_ptr<UserManager> userManager, std::shared_ptr<ApiClientFactory> apiClientFactory);
 
-    base::Task<void> EnsureAuthenticated(std::optional<Tavro::CoreModels::UserRegistrationRequest> request,
-                                         Callback callback, ErrorCallback onError);
-    base::Task<void> RegisterAnonymously(Tavro::CoreModels::UserRegistrationRequest request);
+    using UserRegistrationRequest = Tavro::BAuthServer::Model::UserRegistrationRequest;
+    using SocialLoginRequest = Tavro::BAuthServer::Model::SocialLoginRequest;
+
+    base::Task<void> EnsureAuthenticated(std::shared_ptr<UserRegistrationRequest> request, Callback callback,
+                                         ErrorCallback onError);
+    base::Task<void> RegisterAnonymously(std::shared_ptr<UserRegistrationRequest> request);
     void Logout();
 
-    bool IsUserLinked(const Tavro::CoreModels::SocialLoginRequest& request);
-    Tavro::CoreModels::User LinkSocialUser(const Tavro::CoreModels::SocialLoginRequest& request);
+    bool IsUserLinked(const std::shared_ptr<SocialLoginRequest>& request);
+    Tavro::BAuthServer::Model::User LinkSocialUser(const std::shared_ptr<SocialLoginRequest>& request);
 
 private:
     std::shared_ptr<TavroApiClient::ILogger> _logger;

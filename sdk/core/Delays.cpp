@@ -1,14 +1,12 @@
 #include "sdk/core/Delays.h"
 
-#include <mutex>
 #include <thread>
+
+#include "sdk/core/CoreContext.h"
 
 namespace AuthClient {
 
 namespace {
-std::mutex g_mutex;
-Delays::Provider g_provider;
-
 base::Task<void> RealTimeDelay(std::chrono::milliseconds delay) {
     base::TaskCompletionSource<void> tcs;
     std::thread([tcs, delay]() mutable {
@@ -20,18 +18,8 @@ base::Task<void> RealTimeDelay(std::chrono::milliseconds delay) {
 }  // namespace
 
 base::Task<void> Delays::Wait(std::chrono::milliseconds delay) {
-    Provider provider;
-    {
-        std::lock_guard lock(g_mutex);
-        provider = g_provider;
-    }
+    const auto& provider = Tavro::Api::Core::CoreContext::Current().delays;
     return provider ? provider(delay) : RealTimeDelay(delay);
-}
-
-Delays::Provider Delays::SetProvider(Provider provider) {
-    std::lock_guard lock(g_mutex);
-    std::swap(provider, g_provider);
-    return provider;
 }
 
 }  // namespace AuthClient

@@ -1,6 +1,7 @@
 #pragma once
 // Waits of the login (its retry back-off, the pause after a forced logout).
-// Real time by default; tests install a clock of their own so nothing sleeps.
+// Real time unless the core context was made with waits of its own, so that a
+// test's login never sleeps.
 #include <chrono>
 #include <functional>
 
@@ -14,8 +15,6 @@ public:
     // A task that completes once `delay` has passed; its awaiter resumes through
     // its own scheduler as usual.
     static base::Task<void> Wait(std::chrono::milliseconds delay);
-    // Installs a provider and returns the previous one; an empty one means real time.
-    static Provider SetProvider(Provider provider);
 };
 
 }  // namespace AuthClient

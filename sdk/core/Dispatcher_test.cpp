@@ -2,14 +2,18 @@
 
 #include <thread>
 
+#include "sdk/core/CoreContext.h"
 #include "sdk/core/TavroUtil.h"
-#include "sdk/core/test/CoreTestSupport.h"
+#include "sdk/core/test/FakeHost.h"
 
+using namespace Tavro::Api::Core::Testing;
+using Tavro::Api::Core::CoreContext;
 using Tavro::Utilities::TavroUtil;
 using Tavro::Utilities::ThreadDispatcher;
 
 TEST(DispatcherTest, ActionsAddedDuringDrainRunInTheSameDrainAndAThrowStopsTheFrame) {
-    coretest::LogCapture log;
+    CoreContext context;
+    LogCapture log;
     std::vector<std::string> ran;
     ThreadDispatcher::AddAction([&] {
         ran.push_back("a");
@@ -28,7 +32,8 @@ TEST(DispatcherTest, ActionsAddedDuringDrainRunInTheSameDrainAndAThrowStopsTheFr
 }
 
 TEST(DispatcherTest, MainThreadBridgeCompletesInALaterDrainWithTheFirstResult) {
-    coretest::MainThread main;
+    CoreContext context;
+    MainThread main;
     std::function<void(std::string)> deliver;
     auto task = TavroUtil::ConvertToTaskOnMainThread<std::string>([&](std::function<void(std::string)> cb) {
         cb("first");  // at once, inside the register call
@@ -70,14 +75,38 @@ TEST(TavroUtilTest, ShortenedGameName) {
     } cases[] = {{"ab cd", "abcd"},     {"abc de", "abcde"}, {"ab cd ef", "abcde"}, {"abcdefgh", "abcde"},
                  {"", ""},              {"a\tb", "a\tb"},    {"Quarry Raiders", "Quarr"},
                  {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"}};
-    for (auto& c : cases) EXPECT_EQ(TavroUtil::ShortenAndClean(c.name), c.expected) << c.name;
+    TempDir dir;
+    TestCore core{dir.Path()};
+    for (auto& c : cases) {
+        core.host->productName = c.name;
+        EXPECT_EQ(TavroUtil::GetShortenedAndCleanedGameName(), c.expected) << c.name;
+    }
 }
 
-TEST(TavroUtilTest, AndroidBuildByDefaultAndSwitchable) {
-    EXPECT_FALSE(TavroUtil::IsEditor());
-    EXPECT_TRUE(TavroUtil::IsAndroid());
-    EXPECT_FALSE(TavroUtil::IsIOS());
-    TavroUtil::SetBuildPlatform(false, false, true);
+TEST(TavroUtilTest, AndroidBuildByDefaultAndAsTheContextIsMade) {
+    {
+        CoreContext context;
+        EXPECT_FALSE(TavroUtil::IsEditor());
+        EXPECT_TRUE(TavroUtil::IsAndroid());
+        EXPECT_FALSE(TavroUtil::IsIOS());
+    }
+    CoreContext iosBuild({.platform = {false, false, true}});
     EXPECT_TRUE(TavroUtil::IsIOS());
-    TavroUtil::SetBuildPlatform(false, true, false);
+    EXPECT_FALSE(TavroUtil::IsAndroid());
+}
+
+TEST(CoreContextTest, OneLivesAtATimeAndAFreshOneForgetsTheLast) {
+    {
+        CoreContext first;
+        ThreadDispatcher::AddAction([] {});
+        EXPECT_THROW(CoreContext second, base::InvalidOperationException);
+    }
+    // The program's own context, started by the first use, gives way to one a test makes.
+    int ran = 0;
+    ThreadDispatcher::AddAction([&] { ++ran; });
+    ASSERT_NE(CoreContext::Live(), nullptr);
+    CoreContext fresh;
+    EXPECT_EQ(CoreContext::Live(), &fresh);
+    ThreadDispatcher::DrainQueue();
+    EXPECT_EQ(ran, 0);
 }

@@ -5,20 +5,17 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/Settings.h"
 #include "sdk/client/ApiException.h"
-#include "sdk/client/Configuration.h"
 #include "sdk/core/ApiUtil.h"
-#include "sdk/core/ServiceFactories.h"
-#include "sdk/core/ServicePorts.h"
 #include "sdk/core/TavroApi.h"
 #include "sdk/core/services/LoggerService.h"
 #include "sdk/core/services/PurchaseService.h"
 #include "sdk/core/TokenData.h"
-#include "sdk/core/test/CoreTestSupport.h"
 #include "sdk/core/test/FakeHost.h"
 #include "sdk/testing/LoopbackServer.h"
 
-using namespace coretest;
+using namespace Tavro::Api::Core::Testing;
 using Tavro::Api::Core::TavroApi;
 using Tavro::Testing::CapturedRequest;
 using Tavro::Testing::LoopbackServer;
@@ -26,23 +23,18 @@ using Tavro::Testing::ScriptedResponse;
 
 namespace {
 
-const char* kServices[] = {"BAuthServer", "BUserApi",        "BProfileApi", "BConfigApi",
-                           "BLevelApi",   "BPurchaseVerificationApi", "BWalletApi", "BExternalEventApi"};
+const char* kServices[] = {"authServer", "user", "profile", "config", "level", "purchaseVerification", "wallet",
+                           "externalEvent"};
 
 struct EndToEndFixture : ::testing::Test {
     MainThread main;
     TempDir dir;
     LogCapture log;
-    FakeDelays delays;
-    GameScope game{dir.Path()};
-    // One server for the whole program: the runtime keeps each service's
-    // default configuration, base URL included, from its first use on.
-    static LoopbackServer* Server() {
-        static std::unique_ptr<LoopbackServer> server = LoopbackServer::StartHttp();
-        return server.get();
-    }
-    LoopbackServer* server = Server();
-    std::size_t firstRequest = server->Requests().size();
+    TestCore game{dir.Path(), /*inProcessBackend=*/false};
+    FakeDelays& delays = game.delays;
+    std::unique_ptr<LoopbackServer> owned = LoopbackServer::StartHttp();
+    LoopbackServer* server = owned.get();
+    std::size_t firstRequest = 0;
     int refreshStatus = 200;
     const std::string access = ValidJwt("player");
     const std::string refresh = ValidJwt("refresh");
@@ -50,14 +42,20 @@ struct EndToEndFixture : ::testing::Test {
     int verifyStatus = 200;
 
     void SetUp() override {
-        Tavro::CoreModels::ClientBackend::Set(nullptr);  // the generated clients, installed by the start-up
-        for (const char* s : kServices) Tavro::Runtime::ServiceBaseUrls::SetBaseUrl(s, server->BaseUrl());
+        engine::Settings settings;
+        for (const char* key : kServices) settings.serviceUrls[key] = server->BaseUrl();
+        game.context.ApplySettings(settings);
         server->SetHandler([this](const CapturedRequest& r) { return Answer(r); });
     }
+    // The profile fetch that the login's end started resumes through this
+    // test's main-thread queue: it must have ended before the queue does.
     void TearDown() override {
+        if (TavroApi::IsInitialized() && TavroApi::ProfileService()) {
+            EXPECT_TRUE(FramesUntil([&] {
+                return TavroApi::ProfileService()->Profile != nullptr || log.AnyContains("Error calling Get");
+            }));
+        }
         server->SetHandler([](const CapturedRequest&) { return ScriptedResponse::Text(404, "gone"); });
-        Tavro::Runtime::ServiceBaseUrls::ClearOverrides();
-        Tavro::CoreModels::ClientBackend::Set(nullptr);
     }
 
     ScriptedResponse Answer(const CapturedRequest& r) {
@@ -80,6 +78,7 @@ struct EndToEndFixture : ::testing::Test {
                                          : ScriptedResponse::Json(progressStatus, R"({"error":"unauthorized"})");
         }
         if (r.Method == "POST" && r.Target == "/v1/profiler-log") return ScriptedResponse::Text(200, "ok");
+        if (r.Method == "POST" && r.Target == "/v1/social/is-linked") return ScriptedResponse::Json(200, "false");
         if (r.Method == "POST" && r.Target == "/v1/verification/google") {
             return ScriptedResponse::Text(verifyStatus, verifyStatus == 200 ? "" : R"({"error":"duplicate"})");
         }
@@ -194,11 +193,11 @@ TEST_F(EndToEndFixture, UnavailableAuthServerRetriesUnderTheFakeClockAndLeavesNo
 TEST_F(EndToEndFixture, FactoriesCarryGameIdAndTheTokenOfTheMoment) {
     TavroApiClient::ApiUtil::Init("qr1", dir.Path(), std::make_shared<RecordingLogger>());
     dir.Write("tokenData.dat", TavroApiClient::TokenData{"tok-1", "r"}.ToJson());
-    auto wallet = TavroApiClient::ServiceFactories::WalletApi();
-    auto config = TavroApiClient::ServiceFactories::GameConfigApi();
-    auto events = TavroApiClient::ServiceFactories::ExternalEventApi();
+    auto wallet = TavroApiClient::ApiUtil::WalletApi();
+    auto config = TavroApiClient::ApiUtil::GameConfigApi();
+    auto events = TavroApiClient::ApiUtil::ExternalEventApi();
     dir.Write("tokenData.dat", TavroApiClient::TokenData{"tok-2", "r"}.ToJson());
-    auto laterWallet = TavroApiClient::ServiceFactories::WalletApi();
+    auto laterWallet = TavroApiClient::ApiUtil::WalletApi();
 
     std::string lastError;  // what ended the run early, for the trace
     auto sendAll = [&]() -> base::Task<void> {
@@ -210,7 +209,7 @@ TEST_F(EndToEndFixture, FactoriesCarryGameIdAndTheTokenOfTheMoment) {
         try { co_await c; } catch (...) {}
         auto request = Tavro::Runtime::DeserializeJson<std::shared_ptr<Tavro::BExternalEventApi::Model::ExternalEventRequest>>(
             R"({"gameId":"3f2504e0-4f89-11d3-9a0c-0305e82c3301","userId":"3f2504e0-4f89-11d3-9a0c-0305e82c3302",)"
-            R"("mobilePlatform":"android","data":{}})");
+            R"("mobilePlatform":"android","data":null})");
         auto d = events->SaveAsync(std::string("steam"), request);
         try { co_await d; } catch (...) {}
     };
@@ -231,6 +230,26 @@ TEST_F(EndToEndFixture, FactoriesCarryGameIdAndTheTokenOfTheMoment) {
     EXPECT_FALSE(all[firstRequest + 2].Header("Authorization"));  // game configuration: never a token
     EXPECT_EQ(all[firstRequest + 2].Header("X-GAME-ID").value_or(""), "qr1 ");
     EXPECT_FALSE(all[firstRequest + 3].Header("Authorization"));  // basic only, and no credentials are set
+    // The core's clients leave out members that hold none.
+    EXPECT_EQ(all[firstRequest + 3].Body,
+              R"({"gameId":"3f2504e0-4f89-11d3-9a0c-0305e82c3301","userId":"3f2504e0-4f89-11d3-9a0c-0305e82c3302",)"
+              R"("mobilePlatform":"android"})");
+}
+
+// The auth server's clients take the token stored at the moment they are
+// built: a linking check right after an anonymous registration carries it.
+TEST_F(EndToEndFixture, LinkingCheckRightAfterRegistrationCarriesTheNewToken) {
+    TavroApi::Init("qr1", &game.attribution);
+    ASSERT_TRUE(FramesUntil([&] { return Ready(); }));
+    ASSERT_EQ(RequestsTo("POST", "/v1/users").size(), 1u);
+    using Tavro::BAuthServer::Model::SocialLoginRequest;
+    auto request = std::make_shared<SocialLoginRequest>(SocialLoginRequest::ProviderEnum::GOOGLE, "google-token");
+    EXPECT_FALSE(TavroApiClient::ApiUtil::Authentication()->isUserLinked(request));
+    auto checks = RequestsTo("POST", "/v1/social/is-linked");
+    ASSERT_EQ(checks.size(), 1u);
+    EXPECT_EQ(checks[0].Header("Authorization").value_or("<none>"), "Bearer " + access);
+    EXPECT_EQ(checks[0].Header("X-GAME-ID").value_or("<none>"), "qr1 ");
+    EXPECT_EQ(checks[0].Body, R"({"provider":"GOOGLE","token":"google-token"})");
 }
 
 // The purchase check blocks the calling (main) thread until the backend has
@@ -272,9 +291,9 @@ TEST_F(EndToEndFixture, ProfilerUploadCarriesTheRecordingTime) {
     file.VersionCode = 14;
     file.DeviceModel = "Pixel 7";
     file.DeviceRAM = 8192;
-    file.Created_At = std::chrono::system_clock::time_point(std::chrono::seconds(1798380000) + std::chrono::microseconds(250000));
-    file.ProfilerDatas->push_back({1, 60, 16.5f, 3000, 200, 2500});
-    file.EventDatas->push_back({2, "boss"});
+    file.Created_At = base::DateTime::FromUnixSeconds(1798380000).AddTicks(2'500'000);
+    file.ProfilerDatas->push_back(std::make_shared<Tavro::BConfigApi::Model::PerformanceLogEntry>(1, 60, 16.5f, 3000, 200, 2500));
+    file.EventDatas->push_back(std::make_shared<Tavro::BConfigApi::Model::EventDataLogEntry>(2, "boss"));
     std::optional<bool> completed;
     auto upload = TavroApi::LoggerService()->SendProfilerRecorderDataToServerAsync(
         std::vector<std::optional<Tavro::Api::Core::Services::PerformanceLogFile>>{file}, [&](bool ok) { completed = ok; });

@@ -9,17 +9,17 @@
 #include "sdk/core/TavroApi.h"
 #include "sdk/core/TavroApiRunner.h"
 #include "sdk/core/TavroUtil.h"
-#include "sdk/core/test/CoreTestSupport.h"
-#include "sdk/core/test/FakeBackend.h"
 #include "sdk/core/test/FakeHost.h"
 #include "sdk/client/namespaces/BLevelApi.h"
 #include "sdk/testing/LoopbackServer.h"
 
+using Tavro::Api::Core::CoreContext;
 using Tavro::Utilities::TavroUtil;
 using Tavro::Utilities::ThreadDispatcher;
 
 TEST(EngineIntegrationTest, BridgedResultResumesOnTheMainThreadInALaterFrame) {
     engine::Engine world;
+    CoreContext context;
     ThreadDispatcher::Init();
     ASSERT_NE(ThreadDispatcher::Instance(), nullptr);
     const auto mainThread = std::this_thread::get_id();
@@ -86,6 +86,7 @@ TEST(EngineIntegrationTest, AWorldEndingWithARequestInFlightLeavesNothingToRunLa
 
 TEST(EngineIntegrationTest, ASecondDispatcherRemovesItself) {
     engine::Engine world;
+    CoreContext context;
     ThreadDispatcher::Init();
     auto* first = ThreadDispatcher::Instance();
     auto* extra = engine::GameObject::Create("Extra");
@@ -100,7 +101,7 @@ TEST(EngineIntegrationTest, ASecondDispatcherRemovesItself) {
 
 TEST(EngineIntegrationTest, EngineHostAnswersFromTheWorld) {
     engine::Engine world;
-    Tavro::Api::Core::Host::Set(nullptr);
+    CoreContext context;  // the program's own parts: the engine is the host
     auto& host = Tavro::Api::Core::Host::Current();
     EXPECT_EQ(host.Platform(), Tavro::Api::Core::HostPlatform::Android);
     EXPECT_FALSE(host.IsEditor());
@@ -114,8 +115,7 @@ TEST(EngineIntegrationTest, EngineHostAnswersFromTheWorld) {
 
 TEST(EngineIntegrationTest, RunnerWithoutAttributionManagerFailsBeforeInit) {
     engine::Engine world;
-    Tavro::Api::Core::TavroApi::ResetForTesting();
-    Tavro::Api::Core::GameHooks::SetAttributionSource({});
+    CoreContext context;
     auto* object = engine::GameObject::Create("Runner");
     auto* runner = object->AddComponent<Tavro::Api::Bootstrap::TavroApiRunner>();
     runner->gameId = "qr1";
@@ -123,20 +123,19 @@ TEST(EngineIntegrationTest, RunnerWithoutAttributionManagerFailsBeforeInit) {
     EXPECT_FALSE(Tavro::Api::Core::TavroApi::IsInitialized());
 }
 
-#include "sdk/core/CoreSettings.h"
 #include "sdk/core/IDefaults.h"
+#include "sdk/core/Idp.h"
 
 TEST(EngineIntegrationTest, InitTakesHostsFromTheRunSettingsAndStartsTheDispatcher) {
     engine::EngineOptions options;
     options.settings.notificationHost = "wss://notify.run.test";
     options.settings.serviceUrls["user"] = "https://users.run.test";
     engine::Engine world(std::move(options));
-    Tavro::Api::Core::TavroApi::ResetForTesting();
+    CoreContext context;
     Tavro::Api::Core::TavroApi::Init("", nullptr);  // no game id: nothing reaches the network
     EXPECT_EQ(TavroApiClient::IDefaults::TournamentNotificationApiUrl(), "notify.run.test/v1.0.11");
-    EXPECT_EQ(TavroApiClient::CoreSettings::UserServiceBaseUrl(), "https://users.run.test");
+    EXPECT_EQ(TavroApiClient::Idp::GetSocialLoginUrl("u1"), "https://users.run.test/v3/users/social-login/u1?schema=tavro");
     EXPECT_NE(ThreadDispatcher::Instance(), nullptr);
-    Tavro::Api::Core::TavroApi::ResetForTesting();
 }
 
 TEST(ConsoleLoggerTest, WarningsToStandardOutputErrorsToStandardError) {

@@ -4,11 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+
+#include "base/Guid.h"
 
 namespace AuthClient {
 
@@ -86,9 +87,9 @@ std::string FileStorage::ReadData(const std::string& fileName) const {
 }
 
 void FileStorage::ReplaceFile(const std::string& fileName, const std::string& data) const {
-    static std::atomic<unsigned> counter{0};
     const std::string path = PathOf(fileName);
-    const std::string temp = path + ".tmp" + std::to_string(::getpid()) + "." + std::to_string(counter++);
+    // A name no other writer picks, in this process or another.
+    const std::string temp = path + ".tmp" + base::Guid::NewGuid().ToString("N");
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) throw base::IOException("Could not create file '" + temp + "': " + ErrnoText(errno));
     try {

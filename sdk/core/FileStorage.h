@@ -35,8 +35,6 @@ public:
     // Replaces the target with a byte copy of the source; a missing source throws.
     void Copy(const std::string& sourceFileName, const std::string& targetFileName) const;
 
-    const std::string& DataDirectory() const { return _dataDirectory; }
-
 private:
     std::string PathOf(const std::string& fileName) const;
     void ReplaceFile(const std::string& fileName, const std::string& data) const;

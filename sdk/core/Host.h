@@ -1,7 +1,7 @@
 #pragma once
 // The engine facts and stores the client core reads: data folder, platform,
 // device texts, product name and the preference store. In the program they
-// come from the current engine world; tests install a host of their own.
+// come from the current engine world; a test's core context brings its own.
 #include <memory>
 #include <string>
 
@@ -25,9 +25,10 @@ public:
 
 class Host {
 public:
-    // The installed host, or the engine's when none was installed.
+    // The live core context's host.
     static IHost& Current();
-    static void Set(std::shared_ptr<IHost> host);
+    // A host that answers from whichever engine world is current.
+    static std::shared_ptr<IHost> Engine();
 };
 
 }  // namespace Tavro::Api::Core

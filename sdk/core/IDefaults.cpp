@@ -1,11 +1,11 @@
 #include "sdk/core/IDefaults.h"
 
-#include "sdk/core/CoreSettings.h"
+#include "sdk/core/CoreContext.h"
 
 namespace TavroApiClient {
 
 std::string IDefaults::TournamentNotificationApiUrl() {
-    return CoreSettings::NotificationHost() + "/" + TournamentNotificationApiVersion;
+    return Tavro::Api::Core::CoreContext::Current().notificationHost + "/" + TournamentNotificationApiVersion;
 }
 
 }  // namespace TavroApiClient

@@ -15,7 +15,8 @@ struct SerializerOptions {
 class IDefaults {
 public:
     static constexpr const char* TournamentNotificationApiVersion = "v1.0.11";
-    // The notification host (a setting), "/", and the version; no scheme, no trailing slash.
+    // The notification host (the run setting the core context took), "/", and the
+    // version; no scheme, no trailing slash.
     static std::string TournamentNotificationApiUrl();
     // New options at every call; changing one set touches no other.
     static SerializerOptions JsonSerializerOptions() { return {}; }

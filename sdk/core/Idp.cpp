@@ -1,6 +1,6 @@
 #include "sdk/core/Idp.h"
 
-#include "sdk/core/CoreSettings.h"
+#include "sdk/client/ServiceTable.h"
 
 namespace TavroApiClient {
 
@@ -19,7 +19,10 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 }  // namespace
 
 std::string Idp::SocialLoginUrl() {
-    return CoreSettings::UserServiceBaseUrl() + "/v3/users/social-login/{userId}?schema={schema}&kc_idp_hint={idp}";
+    // The page lies on the user service's own host: the base URL its client uses.
+    std::string base = Tavro::Runtime::ServiceBaseUrls::BaseUrl(Tavro::Runtime::ServiceTraitsOf("BUserApi"));
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    return base + "/v3/users/social-login/{userId}?schema={schema}&kc_idp_hint={idp}";
 }
 
 std::string Idp::GetSocialLoginUrl(const std::string& userId, const std::string& schema, const Idp* idp) {

@@ -1,5 +1,6 @@
 #pragma once
-// Identity providers of the social-login page and the page's address.
+// Identity providers of the social-login page and the page's address. Offered
+// to callers of the client core; the game opens no social-login page.
 #include <optional>
 #include <string>
 

@@ -5,23 +5,23 @@
 #include "sdk/core/TavroApi.h"
 #include "sdk/core/TokenData.h"
 #include "sdk/core/test/CoreTestSupport.h"
-#include "sdk/core/test/FakeBackend.h"
 #include "sdk/core/test/FakeHost.h"
 
-using namespace coretest;
+using namespace Tavro::Api::Core::Testing;
 using Tavro::Api::Core::TavroApi;
 using TavroApiClient::TokenData;
 
 namespace {
 
+using Tavro::BAuthServer::Model::UserRegistrationRequest;
+
 struct LoginFixture : ::testing::Test {
     MainThread main;
     TempDir dir;
     LogCapture log;
-    FakeDelays delays;
-    BackendScope scope;
-    GameScope game{dir.Path()};
-    FakeBackend& backend = *scope.backend;
+    TestCore game{dir.Path()};
+    FakeDelays& delays = game.delays;
+    FakeBackend& backend = *game.backend;
 
     void Start(const std::string& gameId = "qr1") { TavroApi::Init(gameId, &game.attribution); }
     bool ServicesExist() {
@@ -34,6 +34,10 @@ struct LoginFixture : ::testing::Test {
     }
     void StoreTokens(const std::string& access, const std::string& refresh) {
         dir.Write("tokenData.dat", TokenData{access, refresh}.ToJson());
+    }
+    static std::shared_ptr<UserRegistrationRequest> Request() {
+        return std::make_shared<UserRegistrationRequest>("b", "m", "o", "d", "v",
+                                                         UserRegistrationRequest::PlatformEnum::ANDROID, "");
     }
 };
 
@@ -62,17 +66,17 @@ TEST_F(LoginFixture, EmptyGameIdEndsStartUpWithItsLineOnly) {
     } catch (const base::Exception& e) {
         EXPECT_STREQ(e.what(), "TavroApi is already initialized");
     }
-    EXPECT_TRUE(backend.calls.empty());
+    EXPECT_TRUE(backend.Requests().empty());
 }
 
 TEST_F(LoginFixture, FreshInstallRegistersAndWritesExactFiles) {
     Start("qr1");
     ASSERT_EQ(game.attribution.asked, (std::vector<std::string>{"GetDeviceId", "GetVendorId", "GetIdfv"}));
-    auto reg = backend.CallsOf("register");
+    auto reg = backend.RequestsTo("POST", "/v1/users");
     ASSERT_EQ(reg.size(), 1u);
-    EXPECT_EQ(reg[0].config.ApiKeyPrefix, (std::vector<std::pair<std::string, std::string>>{{"X-GAME-ID", "qr1"}}));
-    EXPECT_EQ(reg[0].config.AccessToken.value_or(""), "");
-    EXPECT_EQ(reg[0].body.dump(),
+    EXPECT_EQ(reg[0].Header("X-GAME-ID").value_or("<none>"), "qr1 ");
+    EXPECT_FALSE(reg[0].Header("Authorization"));
+    EXPECT_EQ(reg[0].body,
               R"({"platform":"ANDROID","brand":"Pixel 7","model":"Pixel 7","osVersion":"Android OS 13 / API-33",)"
               R"("deviceId":"device-123","vendorAdId":"gaid-456","idfv":""})");
     EXPECT_EQ(dir.Read("tokenData.dat"), "{\n  \"access_token\": \"reg-access\",\n  \"refresh_token\": \"reg-refresh\"\n}");
@@ -90,8 +94,8 @@ TEST_F(LoginFixture, FreshInstallRegistersAndWritesExactFiles) {
 TEST_F(LoginFixture, ValidStoredTokenSkipsRegistration) {
     StoreTokens(ValidJwt(), ValidJwt("r"));
     Start();
-    EXPECT_TRUE(backend.CallsOf("register").empty());
-    EXPECT_TRUE(backend.CallsOf("refresh").empty());
+    EXPECT_TRUE(backend.RequestsTo("POST", "/v1/users").empty());
+    EXPECT_TRUE(backend.RequestsTo("POST", "/token/refresh").empty());
     EXPECT_TRUE(log.Contains("AccessToken is valid and user is authenticated successfully, launching..."));
     EXPECT_TRUE(ServicesExist());
     EXPECT_TRUE(TavroApi::AuthenticationService()->IsAuthenticated());
@@ -100,22 +104,21 @@ TEST_F(LoginFixture, ValidStoredTokenSkipsRegistration) {
 TEST_F(LoginFixture, ExpiredTokenIsRefreshedWithoutAuthHeaders) {
     StoreTokens(ExpiredJwt(), "refresh-9");
     Start();
-    auto refresh = backend.CallsOf("refresh");
+    auto refresh = backend.RequestsTo("POST", "/token/refresh");
     ASSERT_EQ(refresh.size(), 1u);
-    EXPECT_EQ(refresh[0].body, "refresh-9");
-    EXPECT_TRUE(refresh[0].config.ApiKeyPrefix.empty());
-    EXPECT_FALSE(refresh[0].config.AccessToken);
-    EXPECT_TRUE(backend.CallsOf("register").empty());
+    EXPECT_EQ(refresh[0].target, "/token/refresh?refreshToken=refresh-9");
+    EXPECT_EQ(refresh[0].body, "");
+    EXPECT_FALSE(refresh[0].Header("X-GAME-ID"));
+    EXPECT_FALSE(refresh[0].Header("Authorization"));
+    EXPECT_TRUE(backend.RequestsTo("POST", "/v1/users").empty());
     EXPECT_EQ(TokenData::FromJson(dir.Read("tokenData.dat")).AccessToken, "new-access");
     EXPECT_TRUE(ServicesExist());
 }
 
 TEST_F(LoginFixture, OfflineStartRetriesWithDoublingWaitsKeepsTokensAndCreatesNoServices) {
     StoreTokens(ExpiredJwt(), "refresh-9");
-    backend.onRefresh = [](std::optional<std::string>) {
-        return base::Task<Tavro::CoreModels::TokenResponse>::FromException(
-            std::make_exception_ptr(base::IOException("Couldn't connect to server")));
-    };
+    backend.On("POST /token/refresh",
+               [](const Exchange&) { return Answer::Failure(base::IOException("Couldn't connect to server")); });
     delays.autoComplete = false;
     Start();
     for (int i = 0; i < 4; ++i) {
@@ -125,8 +128,8 @@ TEST_F(LoginFixture, OfflineStartRetriesWithDoublingWaitsKeepsTokensAndCreatesNo
         main.Frame();
     }
     EXPECT_EQ(delays.waits, (std::vector<long long>{1000, 2000, 4000, 8000}));
-    EXPECT_EQ(backend.CallsOf("refresh").size(), 5u);
-    EXPECT_TRUE(backend.CallsOf("register").empty());
+    EXPECT_EQ(backend.RequestsTo("POST", "/token/refresh").size(), 5u);
+    EXPECT_TRUE(backend.RequestsTo("POST", "/v1/users").empty());
     EXPECT_TRUE(dir.Exists("tokenData.dat"));
     EXPECT_TRUE(log.Contains(
         "EnsureAuthenticated attempt 1 failed. Retrying in 1000ms. Error: Couldn't connect to server"));
@@ -138,18 +141,16 @@ TEST_F(LoginFixture, OfflineStartRetriesWithDoublingWaitsKeepsTokensAndCreatesNo
 
 TEST_F(LoginFixture, RejectedRefreshFallsBackToRegistrationOnNextAttempt) {
     StoreTokens(ExpiredJwt(), "refresh-9");
-    backend.onRefresh = [](std::optional<std::string>) { return Fail<Tavro::CoreModels::TokenResponse>(401); };
+    backend.On("POST /token/refresh", Reject(401));
     Start();
     EXPECT_EQ(delays.waits, (std::vector<long long>{1000}));
-    EXPECT_EQ(backend.CallsOf("register").size(), 1u);
+    EXPECT_EQ(backend.RequestsTo("POST", "/v1/users").size(), 1u);
     EXPECT_TRUE(TavroApi::AuthenticationService()->IsAuthenticated());
     EXPECT_TRUE(ServicesExist());
 }
 
 TEST_F(LoginFixture, FailedRegistrationStillCreatesServicesThatRefuse) {
-    backend.onRegister = [](const Tavro::CoreModels::UserRegistrationRequest&) {
-        return Fail<Tavro::CoreModels::UserResponse>(500);
-    };
+    backend.On("POST /v1/users", Reject(500));
     Start();
     EXPECT_TRUE(delays.waits.empty());
     EXPECT_TRUE(log.AnyContains("Anonymous Login Error: "));
@@ -159,13 +160,11 @@ TEST_F(LoginFixture, FailedRegistrationStillCreatesServicesThatRefuse) {
     auto task = TavroApi::ProgressService()->SendLevelCompleteEventAsync(5);
     EXPECT_TRUE(task.IsCompletedSuccessfully());
     EXPECT_TRUE(log.Contains("Cannot run SendLevelCompleteEventAsync. Authentication is not completed."));
-    EXPECT_TRUE(backend.CallsOf("progress").empty());
+    EXPECT_TRUE(backend.RequestsTo("POST", "/v2/progress").empty());
 }
 
 TEST_F(LoginFixture, RegistrationWithoutUserIsAnAnonymousLoginError) {
-    backend.onRegister = [](const Tavro::CoreModels::UserRegistrationRequest&) {
-        return base::Task<Tavro::CoreModels::UserResponse>::FromResult(Tavro::CoreModels::UserResponse{});
-    };
+    backend.On("POST /v1/users", [](const Exchange&) { return Answer::Json(200, R"({"user":null,"token":null})"); });
     Start();
     EXPECT_TRUE(log.Contains(
         "Anonymous Login Error: UserApi.CreateAsync() rest call returned HttpStatus.OK, but returned user data is null "
@@ -178,7 +177,7 @@ TEST_F(LoginFixture, ExpiredSocialLoginFailsAtOnceWithoutRetry) {
     dir.Write("socialProvider.dat", "GOOGLE");
     Start();
     EXPECT_TRUE(delays.waits.empty());
-    EXPECT_TRUE(backend.calls.empty());
+    EXPECT_TRUE(backend.Requests().empty());
     EXPECT_TRUE(NoServices());
     EXPECT_FALSE(log.AnyContains("EnsureAuthenticated"));
 }
@@ -196,14 +195,13 @@ TEST_F(LoginFixture, MigrationKeyLogsOutBeforeAskingForIds) {
     Start();
     EXPECT_EQ(delays.waits, (std::vector<long long>{100}));
     EXPECT_TRUE(filesGoneAtFirstAsk);
-    EXPECT_EQ(backend.CallsOf("register").size(), 1u);
+    EXPECT_EQ(backend.RequestsTo("POST", "/v1/users").size(), 1u);
 }
 
 TEST_F(LoginFixture, RetryArgumentsAndSingleAttempt) {
     TavroApiClient::ApiUtil::Init("qr1", dir.Path(), std::make_shared<RecordingLogger>());
     auto auth = TavroApiClient::ApiUtil::Authentication();
-    Tavro::CoreModels::UserRegistrationRequest req("b", "m", "o", "d", "v",
-                                                   Tavro::CoreModels::UserRegistrationRequest::PlatformEnum::ANDROID, "");
+    auto req = Request();
     struct Case {
         int retries, delay;
         const char* param;
@@ -216,9 +214,9 @@ TEST_F(LoginFixture, RetryArgumentsAndSingleAttempt) {
             EXPECT_EQ(e.ParamName(), c.param);
         }
     }
-    EXPECT_THROW(auth->EnsureAuthenticatedWithRetry(std::nullopt).Get(), base::ArgumentNullException);
+    EXPECT_THROW(auth->EnsureAuthenticatedWithRetry(nullptr).Get(), base::ArgumentNullException);
     StoreTokens(ExpiredJwt(), "r");
-    backend.onRefresh = [](std::optional<std::string>) { return Fail<Tavro::CoreModels::TokenResponse>(503); };
+    backend.On("POST /token/refresh", Reject(503));
     EXPECT_ANY_THROW(auth->EnsureAuthenticatedWithRetry(req, 1, 1000).Get());
     EXPECT_TRUE(delays.waits.empty());
 }
@@ -237,17 +235,22 @@ TEST_F(LoginFixture, ApiUtilInitChecksArgumentsAndFactoriesCarryTokenOfTheMoment
             EXPECT_EQ(e.ParamName(), c.param);
         }
     }
+    EXPECT_THROW(TavroApiClient::ApiUtil::ProgressLogApi(), base::NullReferenceException);  // before Init
     TavroApiClient::ApiUtil::Init("qr1", dir.Path(), std::make_shared<RecordingLogger>());
-    (void)TavroApiClient::ApiUtil::ProgressLogApi()->SubmitProgressWithHttpInfoAsync(
-        Tavro::CoreModels::ProgressLog(1, Tavro::CoreModels::ProgressLog::LevelTypeEnum::TYPE1, std::nullopt, "n", "c", "ch"));
+    using Tavro::BLevelApi::Model::ProgressLog;
+    auto log = std::make_shared<ProgressLog>(1, ProgressLog::LevelTypeEnum::TYPE1, std::nullopt, "n", "c", "ch");
+    auto first = TavroApiClient::ApiUtil::ProgressLogApi();
     StoreTokens("tok-2", "r");
-    (void)TavroApiClient::ApiUtil::ProgressLogApi()->SubmitProgressWithHttpInfoAsync(
-        Tavro::CoreModels::ProgressLog(1, Tavro::CoreModels::ProgressLog::LevelTypeEnum::TYPE1, std::nullopt, "n", "c", "ch"));
-    auto calls = backend.CallsOf("progress");
+    auto second = TavroApiClient::ApiUtil::ProgressLogApi();
+    EXPECT_NE(first, second);
+    // Every form of the operation is the caller's: the blocking ones too.
+    first->SubmitProgress(log);
+    second->SubmitProgressWithHttpInfo(log);
+    auto calls = backend.RequestsTo("POST", "/v2/progress");
     ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls[0].config.AccessToken.value_or(""), "");
-    EXPECT_EQ(calls[1].config.AccessToken.value_or(""), "tok-2");
-    EXPECT_EQ(calls[1].config.ApiKeyPrefix, (std::vector<std::pair<std::string, std::string>>{{"X-GAME-ID", "qr1"}}));
+    EXPECT_FALSE(calls[0].Header("Authorization"));
+    EXPECT_EQ(calls[1].Header("Authorization").value_or(""), "Bearer tok-2");
+    EXPECT_EQ(calls[1].Header("X-GAME-ID").value_or(""), "qr1 ");
 }
 
 TEST_F(LoginFixture, AuthenticatedSubscribersAndLateSubscriber) {
@@ -259,19 +262,18 @@ TEST_F(LoginFixture, AuthenticatedSubscribersAndLateSubscriber) {
 }
 
 TEST_F(LoginFixture, FailedProfileFetchLeavesNoProfileAndOneErrorLine) {
-    backend.onProfileGet = [] { return Fail<std::optional<Tavro::CoreModels::Profile>>(404, "missing"); };
+    backend.On("GET /v1/profiles", Reject(404, "missing"));
     Start();
     ASSERT_TRUE(TavroApi::ProfileService());
     EXPECT_FALSE(TavroApi::ProfileService()->Profile);
-    EXPECT_TRUE(log.Contains("Error calling op: missing"));
+    EXPECT_TRUE(log.Contains("Error calling Get: missing"));
 }
 
 TEST_F(LoginFixture, ThrowingSuccessCallbackRetriesOnStoredTokenButNotAfterRegistration) {
     auto logger = std::make_shared<RecordingLogger>();
     TavroApiClient::ApiUtil::Init("qr1", dir.Path(), logger);
     auto auth = TavroApiClient::ApiUtil::Authentication();
-    Tavro::CoreModels::UserRegistrationRequest req("b", "m", "o", "d", "v",
-                                                   Tavro::CoreModels::UserRegistrationRequest::PlatformEnum::ANDROID, "");
+    auto req = Request();
     auto logged = [&](const std::string& text) {
         for (const auto& l : logger->lines) {
             if (l.text == text) return true;
@@ -298,5 +300,5 @@ TEST_F(LoginFixture, ThrowingSuccessCallbackRetriesOnStoredTokenButNotAfterRegis
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(delays.waits.empty());
     EXPECT_TRUE(logged("Anonymous Login Error: subscriber broke"));
-    EXPECT_EQ(backend.CallsOf("register").size(), 1u);
+    EXPECT_EQ(backend.RequestsTo("POST", "/v1/users").size(), 1u);
 }

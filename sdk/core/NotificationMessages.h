@@ -3,6 +3,7 @@
 // client core reads and writes these records with: member names in camel case,
 // indented output, member names matched in any case on reading. The records
 // declare no JSON names of their own, and MatchStatus travels as its number.
+// Offered to callers of the client core; nothing in this tree reads the channel.
 #include <cstdint>
 #include <memory>
 #include <optional>

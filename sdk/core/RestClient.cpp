@@ -3,6 +3,8 @@
 #include <cctype>
 #include <optional>
 
+#include "sdk/core/CoreContext.h"
+
 namespace TavroApiClient {
 
 namespace {
@@ -143,6 +145,12 @@ std::string RestClient::Resolve(const std::string& endpoint) const {
     out += target.path;
     if (target.query) out += "?" + *target.query;
     return out;
+}
+
+Tavro::Runtime::JsonSerializerSettings RestClient::JsonSettings() {
+    const auto* context = Tavro::Api::Core::CoreContext::Live();
+    if (context && context->started) return *Tavro::Api::Core::ServiceClients::JsonSettings();
+    return {};
 }
 
 RestClient::Content RestClient::FormContent(const std::map<std::string, std::string>& parameters) {

@@ -2,17 +2,16 @@
 // A small JSON-over-HTTP client beside the generated ones: one base address,
 // one fixed access token and game id. A success answer becomes a T, any other
 // status a RequestException carrying the body. The certificate of an HTTPS
-// server is always checked.
-#include <cxxabi.h>
-
+// server is always checked. Offered to callers of the client core; nothing in
+// this tree makes one.
 #include <map>
 #include <memory>
 #include <string>
-#include <typeinfo>
 
 #include "base/Errors.h"
 #include "base/Task.h"
-#include "sdk/client/Http.h"
+#include "base/TypeName.h"
+#include "sdk/client/HttpClient.h"
 #include "sdk/client/Json.h"
 
 namespace TavroApiClient {
@@ -66,10 +65,10 @@ public:
         co_return HandleResponse<T>(response);
     }
 
+private:
     // The endpoint resolved against the base address (a relative reference).
     std::string Resolve(const std::string& endpoint) const;
 
-private:
     template <typename T>
     base::Task<T> PostAsync(std::string endpoint, Content content) {
         auto send = Send("POST", std::move(endpoint), std::move(content));
@@ -80,35 +79,36 @@ private:
     template <typename D>
     static Content CreateJsonContent(const D& data) {
         auto content = std::make_shared<Tavro::Runtime::HttpContent>();
-        content->Body = Tavro::Runtime::SerializeJson(data);
+        content->Body = Tavro::Runtime::SerializeJson(data, JsonSettings());
         content->Headers.push_back({"Content-Type", {"application/json; charset=utf-8"}});
         return content;
     }
     static Content FormContent(const std::map<std::string, std::string>& parameters);
+    // The client core's JSON rule once the core has started (null members left
+    // out), the library's defaults before.
+    static Tavro::Runtime::JsonSerializerSettings JsonSettings();
 
     template <typename T>
     static T HandleResponse(const Response& response) {
         const std::string text = response->Content ? response->Content->ReadAsString() : std::string();
         if (!response->IsSuccessStatusCode()) throw RequestException(text, response->StatusCode);
         if (text.empty()) return T{};
-        auto json = Tavro::Runtime::ParseJson(text);
+        const auto settings = JsonSettings();
+        auto json = Tavro::Runtime::ParseJson(text, settings.MaxDepth);
         if (json.is_null()) {
             throw base::InvalidOperationException("Failed to deserialize response of type " + ShortName<T>());
         }
-        return Tavro::Runtime::DeserializeJson<T>(text);
+        return Tavro::Runtime::JsonTraits<T>::Read(json, settings);
     }
 
+    // The outer type alone: no namespaces, no template arguments, no smart pointer.
     template <typename T>
     static std::string ShortName() {
-        int status = 0;
-        char* demangled = abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status);
-        std::string name = status == 0 && demangled ? demangled : typeid(T).name();
-        std::free(demangled);
-        // The outer type alone: no template arguments, no namespaces, no smart pointer.
-        if (name.rfind("std::shared_ptr<", 0) == 0) name = name.substr(16, name.size() - 17);
-        if (auto angle = name.find('<'); angle != std::string::npos) name = name.substr(0, angle);
-        if (auto colon = name.rfind("::"); colon != std::string::npos) name = name.substr(colon + 2);
-        return name;
+        if constexpr (requires { typename T::element_type; }) {
+            return base::ShortTypeName<typename T::element_type>();
+        } else {
+            return base::ShortTypeName<T>();
+        }
     }
 
     base::Task<Response> Send(const char* method, std::string endpoint, Content content);

@@ -10,8 +10,8 @@ using Core::TavroApi;
 
 void SampleTavroApi::OnEnable() {
     _authenticated = std::make_shared<std::function<void()>>([this] { HandleAuthenticated(); });
-    _profileUpdated = std::make_shared<std::function<void(const Tavro::CoreModels::Profile&)>>(
-        [this](const Tavro::CoreModels::Profile& p) { OnProfileUpdated(p); });
+    _profileUpdated = std::make_shared<std::function<void(const std::shared_ptr<Core::Services::ProfileService::ProfileModel>&)>>(
+        [this](const std::shared_ptr<Core::Services::ProfileService::ProfileModel>& p) { OnProfileUpdated(p); });
     // A missing service is a missing object, as the facade documents.
     auto auth = TavroApi::AuthenticationService();
     if (!auth) throw base::NullReferenceException();
@@ -29,8 +29,8 @@ void SampleTavroApi::OnDisable() {
 
 void SampleTavroApi::HandleAuthenticated() { base::LogInfo("Player authenticated!"); }
 
-void SampleTavroApi::OnProfileUpdated(const Tavro::CoreModels::Profile& profile) {
-    base::LogInfo(base::Format("Profile updated: {0}", profile.ToString()));
+void SampleTavroApi::OnProfileUpdated(const std::shared_ptr<Core::Services::ProfileService::ProfileModel>& profile) {
+    base::LogInfo(base::Format("Profile updated: {0}", profile ? profile->ToString() : std::string()));
 }
 
 base::Task<void> SampleTavroApi::SampleMethods() {

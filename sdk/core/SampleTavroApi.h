@@ -1,6 +1,7 @@
 #pragma once
 // How game code uses the backend facade: listens to the login and profile
-// events and, in one sample routine, calls each game-side service once.
+// events and, in one sample routine, calls each game-side service once. A
+// usage example: no scene holds it.
 #include "base/Task.h"
 #include "engine/GameObject.h"
 #include "sdk/core/services/AuthService.h"
@@ -16,7 +17,7 @@ public:
 
 private:
     void HandleAuthenticated();
-    void OnProfileUpdated(const Tavro::CoreModels::Profile& profile);
+    void OnProfileUpdated(const std::shared_ptr<Core::Services::ProfileService::ProfileModel>& profile);
 
     Core::Services::AuthService::Handler _authenticated;
     Core::Services::ProfileService::Handler _profileUpdated;

@@ -6,10 +6,9 @@
 #include "sdk/core/TavroApi.h"
 #include "sdk/core/TokenData.h"
 #include "sdk/core/test/CoreTestSupport.h"
-#include "sdk/core/test/FakeBackend.h"
 #include "sdk/core/test/FakeHost.h"
 
-using namespace coretest;
+using namespace Tavro::Api::Core::Testing;
 using Tavro::Api::Core::TavroApi;
 using Tavro::Api::Core::Services::ConfirmedOrder;
 using Tavro::Api::Core::Services::PerformanceLogFile;
@@ -21,15 +20,20 @@ struct ServicesFixture : ::testing::Test {
     MainThread main;
     TempDir dir;
     LogCapture log;
-    FakeDelays delays;
-    BackendScope scope;
-    GameScope game{dir.Path()};
-    FakeBackend& backend = *scope.backend;
+    TestCore game{dir.Path()};
+    FakeBackend& backend = *game.backend;
+    const std::string access = ValidJwt();
 
     void SetUp() override {
-        dir.Write("tokenData.dat", TavroApiClient::TokenData{ValidJwt(), ValidJwt("r")}.ToJson());
+        dir.Write("tokenData.dat", TavroApiClient::TokenData{access, ValidJwt("r")}.ToJson());
         TavroApi::Init("qr1", &game.attribution);
         ASSERT_TRUE(TavroApi::ProgressService());
+    }
+    std::vector<std::string> Errors() const {
+        std::vector<std::string> errors;
+        for (auto& l : log.Lines())
+            if (l.level == "Error") errors.push_back(l.text);
+        return errors;
     }
 
     static ConfirmedOrder Order(ConfirmedOrder::ProductType type = ConfirmedOrder::ProductType::Consumable) {
@@ -48,42 +52,37 @@ TEST_F(ServicesFixture, ProgressReportsCarryLevelTypeAttributionAndToken) {
     auto t2 = TavroApi::ProgressService()->SendRewardedWatchedInfoEventAsync(3);
     EXPECT_TRUE(t1.IsCompletedSuccessfully());
     EXPECT_TRUE(t2.IsCompletedSuccessfully());
-    auto calls = backend.CallsOf("progress");
+    auto calls = backend.RequestsTo("POST", "/v2/progress");
     ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls[0].body.dump(),
+    EXPECT_EQ(calls[0].body,
               R"({"levelType":"TYPE_1","platform":"ANDROID","level":5,"network":"Organic","campaign":"launch","channel":"tracker-1"})");
-    EXPECT_EQ(calls[1].body["levelType"], "TYPE_5");
-    EXPECT_EQ(calls[1].body["level"], 3);
-    EXPECT_FALSE(calls[0].config.AccessToken.value_or("").empty());
+    EXPECT_EQ(calls[1].body,
+              R"({"levelType":"TYPE_5","platform":"ANDROID","level":3,"network":"Organic","campaign":"launch","channel":"tracker-1"})");
+    EXPECT_EQ(calls[0].Header("Authorization").value_or(""), "Bearer " + access);
+    EXPECT_EQ(calls[0].Header("X-GAME-ID").value_or(""), "qr1 ");
 }
 
 TEST_F(ServicesFixture, ProgressFailuresAreLoggedNeverThrown) {
-    backend.onProgress = [](const Tavro::CoreModels::ProgressLog&) { return Fail<std::string>(401, "denied"); };
+    backend.On("POST /v2/progress", Reject(401, "denied"));
     auto task = TavroApi::ProgressService()->SendLevelCompleteEventAsync(5);
     EXPECT_TRUE(task.IsCompletedSuccessfully());
-    auto lines = log.Lines();
-    std::vector<std::string> errors;
-    for (auto& l : lines) {
-        if (l.level == "Error") errors.push_back(l.text);
-    }
-    ASSERT_EQ(errors.size(), 2u);
-    EXPECT_EQ(errors[0], "[TavroAPI] Exception ProgressLog send failed (type=TYPE1, value=5): Error calling op: denied");
-    EXPECT_EQ(errors[1], "[TavroAPI] ProgressLogException : 401 - denied");
+    // The first line carries the error's full text: its kind and its message.
+    EXPECT_EQ(Errors(), (std::vector<std::string>{
+                            "[TavroAPI] Exception ProgressLog send failed (type=TYPE1, value=5): "
+                            "Tavro::Runtime::ApiException: Error calling SubmitProgress: denied",
+                            "[TavroAPI] ProgressLogException : 401 - denied"}));
 
-    backend.onProgress = [](const Tavro::CoreModels::ProgressLog&) {
-        return base::Task<std::string>::FromException(std::make_exception_ptr(base::TimeoutException("timed out")));
-    };
+    backend.On("POST /v2/progress", [](const Exchange&) { return Answer::Failure(base::TimeoutException("timed out")); });
     (void)TavroApi::ProgressService()->SendExtraLevelCompleteEventAsync(2);
-    EXPECT_EQ(log.Lines().back().text, "[TavroAPI] ProgressLog send failed (type=TYPE2, value=2): timed out");
+    EXPECT_EQ(log.Lines().back().text,
+              "[TavroAPI] ProgressLog send failed (type=TYPE2, value=2): base::TimeoutException: timed out");
 }
 
 TEST_F(ServicesFixture, ProgressSendResumesOnTheMainThread) {
-    base::TaskCompletionSource<std::string> answer;
-    backend.onProgress = [&](const Tavro::CoreModels::ProgressLog&) { return answer.Task(); };
+    base::TaskCompletionSource<Answer> answer;
+    backend.On("POST /v2/progress", [&](const Exchange&) { return answer.Task(); });
     (void)TavroApi::ProgressService()->SendLevelCompleteEventAsync(7);
-    std::thread([answer]() mutable {
-        answer.TrySetException(std::make_exception_ptr(TavroApiClient::ApiError("Error calling op: x", "x", 503)));
-    }).join();
+    std::thread([answer]() mutable { answer.TrySetResult(Answer{503, "x", "text/plain"}); }).join();
     EXPECT_FALSE(log.AnyContains("[TavroAPI]"));  // not on the worker
     main.Frame();
     EXPECT_TRUE(log.Contains("[TavroAPI] ProgressLogException : 503 - x"));
@@ -91,9 +90,9 @@ TEST_F(ServicesFixture, ProgressSendResumesOnTheMainThread) {
 
 TEST_F(ServicesFixture, PurchaseSendsGoogleVerificationWithOrderValues) {
     TavroApi::PurchaseService()->SendPurchaseToServer(Order(), [] { return 12; }, [] { return false; });
-    auto calls = backend.CallsOf("verify-google");
+    auto calls = backend.RequestsTo("POST", "/v1/verification/google");
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].body.dump(),
+    EXPECT_EQ(calls[0].body,
               R"({"productType":"CONSUMABLE","productId":"gems_100","purchaseToken":"GPA.1234-5678",)"
               R"("transactionId":"GPA.1234-5678","price":0.99,"priceCurrencyCode":"USD","level":12,"idfv":""})");
     EXPECT_FALSE(log.AnyContains("GPA.1234-5678"));
@@ -108,13 +107,14 @@ TEST_F(ServicesFixture, PurchaseProductTypesAndGuards) {
                  {ConfirmedOrder::ProductType::NonConsumable, "NONCONSUMABLE"},
                  {ConfirmedOrder::ProductType::Other, "CONSUMABLE"}};
     for (auto& c : cases) {
-        backend.calls.clear();
+        backend.Clear();
         TavroApi::PurchaseService()->SendPurchaseToServer(Order(c.type), {}, {});
-        ASSERT_EQ(backend.calls.size(), 1u);
-        EXPECT_EQ(backend.calls[0].body["productType"], c.wire);
-        EXPECT_EQ(backend.calls[0].body["level"], 0);
+        ASSERT_EQ(backend.Requests().size(), 1u);
+        auto body = nlohmann::json::parse(backend.Requests()[0].body);
+        EXPECT_EQ(body["productType"], c.wire);
+        EXPECT_EQ(body["level"], 0);
     }
-    backend.calls.clear();
+    backend.Clear();
     auto before = log.Lines().size();
     TavroApi::PurchaseService()->SendPurchaseToServer(Order(), {}, [] { return true; });
     EXPECT_EQ(log.Lines().size(), before);
@@ -122,28 +122,27 @@ TEST_F(ServicesFixture, PurchaseProductTypesAndGuards) {
     empty.cartItems = std::vector<std::optional<ConfirmedOrder::CartItem>>{};
     TavroApi::PurchaseService()->SendPurchaseToServer(empty, {}, {});
     EXPECT_EQ(log.Lines().back().text, "Product is null. Cannot send purchase to server.");
-    EXPECT_TRUE(backend.calls.empty());
+    EXPECT_TRUE(backend.Requests().empty());
 
     game.host->platform = Tavro::Api::Core::HostPlatform::IPhonePlayer;
     TavroApi::PurchaseService()->SendPurchaseToServer(Order(), {}, {});
-    EXPECT_EQ(backend.CallsOf("verify-appstore").size(), 1u);
+    EXPECT_EQ(backend.RequestsTo("POST", "/v1/verification/appstore").size(), 1u);
     game.host->platform = Tavro::Api::Core::HostPlatform::Other;
     EXPECT_THROW(TavroApi::PurchaseService()->SendPurchaseToServer(Order(), {}, {}), base::ArgumentOutOfRangeException);
 
-    Tavro::Utilities::TavroUtil::SetBuildPlatform(true, false, false);
+    game.context.platform = {true, false, false};
     TavroApi::PurchaseService()->SendPurchaseToServer(Order(), {}, {});
     EXPECT_EQ(log.Lines().back().text, "SendPurchaseToServer is not supported in Editor.");
 }
 
 TEST_F(ServicesFixture, PurchaseRejectionAndMissingCurrencyReachTheCaller) {
-    backend.onVerify = [](const std::string&, const Tavro::CoreModels::PurchaseVerificationRequest&) {
-        throw TavroApiClient::ApiError("Error calling VerifyGooglePurchase: dup", "dup", 409);
-    };
+    backend.On("POST /v1/verification/google", Reject(409, "dup"));
     try {
         TavroApi::PurchaseService()->SendPurchaseToServer(Order(), {}, {});
         FAIL();
-    } catch (const TavroApiClient::ApiError& e) {
-        EXPECT_EQ(e.StatusCode, 409);
+    } catch (const Tavro::Runtime::ApiException& e) {
+        EXPECT_EQ(e.ErrorCode, 409);
+        EXPECT_STREQ(e.what(), "Error calling VerifyGooglePurchase: dup");
     }
     auto order = Order();
     (*order.cartItems)[0]->product->isoCurrencyCode.reset();
@@ -151,7 +150,7 @@ TEST_F(ServicesFixture, PurchaseRejectionAndMissingCurrencyReachTheCaller) {
         TavroApi::PurchaseService()->SendPurchaseToServer(order, {}, {});
         FAIL();
     } catch (const base::ArgumentNullException& e) {
-        EXPECT_STREQ(e.what(), "priceCurrencyCode is a required property for PurchaseVerificationRequest and cannot be null");
+        EXPECT_EQ(e.ParamName(), "priceCurrencyCode is a required property for PurchaseVerificationRequest and cannot be null");
     }
 }
 
@@ -160,16 +159,30 @@ TEST_F(ServicesFixture, ProfileIsFetchedAfterLoginAndUpdated) {
     EXPECT_TRUE(log.AnyContains("ProfileService \u2192 Set profile... class Profile"));
     auto profiles = TavroApi::ProfileService();
     ASSERT_TRUE(profiles->Profile);
-    EXPECT_EQ(profiles->Profile->Value["displayName"], "Rider");
+    EXPECT_EQ(profiles->Profile->DisplayName, "Rider");
     int calls = 0;
-    auto handler = std::make_shared<std::function<void(const Tavro::CoreModels::Profile&)>>(
-        [&](const Tavro::CoreModels::Profile&) { ++calls; });
+    auto handler = std::make_shared<std::function<void(const std::shared_ptr<Tavro::BProfileApi::Model::Profile>&)>>(
+        [&](const std::shared_ptr<Tavro::BProfileApi::Model::Profile>&) { ++calls; });
     profiles->AddProfileUpdated(handler);
     EXPECT_EQ(calls, 0);  // the event carries later changes only
+    profiles->Profile->DisplayName = "Rider Two";
     profiles->UpdateProfile().Get();
     EXPECT_EQ(calls, 1);
+    auto put = backend.RequestsTo("PUT", "/v1/profiles");
+    ASSERT_EQ(put.size(), 1u);
+    EXPECT_EQ(put[0].body,
+              R"({"gender":"MALE","region":"US","platform":"ANDROID","displayName":"Rider Two","avatarIconUrl":"",)"
+              R"("age":0,"avatarIconIndex":1,"data":{}})");
     profiles->Profile.reset();
-    EXPECT_ANY_THROW(profiles->UpdateProfile().Get());
+    auto before = log.Lines().size();
+    try {
+        profiles->UpdateProfile().Get();
+        FAIL();
+    } catch (const Tavro::Runtime::ApiException& e) {
+        EXPECT_EQ(e.ErrorCode, 400);
+        EXPECT_STREQ(e.what(), "Missing required parameter 'profile' when calling ProfileRestControllerApi->Update");
+    }
+    EXPECT_EQ(log.Lines().size(), before);
 }
 
 TEST_F(ServicesFixture, LoggerServiceUploadsInOrderAndReportsCompletion) {
@@ -189,14 +202,15 @@ TEST_F(ServicesFixture, LoggerServiceUploadsInOrderAndReportsCompletion) {
                                                   onComplete)
         .Get();
     EXPECT_TRUE(completions.empty());
-    EXPECT_EQ(backend.CallsOf("profiler").size(), 1u);
+    EXPECT_EQ(backend.RequestsTo("POST", "/v1/profiler-log").size(), 1u);
     EXPECT_EQ(log.Lines().back().text, "Profiler Recorder log returned null or empty!");
 
     file.DeviceModel.reset();
     logger->SendProfilerRecorderDataToServerAsync(std::vector<std::optional<PerformanceLogFile>>{file}, onComplete).Get();
     EXPECT_EQ(completions, std::vector<bool>{false});
     EXPECT_EQ(log.Lines().back().text,
-              "SendProfilerRecorderDataToServerAsync --> device is a required property for ProfilerLog and cannot be null");
+              "SendProfilerRecorderDataToServerAsync --> base::ArgumentNullException: Value cannot be null. (Parameter "
+              "'device is a required property for ProfilerLog and cannot be null')");
 
     completions.clear();
     auto failingOnTrue = [&](bool ok) {
@@ -214,14 +228,9 @@ TEST_F(ServicesFixture, UserTagCalls) {
     EXPECT_EQ(tag->Tag, "tag-1");
     logger->SetUserTag("qa", std::nullopt);
     EXPECT_EQ(log.Lines().back().text, "User Tag Saved : qa");
-    auto saves = backend.CallsOf("save-tag");
+    auto saves = backend.RequestsTo("POST", "/v1/user-tags");
     ASSERT_EQ(saves.size(), 1u);
-    EXPECT_EQ(saves[0].body["company"], "<none>");
-}
-
-TEST_F(ServicesFixture, RoundTripDateText) {
-    auto t = std::chrono::system_clock::time_point(std::chrono::seconds(1714558830)) + std::chrono::microseconds(123456);
-    EXPECT_EQ(Tavro::Api::Core::Services::LoggerService::RoundTripText(t), "2024-05-01T10:20:30.1234560Z");
+    EXPECT_EQ(saves[0].target, "/v1/user-tags?tag=qa");  // the company that is none is left out
 }
 
 #include "engine/Engine.h"
@@ -234,10 +243,11 @@ TEST_F(ServicesFixture, SampleComponentAfterLoginAndDeviceIdRepairs) {
     auto* sample = object->AddComponent<Tavro::Api::Samples::SampleTavroApi>();
     EXPECT_TRUE(log.Contains("Player authenticated!"));  // enabled after the login: told at once
     sample->SampleMethods().Get();
-    EXPECT_EQ(backend.CallsOf("progress").size(), 1u);
-    EXPECT_EQ(backend.CallsOf("progress")[0].body["level"], 11);
+    auto progress = backend.RequestsTo("POST", "/v2/progress");
+    ASSERT_EQ(progress.size(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(progress[0].body)["level"], 11);
     EXPECT_TRUE(log.Contains("Product is null. Cannot send purchase to server."));
-    EXPECT_EQ(backend.CallsOf("save-tag")[0].body["tag"], "sample-tag");
+    EXPECT_EQ(backend.RequestsTo("POST", "/v1/user-tags")[0].target, "/v1/user-tags?tag=sample-tag&company=");
 
     auto auth = TavroApi::AuthenticationService();
     // The stored user has a real device id: nothing to repair.
@@ -249,14 +259,14 @@ TEST_F(ServicesFixture, SampleComponentAfterLoginAndDeviceIdRepairs) {
     // Device id equal to the advertising id: fetched anew and sent; a 409 logs out and logs in again.
     dir.Write("user.dat", R"({"id":"3f2504e0-4f89-11d3-9a0c-0305e82c3301","deviceId":"same","vendorAdId":"same"})");
     game.host->prefs["AdjustAdId"] = "same";
-    backend.onUpdateDeviceId = [](const std::string&) { return Fail<std::string>(409); };
+    backend.On("PUT /v3/users", Reject(409));
     EXPECT_TRUE(auth->FixWrongDeviceId().Get());
     EXPECT_FALSE(game.host->prefs.count("AdjustAdId"));
-    EXPECT_EQ(backend.CallsOf("update-device-id")[0].body, "device-123");
-    EXPECT_EQ(backend.CallsOf("register").size(), 1u);  // the whole login ran again
+    EXPECT_EQ(backend.RequestsTo("PUT", "/v3/users")[0].target, "/v3/users?deviceId=device-123");
+    EXPECT_EQ(backend.RequestsTo("POST", "/v1/users").size(), 1u);  // the whole login ran again
 
     dir.Write("user.dat", R"({"id":"3f2504e0-4f89-11d3-9a0c-0305e82c3301","deviceId":"same","vendorAdId":"same"})");
-    backend.onUpdateDeviceId = {};
+    backend.On("PUT /v3/users", [](const Exchange&) { return Answer::Text(200, "ok"); });
     EXPECT_TRUE(auth->FixWrongDeviceId().Get());
     EXPECT_EQ(auth->LogoutAndFixDeviceId().Get(), false);
     EXPECT_NE(dir.Read("user.dat").find(R"("deviceId":"device-123")"), std::string::npos);

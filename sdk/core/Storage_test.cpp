@@ -3,10 +3,9 @@
 #include "sdk/core/FileStorage.h"
 #include "sdk/core/TokenManager.h"
 #include "sdk/core/UserManager.h"
-#include "sdk/core/test/CoreTestSupport.h"
-#include "sdk/core/test/FakeBackend.h"
+#include "sdk/core/test/FakeHost.h"
 
-using namespace coretest;
+using namespace Tavro::Api::Core::Testing;
 using AuthClient::FileStorage;
 using AuthClient::TokenManager;
 using AuthClient::UserManager;
@@ -14,12 +13,17 @@ using TavroApiClient::TokenData;
 
 namespace {
 
+using Tavro::BAuthServer::Model::User;
+
 struct StorageFixture : ::testing::Test {
     TempDir dir;
+    TestCore core{dir.Path()};
+    FakeBackend& backend = *core.backend;
     std::shared_ptr<RecordingLogger> logger = std::make_shared<RecordingLogger>();
     std::shared_ptr<FileStorage> storage = std::make_shared<FileStorage>(dir.Path(), logger);
-    BackendScope scope;
-    TokenManager tokens{storage, logger, [this] { return scope.backend->TokenApi(); }};
+    TokenManager tokens{storage, logger, [this] {
+                            return core.context.Clients()->BuildDefault<Tavro::BAuthServer::Api::TokenControllerApi>();
+                        }};
     UserManager users{storage, logger};
 };
 
@@ -80,7 +84,7 @@ TEST_F(StorageFixture, ReadDeleteCopyEdges) {
 }
 
 TEST_F(StorageFixture, TokenFileIsByteExactAndReadsBackCaseInsensitively) {
-    tokens.SaveTokenResponse({std::string("a\"b"), std::string("r1")});
+    tokens.SaveTokenResponse(Tavro::BAuthServer::Model::TokenResponse("a\"b", "r1"));
     EXPECT_EQ(dir.Read("tokenData.dat"), "{\n  \"access_token\": \"a\\\"b\",\n  \"refresh_token\": \"r1\"\n}");
     EXPECT_EQ(logger->lines.back().text, "TokenData is persisted successfully.");
 
@@ -148,10 +152,11 @@ TEST(TokenExpiryTest, ReadsExpClaimWithoutSignature) {
 TEST_F(StorageFixture, RefreshReplacesTokensAndSendsTheStoredRefreshToken) {
     dir.Write("tokenData.dat", TokenData{ExpiredJwt(), "refresh-1"}.ToJson());
     tokens.EnsureValidToken().Get();
-    ASSERT_EQ(scope.backend->CallsOf("refresh").size(), 1u);
-    EXPECT_EQ(scope.backend->calls[0].body, "refresh-1");
-    EXPECT_TRUE(scope.backend->calls[0].config.ApiKeyPrefix.empty());
-    EXPECT_FALSE(scope.backend->calls[0].config.AccessToken);
+    auto refresh = backend.RequestsTo("POST", "/token/refresh");
+    ASSERT_EQ(refresh.size(), 1u);
+    EXPECT_EQ(refresh[0].target, "/token/refresh?refreshToken=refresh-1");
+    EXPECT_FALSE(refresh[0].Header("X-GAME-ID"));
+    EXPECT_FALSE(refresh[0].Header("Authorization"));
     EXPECT_EQ(tokens.AccessToken(), "new-access");
     EXPECT_EQ(logger->lines.front().text, "Access Token expired, refreshing...");
 }
@@ -165,13 +170,10 @@ TEST_F(StorageFixture, RefreshFailureDropsTokensOnlyWhenRejected) {
         const std::string stored = TokenData{ExpiredJwt(), "refresh-1"}.ToJson();
         dir.Write("tokenData.dat", stored);
         logger->lines.clear();
-        scope.backend->onRefresh = [&](std::optional<std::string>) {
-            if (c.status == 0) {
-                return base::Task<Tavro::CoreModels::TokenResponse>::FromException(
-                    std::make_exception_ptr(base::IOException("Couldn't connect to server")));
-            }
-            return Fail<Tavro::CoreModels::TokenResponse>(c.status);
-        };
+        backend.On("POST /token/refresh", [&](const Exchange&) {
+            if (c.status == 0) return Answer::Failure(base::IOException("Couldn't connect to server"));
+            return Answer::Json(c.status, R"({"error":"nope"})");
+        });
         EXPECT_ANY_THROW(tokens.EnsureValidToken().Get());
         EXPECT_EQ(dir.Exists("tokenData.dat"), c.kept) << c.status;
         ASSERT_EQ(logger->lines.size(), 3u);
@@ -191,14 +193,12 @@ TEST_F(StorageFixture, UndecodableTokenWithoutRefreshTokenIsDropped) {
     ASSERT_EQ(logger->lines.size(), 2u);
     EXPECT_EQ(logger->lines[1].text, "Failed to ensure valid token: No refresh token available");
     EXPECT_FALSE(dir.Exists("tokenData.dat"));
-    EXPECT_TRUE(scope.backend->calls.empty());
+    EXPECT_TRUE(backend.Requests().empty());
 }
 
 TEST_F(StorageFixture, UserFileIsCompactJsonAndReadsBack) {
-    Tavro::CoreModels::User u;
-    u.Id = "3f2504e0-4f89-11d3-9a0c-0305e82c3301";
-    u.Username = "rider";
-    u.DeviceId = "dev";
+    User u(base::Guid::Parse("3f2504e0-4f89-11d3-9a0c-0305e82c3301"), "rider", "dev", "");
+    u.VendorAdId.reset();
     users.SaveUser(u);
     EXPECT_EQ(dir.Read("user.dat"), R"({"id":"3f2504e0-4f89-11d3-9a0c-0305e82c3301","username":"rider","deviceId":"dev"})");
     EXPECT_TRUE(users.HasUser());
@@ -223,7 +223,7 @@ TEST_F(StorageFixture, UnreadableUserGivesTheDefaultUserWithItsLine) {
         if (c.content) dir.Write("user.dat", *c.content);
         logger->lines.clear();
         auto user = users.CurrentUser();
-        EXPECT_EQ(user.Id, "00000000-0000-0000-0000-000000000000");
+        EXPECT_EQ(user.Id.ToString(), "00000000-0000-0000-0000-000000000000");
         EXPECT_EQ(user.Username, "username");
         EXPECT_EQ(user.DeviceId, "user-device-id");
         EXPECT_EQ(user.VendorAdId, "user-vendor-ad-id");
@@ -237,16 +237,17 @@ TEST_F(StorageFixture, UnreadableUserGivesTheDefaultUserWithItsLine) {
 
 TEST_F(StorageFixture, SocialProviderIsCaseSensitive) {
     dir.Write("socialProvider.dat", "APPLE");
-    EXPECT_EQ(users.GetSocialProvider(), Tavro::CoreModels::SocialLoginRequest::ProviderEnum::APPLE);
+    EXPECT_EQ(users.GetSocialProvider(), UserManager::Provider::APPLE);
+    dir.Write("socialProvider.dat", "1");
+    EXPECT_EQ(users.GetSocialProvider(), UserManager::Provider::FACEBOOK);
     dir.Write("socialProvider.dat", "apple");
     EXPECT_FALSE(users.GetSocialProvider());
     ASSERT_EQ(logger->lines.size(), 1u);
     EXPECT_EQ(logger->lines[0].level, "Warning");
     EXPECT_EQ(logger->lines[0].text.rfind("Unexpected error getting user data: ", 0), 0u);
 
-    Tavro::CoreModels::User u;
-    u.Id = "3f2504e0-4f89-11d3-9a0c-0305e82c3301";
-    users.SaveUserWithSocialProvider(u, Tavro::CoreModels::SocialLoginRequest::ProviderEnum::FACEBOOK);
+    users.SaveUserWithSocialProvider(User(base::Guid::Parse("3f2504e0-4f89-11d3-9a0c-0305e82c3301"), "u", "d", "v"),
+                                     UserManager::Provider::FACEBOOK);
     EXPECT_EQ(dir.Read("socialProvider.dat"), "FACEBOOK");
     users.ClearUserData();
     EXPECT_FALSE(dir.Exists("user.dat"));

@@ -1,7 +1,8 @@
 #pragma once
 // The game's one door to its backend. Init starts the login in the background;
 // once it has finished, the four game-side services appear. A service that is
-// not there (yet) is an empty pointer: callers test it.
+// not there (yet) is an empty pointer: callers test it. The facade lives in the
+// core context, so a fresh context is a facade that was never started.
 #include <memory>
 #include <string>
 
@@ -17,8 +18,10 @@ namespace Tavro::Api::Core {
 
 class TavroApi {
 public:
-    // Throws "TavroApi is already initialized" on a second call. The fetcher
-    // must outlive the process's backend use (the game's attribution manager).
+    // Throws "TavroApi is already initialized" on a second call. Within an
+    // engine world it first takes the run settings (the services' base URLs,
+    // the notification host) and starts the dispatcher. The fetcher must
+    // outlive the backend's use (the game's attribution manager).
     static void Init(const std::string& gameId, IDeviceIdFetcher* deviceIdFetcher);
 
     // Each logs and throws "TavroApi is not initialized" before Init.
@@ -28,14 +31,12 @@ public:
     static std::shared_ptr<Services::LoggerService> LoggerService();
     static std::shared_ptr<Services::ProfileService> ProfileService();
 
-    // Whether Init has run in this process (no log, no throw).
+    // Whether Init has run in the live context (no log, no throw).
     static bool IsInitialized();
-    // Ends the facade so the next test starts from a fresh process state.
-    static void ResetForTesting();
 
 private:
     TavroApi() = default;
-    static void RequireInstanceNotNull();
+    static const TavroApi& RequireInstanceNotNull();
     base::Task<void> InitAsync(std::string gameId, IDeviceIdFetcher* deviceIdFetcher);
 
     std::shared_ptr<Services::ProgressService> _progressService;

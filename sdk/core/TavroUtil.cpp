@@ -1,16 +1,11 @@
 #include "sdk/core/TavroUtil.h"
 
-#include <atomic>
-
+#include "sdk/core/CoreContext.h"
 #include "sdk/core/Host.h"
 
 namespace Tavro::Utilities {
 
 namespace {
-std::atomic<bool> g_isEditor{false};
-std::atomic<bool> g_isAndroid{true};
-std::atomic<bool> g_isIOS{false};
-
 // Length in UTF-16 units of the UTF-8 sequence starting with `lead`.
 int Utf16Units(unsigned char lead) { return lead >= 0xF0 ? 2 : 1; }
 int Utf8Bytes(unsigned char lead) {
@@ -20,24 +15,14 @@ int Utf8Bytes(unsigned char lead) {
     if (lead >= 0xC0) return 2;
     return 1;
 }
-}  // namespace
 
-bool TavroUtil::IsEditor() { return g_isEditor; }
-bool TavroUtil::IsAndroid() { return g_isAndroid; }
-bool TavroUtil::IsIOS() { return g_isIOS; }
-
-void TavroUtil::SetBuildPlatform(bool isEditor, bool isAndroid, bool isIOS) {
-    g_isEditor = isEditor;
-    g_isAndroid = isAndroid;
-    g_isIOS = isIOS;
-}
-
-std::string TavroUtil::ShortenAndClean(const std::string& productName) {
+std::string ShortenAndClean(const std::string& productName) {
     std::string cleaned;
     for (char c : productName) {
         if (c != ' ') cleaned += c;
     }
-    // Count as the original counted: UTF-16 units; never split a character.
+    // The limit counts UTF-16 units, as the product name is measured on the
+    // device; a character is never split.
     int units = 0;
     std::size_t i = 0;
     while (i < cleaned.size()) {
@@ -59,6 +44,14 @@ std::string TavroUtil::ShortenAndClean(const std::string& productName) {
     }
     return out;
 }
+
+}  // namespace
+
+using Tavro::Api::Core::CoreContext;
+
+bool TavroUtil::IsEditor() { return CoreContext::Current().platform.isEditor; }
+bool TavroUtil::IsAndroid() { return CoreContext::Current().platform.isAndroid; }
+bool TavroUtil::IsIOS() { return CoreContext::Current().platform.isIOS; }
 
 std::string TavroUtil::GetShortenedAndCleanedGameName() {
     return ShortenAndClean(Tavro::Api::Core::Host::Current().ProductName());

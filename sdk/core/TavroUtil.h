@@ -14,16 +14,14 @@ class TavroUtil {
 public:
     TavroUtil() = delete;
 
-    // Fixed for the build: the Android build answers false, true, false.
+    // Fixed for the build (the core context's BuildPlatform): the Android build
+    // answers false, true, false.
     static bool IsEditor();
     static bool IsAndroid();
     static bool IsIOS();
-    // Tests switch the build's answers here.
-    static void SetBuildPlatform(bool isEditor, bool isAndroid, bool isIOS);
 
     // The product name without blanks (U+0020 only), cut to 5 characters when longer.
     static std::string GetShortenedAndCleanedGameName();
-    static std::string ShortenAndClean(const std::string& productName);
 
     template <typename T>
     using Register = std::function<void(std::function<void(T)>)>;

@@ -1,32 +1,34 @@
 #include "sdk/core/ThreadDispatcher.h"
 
-#include <deque>
-#include <mutex>
-
 #include "base/Log.h"
+#include "sdk/core/CoreContext.h"
 
 namespace Tavro::Utilities {
 
-namespace {
-std::mutex g_queueMutex;
-std::deque<std::function<void()>> g_invokeQueue;
-}  // namespace
+using Tavro::Api::Core::CoreContext;
+
+void ThreadDispatcher::Queue::Add(std::function<void()> action) {
+    std::lock_guard lock(_mutex);
+    _actions.push_back(std::move(action));
+}
+
+std::function<void()> ThreadDispatcher::Queue::Take() {
+    std::lock_guard lock(_mutex);
+    if (_actions.empty()) return {};
+    auto action = std::move(_actions.front());
+    _actions.pop_front();
+    return action;
+}
 
 void ThreadDispatcher::AddAction(std::function<void()> action) {
     if (!action) return;
-    std::lock_guard lock(g_queueMutex);
-    g_invokeQueue.push_back(std::move(action));
+    auto queue = CoreContext::Current().dispatchQueue;
+    queue->Add(std::move(action));
 }
 
 void ThreadDispatcher::DrainQueue() {
-    for (;;) {
-        std::function<void()> action;
-        {
-            std::lock_guard lock(g_queueMutex);
-            if (g_invokeQueue.empty()) return;
-            action = std::move(g_invokeQueue.front());
-            g_invokeQueue.pop_front();
-        }
+    auto queue = CoreContext::Current().dispatchQueue;
+    while (auto action = queue->Take()) {
         try {
             action();
         } catch (const std::exception& e) {
@@ -38,5 +40,27 @@ void ThreadDispatcher::DrainQueue() {
         }
     }
 }
+
+// The live dispatcher is a weak handle: a destroyed one (a world that ended)
+// reads as none and the next world makes its own.
+ThreadDispatcher* ThreadDispatcher::Instance() { return CoreContext::Current().dispatcher.Get(); }
+
+void ThreadDispatcher::Init() {
+    if (Instance()) return;
+    auto* object = engine::GameObject::Create("ThreadDispatcher");
+    object->AddComponent<ThreadDispatcher>();
+}
+
+void ThreadDispatcher::Awake() {
+    auto& live = CoreContext::Current().dispatcher;
+    if (live && live.Get() != this) {
+        engine::Destroy(gameObject());
+        return;
+    }
+    live = engine::Ref<ThreadDispatcher>(this);
+    engine::DontDestroyOnLoad(gameObject());
+}
+
+void ThreadDispatcher::Update() { DrainQueue(); }
 
 }  // namespace Tavro::Utilities

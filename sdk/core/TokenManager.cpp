@@ -44,7 +44,7 @@ TavroApiClient::TokenData TokenManager::TokenData() const {
     }
 }
 
-void TokenManager::SaveTokenResponse(const Tavro::CoreModels::TokenResponse& tokenResponse) {
+void TokenManager::SaveTokenResponse(const Tavro::BAuthServer::Model::TokenResponse& tokenResponse) {
     TavroApiClient::TokenData data;
     data.AccessToken = tokenResponse.AccessToken.value_or("");
     data.RefreshToken = tokenResponse.RefreshToken.value_or("");
@@ -72,7 +72,8 @@ base::Task<void> TokenManager::RefreshTokens() {
         std::optional<std::string> refreshToken = TokenData().RefreshToken;
         auto call = api->GrantTokenByRefreshTokenAsync(refreshToken, std::nullopt);
         auto response = co_await call;
-        SaveTokenResponse(response);
+        if (!response) throw base::NullReferenceException();
+        SaveTokenResponse(*response);
     } catch (...) {
         failure = std::current_exception();
     }

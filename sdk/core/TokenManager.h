@@ -8,7 +8,7 @@
 
 #include "base/Task.h"
 #include "sdk/core/FileStorage.h"
-#include "sdk/core/ServicePorts.h"
+#include "sdk/services/BAuthServer/Api/TokenControllerApi.h"
 #include "sdk/core/TokenData.h"
 
 namespace AuthClient {
@@ -18,7 +18,7 @@ public:
     static constexpr const char* TokenDataFileName = "tokenData.dat";
     static constexpr const char* BackupTokenDataFileName = "backupTokenData.dat";
 
-    using TokenApiProvider = std::function<std::shared_ptr<Tavro::CoreModels::ITokenApi>()>;
+    using TokenApiProvider = std::function<std::shared_ptr<Tavro::BAuthServer::Api::TokenControllerApi>()>;
     using UtcClock = std::function<std::chrono::system_clock::time_point()>;
 
     TokenManager(std::shared_ptr<FileStorage> fileStorage, std::shared_ptr<TavroApiClient::ILogger> logger,
@@ -28,7 +28,7 @@ public:
     std::string AccessToken() const { return TokenData().AccessToken; }
     bool IsAuthenticated() const { return !AccessToken().empty(); }
 
-    void SaveTokenResponse(const Tavro::CoreModels::TokenResponse& tokenResponse);
+    void SaveTokenResponse(const Tavro::BAuthServer::Model::TokenResponse& tokenResponse);
     base::Task<void> RefreshTokens();
     bool IsTokenExpired() const;
     bool IsRefreshTokenExpired() const;

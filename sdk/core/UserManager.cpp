@@ -1,45 +1,12 @@
 #include "sdk/core/UserManager.h"
 
-#include <cctype>
-
 #include <nlohmann/json.hpp>
 
 #include "base/Errors.h"
 
 namespace AuthClient {
 
-using Tavro::CoreModels::SocialLoginRequest;
-using Tavro::CoreModels::User;
-
 namespace {
-
-// Any GUID text form the reader accepts, turned into the 36-character lower-case form.
-std::optional<std::string> NormalizeGuid(std::string text) {
-    if (text.size() == 38 && ((text.front() == '{' && text.back() == '}') || (text.front() == '(' && text.back() == ')'))) {
-        text = text.substr(1, 36);
-    }
-    std::string hex;
-    if (text.size() == 36) {
-        for (std::size_t i = 0; i < 36; ++i) {
-            bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-            if (dash) {
-                if (text[i] != '-') return std::nullopt;
-            } else {
-                if (!std::isxdigit(static_cast<unsigned char>(text[i]))) return std::nullopt;
-                hex += static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
-            }
-        }
-    } else if (text.size() == 32) {
-        for (char c : text) {
-            if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
-            hex += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        }
-    } else {
-        return std::nullopt;
-    }
-    return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" + hex.substr(16, 4) + "-" +
-           hex.substr(20);
-}
 
 std::optional<std::string> ReadText(const nlohmann::json& object, const char* name) {
     auto it = object.find(name);
@@ -49,6 +16,15 @@ std::optional<std::string> ReadText(const nlohmann::json& object, const char* na
     throw base::FormatException(std::string("Unexpected value for '") + name + "'.");
 }
 
+// A user whose members are all none (the full constructor refuses missing texts).
+UserManager::User EmptyUser() {
+    UserManager::User user(base::Guid(), "", "", "");
+    user.Username.reset();
+    user.DeviceId.reset();
+    user.VendorAdId.reset();
+    return user;
+}
+
 }  // namespace
 
 UserManager::UserManager(std::shared_ptr<FileStorage> fileStorage, std::shared_ptr<TavroApiClient::ILogger> logger)
@@ -56,23 +32,18 @@ UserManager::UserManager(std::shared_ptr<FileStorage> fileStorage, std::shared_p
 
 std::string UserManager::ToFileJson(const User& user) {
     nlohmann::ordered_json j;
-    j["id"] = user.Id;
+    j["id"] = user.Id.ToString();
     if (user.Username) j["username"] = *user.Username;
     if (user.DeviceId) j["deviceId"] = *user.DeviceId;
     if (user.VendorAdId) j["vendorAdId"] = *user.VendorAdId;
     return j.dump();
 }
 
-User UserManager::CreateDefaultUser() {
-    User user;
-    user.Id = Tavro::CoreModels::kEmptyGuid;
-    user.Username = "username";
-    user.DeviceId = "user-device-id";
-    user.VendorAdId = "user-vendor-ad-id";
-    return user;
+UserManager::User UserManager::CreateDefaultUser() {
+    return User(base::Guid(), "username", "user-device-id", "user-vendor-ad-id");
 }
 
-User UserManager::DeserializeUserDataWithFallback(const std::string& userDataJson) const {
+UserManager::User UserManager::DeserializeUserDataWithFallback(const std::string& userDataJson) const {
     if (userDataJson.empty()) {
         _logger->Log("User data not found, returning default user.");
         return CreateDefaultUser();
@@ -84,10 +55,9 @@ User UserManager::DeserializeUserDataWithFallback(const std::string& userDataJso
             return CreateDefaultUser();
         }
         if (!value.is_object()) throw base::FormatException("The user data is not a JSON object.");
-        User user;
-        user.Id = Tavro::CoreModels::kEmptyGuid;
+        User user = EmptyUser();
         if (auto id = ReadText(value, "id")) {
-            auto guid = NormalizeGuid(*id);
+            auto guid = base::Guid::TryParse(*id);
             if (!guid) throw base::FormatException("Error converting value to type 'Guid'. Path 'id'.");
             user.Id = *guid;
         }
@@ -101,7 +71,7 @@ User UserManager::DeserializeUserDataWithFallback(const std::string& userDataJso
     }
 }
 
-User UserManager::CurrentUser() const {
+UserManager::User UserManager::CurrentUser() const {
     try {
         return DeserializeUserDataWithFallback(_fileStorage->ReadData(UserDataFileName));
     } catch (const std::exception& e) {
@@ -110,24 +80,21 @@ User UserManager::CurrentUser() const {
     }
 }
 
-bool UserManager::HasUser() const { return CurrentUser().Id != Tavro::CoreModels::kEmptyGuid; }
+bool UserManager::HasUser() const { return !CurrentUser().Id.IsEmpty(); }
 
 void UserManager::SaveUser(const User& user) { _fileStorage->WriteData(UserDataFileName, ToFileJson(user)); }
 
-void UserManager::SaveUserWithSocialProvider(const User& user, SocialLoginRequest::ProviderEnum provider) {
+void UserManager::SaveUserWithSocialProvider(const User& user, Provider provider) {
     SaveUser(user);
-    _fileStorage->WriteData(SocialProviderFileName, Tavro::CoreModels::ProviderWireName(provider));
+    _fileStorage->WriteData(SocialProviderFileName, std::string(base::EnumWireName(provider)));
 }
 
-std::optional<SocialLoginRequest::ProviderEnum> UserManager::GetSocialProvider() const {
+std::optional<UserManager::Provider> UserManager::GetSocialProvider() const {
     std::string text = _fileStorage->ReadData(SocialProviderFileName);
-    using P = SocialLoginRequest::ProviderEnum;
-    for (P p : {P::GOOGLE, P::FACEBOOK, P::APPLE}) {
-        if (text == Tavro::CoreModels::ProviderWireName(p)) return p;
-    }
-    if (text == "0") return P::GOOGLE;
-    if (text == "1") return P::FACEBOOK;
-    if (text == "2") return P::APPLE;
+    // A member name, case-sensitive, or a member's decimal value.
+    if (auto provider = base::ParseEnum<Provider>(text)) return provider;
+    for (Provider p : base::EnumValues<Provider>())
+        if (text == std::to_string(static_cast<int>(p))) return p;
     std::string reason = text.empty() ? "Must specify valid information for parsing in the string."
                                       : "Requested value '" + text + "' was not found.";
     _logger->LogWarning("Unexpected error getting user data: " + reason);

@@ -6,13 +6,17 @@
 #include <optional>
 #include <string>
 
-#include "sdk/core/CoreModels.h"
 #include "sdk/core/FileStorage.h"
+#include "sdk/services/BAuthServer/Model/SocialLoginRequest.h"
+#include "sdk/services/BAuthServer/Model/User.h"
 
 namespace AuthClient {
 
 class UserManager {
 public:
+    using User = Tavro::BAuthServer::Model::User;
+    using Provider = Tavro::BAuthServer::Model::SocialLoginRequest::ProviderEnum;
+
     static constexpr const char* UserDataFileName = "user.dat";
     static constexpr const char* BackupUserDataFileName = "backupUser.dat";
     static constexpr const char* SocialProviderFileName = "socialProvider.dat";
@@ -20,21 +24,20 @@ public:
     UserManager(std::shared_ptr<FileStorage> fileStorage, std::shared_ptr<TavroApiClient::ILogger> logger);
 
     bool HasUser() const;
-    Tavro::CoreModels::User CurrentUser() const;
-    void SaveUser(const Tavro::CoreModels::User& user);
-    void SaveUserWithSocialProvider(const Tavro::CoreModels::User& user,
-                                    Tavro::CoreModels::SocialLoginRequest::ProviderEnum provider);
-    std::optional<Tavro::CoreModels::SocialLoginRequest::ProviderEnum> GetSocialProvider() const;
+    User CurrentUser() const;
+    void SaveUser(const User& user);
+    void SaveUserWithSocialProvider(const User& user, Provider provider);
+    std::optional<Provider> GetSocialProvider() const;
     void ClearUserData();
     void Backup();
     void Restore();
 
-    // The compact JSON form of "user.dat".
-    static std::string ToFileJson(const Tavro::CoreModels::User& user);
+    // The compact JSON form of "user.dat": no blanks, members holding none left out.
+    static std::string ToFileJson(const User& user);
 
 private:
-    Tavro::CoreModels::User DeserializeUserDataWithFallback(const std::string& userDataJson) const;
-    static Tavro::CoreModels::User CreateDefaultUser();
+    User DeserializeUserDataWithFallback(const std::string& userDataJson) const;
+    static User CreateDefaultUser();
 
     std::shared_ptr<FileStorage> _fileStorage;
     std::shared_ptr<TavroApiClient::ILogger> _logger;

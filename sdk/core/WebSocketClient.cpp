@@ -225,39 +225,4 @@ void WebSocketClient::Close() {
         });
 }
 
-namespace {
-template <typename T, typename F>
-base::Task<T> OffThread(F work) {
-    base::TaskCompletionSource<T> tcs;
-    std::thread([tcs, work = std::move(work)]() mutable {
-        try {
-            if constexpr (std::is_void_v<T>) {
-                work();
-                tcs.TrySetResult();
-            } else {
-                tcs.TrySetResult(work());
-            }
-        } catch (...) {
-            tcs.TrySetException(std::current_exception());
-        }
-    }).detach();
-    return tcs.Task();
-}
-}  // namespace
-
-// The async forms hold the client's state alive through `impl` only for the
-// call; the caller keeps the client alive until the task ends.
-base::Task<void> WebSocketClient::ConnectAsync() {
-    return OffThread<void>([this] { Connect(); });
-}
-base::Task<void> WebSocketClient::SendAsync(std::string text) {
-    return OffThread<void>([this, text = std::move(text)] { Send(text); });
-}
-base::Task<std::string> WebSocketClient::ReceiveAsync() {
-    return OffThread<std::string>([this] { return Receive(); });
-}
-base::Task<void> WebSocketClient::CloseAsync() {
-    return OffThread<void>([this] { Close(); });
-}
-
 }  // namespace TavroApiClient

@@ -2,13 +2,13 @@
 // A secure WebSocket client for the tournament notification socket. It speaks
 // only wss: the server's certificate chain and its host name (or IP address)
 // are always checked. The address carries the access token, so no message of
-// this class ever repeats it.
+// this class ever repeats it. ApiUtil::WebSocketClient() makes one for callers;
+// nothing in this tree connects it.
 #include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "base/Task.h"
 
 namespace TavroApiClient {
 
@@ -31,17 +31,11 @@ public:
     // Limit of each connect, send, receive and close (30 s by default).
     void Timeout(std::chrono::milliseconds timeout) { _timeout = timeout; }
 
-    // Blocking forms; failures throw base::IOException or base::TimeoutException.
+    // Each blocks the calling thread; failures throw base::IOException or base::TimeoutException.
     void Connect();
     void Send(const std::string& text);
     std::string Receive();  // the next text message
     void Close();
-
-    // The same off the calling thread; the awaiting coroutine resumes through its scheduler.
-    base::Task<void> ConnectAsync();
-    base::Task<void> SendAsync(std::string text);
-    base::Task<std::string> ReceiveAsync();
-    base::Task<void> CloseAsync();
 
 private:
     struct Impl;

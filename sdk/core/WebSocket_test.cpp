@@ -11,18 +11,16 @@
 #include <thread>
 
 #include "sdk/core/ApiUtil.h"
-#include "sdk/core/CoreSettings.h"
 #include "sdk/core/TokenData.h"
 #include "sdk/core/WebSocketClient.h"
-#include "sdk/core/test/CoreTestSupport.h"
-#include "sdk/core/test/FakeBackend.h"
+#include "sdk/core/test/FakeHost.h"
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace websocket = beast::websocket;
 namespace ssl = asio::ssl;
+using namespace Tavro::Api::Core::Testing;
 using tcp = asio::ip::tcp;
-using coretest::TempDir;
 
 namespace {
 
@@ -124,9 +122,9 @@ private:
 TEST(WebSocketClientTest, ConnectsToLoopbackWssWithTheNotificationAddress) {
     LoopbackWssServer server(Certs().goodCert, Certs().goodKey);
     TempDir data;
-    coretest::BackendScope backend;
-    TavroApiClient::CoreSettings::NotificationHost("127.0.0.1:" + std::to_string(server.port));
-    TavroApiClient::ApiUtil::Init("qr1", data.Path(), std::make_shared<coretest::RecordingLogger>());
+    TestCore core{data.Path()};
+    core.context.notificationHost = "127.0.0.1:" + std::to_string(server.port);
+    TavroApiClient::ApiUtil::Init("qr1", data.Path(), std::make_shared<RecordingLogger>());
     data.Write("tokenData.dat", TavroApiClient::TokenData{"tok-abc", "r"}.ToJson());
 
     auto client = TavroApiClient::ApiUtil::WebSocketClient();
@@ -175,11 +173,11 @@ TEST(WebSocketClientTest, OnlySecureAddressesAreAccepted) {
 }
 
 TEST(WebSocketClientTest, AddressNeedsTheBackendClient) {
-    coretest::BackendScope backend;
-    // No Init in this process state cannot be forced once another test ran Init,
-    // so only the form with an empty token is checked here.
     TempDir data;
-    TavroApiClient::CoreSettings::NotificationHost("notify.example");
-    TavroApiClient::ApiUtil::Init("g1", data.Path(), std::make_shared<coretest::RecordingLogger>());
+    TestCore core{data.Path()};
+    core.context.notificationHost = "notify.example";
+    EXPECT_THROW(TavroApiClient::ApiUtil::TournamentApiWebSocketUrl(), base::InvalidOperationException);
+    EXPECT_THROW(TavroApiClient::ApiUtil::WebSocketClient(), base::InvalidOperationException);
+    TavroApiClient::ApiUtil::Init("g1", data.Path(), std::make_shared<RecordingLogger>());
     EXPECT_EQ(TavroApiClient::ApiUtil::TournamentApiWebSocketUrl(), "wss://notify.example/v1.0.11/ws?token=&gameId=g1");
 }

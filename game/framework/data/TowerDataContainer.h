@@ -8,7 +8,8 @@
 #include <nlohmann/json.hpp>
 
 struct TowerData {
-    std::string towerSprite;
+    // The tier's pictures: intact, damaged, destroyed.
+    std::vector<std::string> towerSprite;
     int towerCost = 200;
     int evolveLevel = 3;
 };

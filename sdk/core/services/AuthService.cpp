@@ -72,9 +72,9 @@ base::Task<void> AuthService::AuthenticateAsync() {
 base::Task<void> AuthService::EnsureAuthenticationAsync(std::string deviceId, std::string vendorId, std::string idfv) {
     auto& host = Host::Current();
     const std::string model = host.DeviceModel();
-    Tavro::CoreModels::UserRegistrationRequest request(
-        model, model, host.OperatingSystem(), deviceId, vendorId,
-        Tavro::CoreModels::UserRegistrationRequest::PlatformEnum::ANDROID, idfv);
+    using Request = Tavro::BAuthServer::Model::UserRegistrationRequest;
+    auto request = std::make_shared<Request>(model, model, host.OperatingSystem(), deviceId, vendorId,
+                                             Request::PlatformEnum::ANDROID, idfv);
     auto auth = RequireAuthentication();
     TavroApiClient::Authentication::Callback onSuccess = [this] { OnAuthenticated(); };
     auto login = auth->EnsureAuthenticatedWithRetry(request, 5, 1000, onSuccess, {});

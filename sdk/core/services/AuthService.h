@@ -24,7 +24,7 @@ public:
 
     base::Task<void> AuthenticateAsync();
 
-    // Repairs for a device registered under a wrong device id.
+    // Repairs for a device registered under a wrong device id; offered, nothing in this tree calls them.
     base::Task<bool> LogoutAndFixDeviceId();
     base::Task<bool> FixWrongDeviceId();
 

@@ -1,7 +1,5 @@
 #include "sdk/core/services/LoggerService.h"
 
-#include <ctime>
-
 #include "base/Format.h"
 #include "base/Log.h"
 #include "sdk/core/ApiUtil.h"
@@ -15,27 +13,16 @@ bool Authenticated() {
     auto auth = TavroApi::AuthenticationService();
     return auth && auth->IsAuthenticated();
 }
+
+// Holds the client for as long as its request runs; the outcome stays in the task.
+base::Task<void> SaveTag(std::shared_ptr<Tavro::BUserApi::Api::UserTagRestControllerApi> api,
+                         std::optional<std::string> tag, std::optional<std::string> company) {
+    auto save = api->SaveAsync(std::move(tag), std::move(company));
+    co_await save.ResumeInline();
+}
 }  // namespace
 
-std::string LoggerService::RoundTripText(std::chrono::system_clock::time_point time) {
-    using namespace std::chrono;
-    auto ticks = duration_cast<microseconds>(time.time_since_epoch()).count();
-    auto secs = ticks / 1000000;
-    auto micros = ticks % 1000000;
-    if (micros < 0) {
-        micros += 1000000;
-        --secs;
-    }
-    std::time_t t = static_cast<std::time_t>(secs);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d.%06lld0Z", tm.tm_year + 1900, tm.tm_mon + 1,
-                  tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<long long>(micros));
-    return buffer;
-}
-
-base::Task<std::optional<Tavro::CoreModels::UserTag>> LoggerService::GetUserTag() {
+base::Task<std::shared_ptr<Tavro::BUserApi::Model::UserTag>> LoggerService::GetUserTag() {
     auto api = TavroApiClient::ApiUtil::UserTagApi();
     auto call = api->Get1Async();
     auto tag = co_await call;
@@ -48,8 +35,7 @@ void LoggerService::SetUserTag(std::optional<std::string> tag, std::optional<std
         base::LogWarning("Cannot run SetUserTag. Authentication is not completed.");
         return;
     }
-    auto task = TavroApiClient::ApiUtil::UserTagApi()->SaveAsync(tag, company);
-    (void)task;  // its outcome is not observed
+    (void)SaveTag(TavroApiClient::ApiUtil::UserTagApi(), tag, company);  // its outcome is not observed
     base::LogInfo("User Tag Saved : " + tag.value_or(""));
 }
 
@@ -67,11 +53,13 @@ base::Task<void> LoggerService::SendProfilerRecorderDataToServerAsync(
                 base::LogError("Profiler Recorder log returned null or empty!");
                 co_return;
             }
-            using P = Tavro::CoreModels::ProfilerLog::PlatformEnum;
-            Tavro::CoreModels::ProfilerLog log(file->VersionName, file->VersionCode,
-                                               Host::Current().Platform() == HostPlatform::Android ? P::ANDROID : P::IOS,
-                                               file->DeviceModel, static_cast<double>(file->DeviceRAM),
-                                               RoundTripText(file->Created_At), file->ProfilerDatas, file->EventDatas);
+            using ProfilerLog = Tavro::BConfigApi::Model::ProfilerLog;
+            auto log = std::make_shared<ProfilerLog>(
+                file->VersionName, file->VersionCode,
+                Host::Current().Platform() == HostPlatform::Android ? ProfilerLog::PlatformEnum::ANDROID
+                                                                     : ProfilerLog::PlatformEnum::IOS,
+                file->DeviceModel, static_cast<double>(file->DeviceRAM), file->Created_At, file->ProfilerDatas,
+                file->EventDatas);
             auto api = TavroApiClient::ApiUtil::ProfilerApi();
             auto call = api->SaveAsync(log);
             co_await call;
@@ -83,7 +71,7 @@ base::Task<void> LoggerService::SendProfilerRecorderDataToServerAsync(
     }
     if (failure) {
         base::LogError(base::Format("{0} --> {1}", "SendProfilerRecorderDataToServerAsync",
-                                    base::DescribeException(failure)));
+                                    base::ExceptionText(failure)));
         if (onComplete) onComplete(false);
     }
 }

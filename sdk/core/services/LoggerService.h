@@ -1,38 +1,40 @@
 #pragma once
 // Diagnostics towards the backend: the user's tag and profiler recordings.
-#include <chrono>
+// Offered to game code through the facade; only the sample component calls it.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "base/DateTime.h"
 #include "base/Task.h"
-#include "sdk/core/CoreModels.h"
+#include "sdk/services/BConfigApi/Model/EventDataLogEntry.h"
+#include "sdk/services/BConfigApi/Model/PerformanceLogEntry.h"
+#include "sdk/services/BUserApi/Model/UserTag.h"
 
 namespace Tavro::Api::Core::Services {
 
+// One performance recording, as the game hands it to the upload.
 struct PerformanceLogFile {
     std::optional<std::string> VersionName;
     int VersionCode = 0;
     std::string Platform;
-    std::chrono::system_clock::time_point Created_At{};
+    base::DateTime Created_At;
     std::optional<std::string> DeviceModel;
     int DeviceRAM = 0;
-    std::optional<std::vector<Tavro::CoreModels::PerformanceLogEntry>> ProfilerDatas =
-        std::vector<Tavro::CoreModels::PerformanceLogEntry>{};
-    std::optional<std::vector<Tavro::CoreModels::EventDataLogEntry>> EventDatas =
-        std::vector<Tavro::CoreModels::EventDataLogEntry>{};
+    std::optional<std::vector<std::shared_ptr<Tavro::BConfigApi::Model::PerformanceLogEntry>>> ProfilerDatas =
+        std::vector<std::shared_ptr<Tavro::BConfigApi::Model::PerformanceLogEntry>>{};
+    std::optional<std::vector<std::shared_ptr<Tavro::BConfigApi::Model::EventDataLogEntry>>> EventDatas =
+        std::vector<std::shared_ptr<Tavro::BConfigApi::Model::EventDataLogEntry>>{};
 };
 
 class LoggerService {
 public:
-    base::Task<std::optional<Tavro::CoreModels::UserTag>> GetUserTag();
+    base::Task<std::shared_ptr<Tavro::BUserApi::Model::UserTag>> GetUserTag();
     void SetUserTag(std::optional<std::string> tag, std::optional<std::string> company);
     base::Task<void> SendProfilerRecorderDataToServerAsync(
         std::optional<std::vector<std::optional<PerformanceLogFile>>> logfiles, std::function<void(bool)> onComplete);
-
-    // The round-trip date-time text ("o"): 2024-05-01T10:20:30.0000000Z.
-    static std::string RoundTripText(std::chrono::system_clock::time_point time);
 };
 
 }  // namespace Tavro::Api::Core::Services

@@ -1,27 +1,16 @@
 #include "sdk/core/services/ProfileService.h"
 
-#include <mutex>
-
 #include "base/Format.h"
 #include "base/Log.h"
 #include "sdk/core/ApiUtil.h"
+#include "sdk/core/CoreContext.h"
 
 namespace Tavro::Api::Core::Services {
 
-namespace {
-std::mutex g_mutex;
-std::shared_ptr<Tavro::CoreModels::IProfileApi> g_api;
-}  // namespace
-
-std::shared_ptr<Tavro::CoreModels::IProfileApi> ProfileService::Api() {
-    std::lock_guard lock(g_mutex);
-    if (!g_api) g_api = TavroApiClient::ApiUtil::ProfileApi();
-    return g_api;
-}
-
-void ProfileService::ResetSharedClient() {
-    std::lock_guard lock(g_mutex);
-    g_api.reset();
+std::shared_ptr<Tavro::BProfileApi::Api::ProfileRestControllerApi> ProfileService::Api() {
+    auto& shared = CoreContext::Current().profileApi;
+    if (!shared) shared = TavroApiClient::ApiUtil::ProfileApi();
+    return shared;
 }
 
 ProfileService::ProfileService() { (void)InitializeProfile(); }
@@ -39,7 +28,7 @@ void ProfileService::RemoveProfileUpdated(const Handler& handler) {
     }
 }
 
-void ProfileService::Notify(const Tavro::CoreModels::Profile& profile) {
+void ProfileService::Notify(const std::shared_ptr<ProfileModel>& profile) {
     auto snapshot = _profileUpdated;
     for (auto& h : snapshot) (*h)(profile);
 }
@@ -56,8 +45,8 @@ base::Task<void> ProfileService::InitializeProfile() {
         auto result = co_await call;
         if (result && !alive.expired()) {
             base::LogInfo(base::Format("ProfileService \u2192 Set profile... {0}", result->ToString()));
-            Profile = *result;
-            Notify(*result);
+            Profile = result;
+            Notify(result);
         }
     } catch (...) {
         failure = std::current_exception();
@@ -70,7 +59,7 @@ base::Task<void> ProfileService::UpdateProfile() {
     auto call = api->UpdateAsync(Profile);
     auto result = co_await call;
     Profile = result;
-    if (result) Notify(*result);
+    Notify(result);
 }
 
 }  // namespace Tavro::Api::Core::Services

@@ -3,36 +3,35 @@
 // written back on request.
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "base/Task.h"
-#include "sdk/core/CoreModels.h"
-#include "sdk/core/ServicePorts.h"
+#include "sdk/services/BProfileApi/Api/ProfileRestControllerApi.h"
 
 namespace Tavro::Api::Core::Services {
 
 class ProfileService {
 public:
-    using Handler = std::shared_ptr<std::function<void(const Tavro::CoreModels::Profile&)>>;
+    using ProfileModel = Tavro::BProfileApi::Model::Profile;
+    using Handler = std::shared_ptr<std::function<void(const std::shared_ptr<ProfileModel>&)>>;
 
     // Starts the fetch and returns at once.
     ProfileService();
 
-    std::optional<Tavro::CoreModels::Profile> Profile;
+    // The last profile received; empty until the first fetch succeeds.
+    std::shared_ptr<ProfileModel> Profile;
 
     void AddProfileUpdated(const Handler& handler);
     void RemoveProfileUpdated(const Handler& handler);
 
     base::Task<void> UpdateProfile();
 
-    // The one profile client of the process; dropped so a new world starts fresh.
-    static void ResetSharedClient();
-
 private:
-    static std::shared_ptr<Tavro::CoreModels::IProfileApi> Api();
+    // The one profile client of the core context, built at its first use; it
+    // keeps the access token of that moment.
+    static std::shared_ptr<Tavro::BProfileApi::Api::ProfileRestControllerApi> Api();
     base::Task<void> InitializeProfile();
-    void Notify(const Tavro::CoreModels::Profile& profile);
+    void Notify(const std::shared_ptr<ProfileModel>& profile);
 
     std::vector<Handler> _profileUpdated;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);

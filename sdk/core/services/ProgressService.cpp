@@ -9,7 +9,7 @@
 
 namespace Tavro::Api::Core::Services {
 
-using Tavro::CoreModels::ProgressLog;
+using Tavro::BLevelApi::Model::ProgressLog;
 
 ProgressService::ProgressService() : _progressLogRestApi(TavroApiClient::ApiUtil::ProgressLogApi()) {}
 
@@ -23,7 +23,7 @@ base::Task<void> ProgressService::SendRewardedWatchedInfoEventAsync(int rewardCo
     return Report("SendRewardedWatchedInfoEventAsync", rewardCount, ProgressLog::LevelTypeEnum::TYPE5);
 }
 
-base::Task<void> ProgressService::Report(const char* operation, int value, ProgressLog::LevelTypeEnum levelType) {
+base::Task<void> ProgressService::Report(const char* operation, int value, LevelTypeEnum levelType) {
     auto auth = TavroApi::AuthenticationService();
     if (!auth || !auth->IsAuthenticated()) {
         base::LogWarning(std::string("Cannot run ") + operation + ". Authentication is not completed.");
@@ -33,11 +33,12 @@ base::Task<void> ProgressService::Report(const char* operation, int value, Progr
     return base::CompletedTask();
 }
 
-base::Task<void> ProgressService::SendData(int value, ProgressLog::LevelTypeEnum levelType) {
+base::Task<void> ProgressService::SendData(int value, LevelTypeEnum levelType) {
     std::exception_ptr failure;
     try {
         auto info = GameHooks::AttributionSource().GetAttributionInfos();
-        ProgressLog log(value, levelType, ProgressLog::PlatformEnum::ANDROID, info.Network, info.Campaign, info.Channel);
+        auto log = std::make_shared<ProgressLog>(value, levelType, ProgressLog::PlatformEnum::ANDROID, info.Network,
+                                                 info.Campaign, info.Channel);
         auto api = _progressLogRestApi;
         auto call = api->SubmitProgressWithHttpInfoAsync(log);
         co_await call;
@@ -45,8 +46,8 @@ base::Task<void> ProgressService::SendData(int value, ProgressLog::LevelTypeEnum
         failure = std::current_exception();
     }
     if (!failure) co_return;
-    const std::string type = Tavro::CoreModels::LevelTypeMemberName(levelType);
-    const std::string text = base::DescribeException(failure);
+    const std::string type = base::EnumName(levelType);
+    const std::string text = base::ExceptionText(failure);
     if (auto status = TavroApiClient::HttpStatusOf(failure)) {
         base::LogError(base::Format("[TavroAPI] Exception ProgressLog send failed (type={0}, value={1}): {2}", type,
                                     value, text));

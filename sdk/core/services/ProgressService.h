@@ -4,8 +4,7 @@
 #include <memory>
 
 #include "base/Task.h"
-#include "sdk/core/CoreModels.h"
-#include "sdk/core/ServicePorts.h"
+#include "sdk/services/BLevelApi/Api/ProgressLogRestControllerV2Api.h"
 
 namespace Tavro::Api::Core::Services {
 
@@ -27,10 +26,12 @@ public:
     base::Task<void> SendRewardedWatchedInfoEventAsync(int rewardCount) override;
 
 private:
-    base::Task<void> Report(const char* operation, int value, Tavro::CoreModels::ProgressLog::LevelTypeEnum levelType);
-    base::Task<void> SendData(int value, Tavro::CoreModels::ProgressLog::LevelTypeEnum levelType);
+    using LevelTypeEnum = Tavro::BLevelApi::Model::ProgressLog::LevelTypeEnum;
 
-    std::shared_ptr<Tavro::CoreModels::IProgressLogApi> _progressLogRestApi;
+    base::Task<void> Report(const char* operation, int value, LevelTypeEnum levelType);
+    base::Task<void> SendData(int value, LevelTypeEnum levelType);
+
+    std::shared_ptr<Tavro::BLevelApi::Api::ProgressLogRestControllerV2Api> _progressLogRestApi;
 };
 
 }  // namespace Tavro::Api::Core::Services

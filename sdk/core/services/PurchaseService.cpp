@@ -11,16 +11,19 @@
 
 namespace Tavro::Api::Core::Services {
 
-using Tavro::CoreModels::PurchaseVerificationRequest;
-
 namespace {
-// The request's text for the log, without the purchase token and the transaction id.
-std::string LogText(const PurchaseVerificationRequest& r) {
-    static const char* names[] = {"SUBSCRIPTION", "CONSUMABLE", "NONCONSUMABLE"};
-    return "class PurchaseVerificationRequest {\n  ProductId: " + r.ProductId + "\n  Price: " +
-           base::ToInvariant(r.Price) + "\n  PriceCurrencyCode: " + r.PriceCurrencyCode +
-           "\n  Level: " + std::to_string(r.Level) + "\n  ProductType: " + names[static_cast<int>(r.ProductType)] +
-           "\n  Idfv: " + r.Idfv + "\n}\n";
+// The request's text form for the log, without the purchase token and the transaction id.
+std::string LogText(const Tavro::BPurchaseVerificationApi::Model::PurchaseVerificationRequest& request) {
+    const std::string full = request.ToString();
+    std::string out;
+    std::string_view text = full;
+    while (!text.empty()) {
+        auto end = text.find('\n');
+        auto line = text.substr(0, end == std::string_view::npos ? text.size() : end + 1);
+        if (!line.starts_with("  PurchaseToken: ") && !line.starts_with("  TransactionId: ")) out += line;
+        text.remove_prefix(line.size());
+    }
+    return out;
 }
 }  // namespace
 
@@ -50,11 +53,11 @@ void PurchaseService::SendPurchaseToServer(const std::optional<ConfirmedOrder>& 
     const auto& transactionId = order->transactionId;
     auto request = CreateVerificationRequest(GetProductType(*product), product->definitionId, transactionId,
                                              transactionId, product->localizedPrice, product->isoCurrencyCode, level);
-    base::LogInfo(base::Format("TEST_IAP : {0}", LogText(request)));
+    base::LogInfo(base::Format("TEST_IAP : {0}", LogText(*request)));
     SendIapDataToServer(request);
 }
 
-PurchaseVerificationRequest::ProductTypeEnum PurchaseService::GetProductType(const ConfirmedOrder::Product& product) {
+PurchaseService::PurchaseVerificationRequest::ProductTypeEnum PurchaseService::GetProductType(const ConfirmedOrder::Product& product) {
     switch (product.type) {
         case ConfirmedOrder::ProductType::Subscription: return PurchaseVerificationRequest::ProductTypeEnum::SUBSCRIPTION;
         case ConfirmedOrder::ProductType::NonConsumable:
@@ -63,16 +66,16 @@ PurchaseVerificationRequest::ProductTypeEnum PurchaseService::GetProductType(con
     }
 }
 
-PurchaseVerificationRequest PurchaseService::CreateVerificationRequest(
+std::shared_ptr<PurchaseService::PurchaseVerificationRequest> PurchaseService::CreateVerificationRequest(
     PurchaseVerificationRequest::ProductTypeEnum productType, const std::string& productId,
     const std::optional<std::string>& purchaseToken, const std::optional<std::string>& transactionId, double price,
     const std::optional<std::string>& currencyCode, int level) {
     std::string idfv = GameHooks::AttributionSource().AdjustIDFV();
-    return PurchaseVerificationRequest(productId, purchaseToken, transactionId, price, currencyCode, level, productType,
-                                       idfv);
+    return std::make_shared<PurchaseVerificationRequest>(productId, purchaseToken, transactionId, price, currencyCode,
+                                                         level, productType, idfv);
 }
 
-void PurchaseService::SendIapDataToServer(const PurchaseVerificationRequest& request) {
+void PurchaseService::SendIapDataToServer(const std::shared_ptr<PurchaseVerificationRequest>& request) {
     switch (Host::Current().Platform()) {
         case HostPlatform::Android: TavroApiClient::ApiUtil::PurchaseVerificationApi()->VerifyGooglePurchase(request); return;
         case HostPlatform::IPhonePlayer:

@@ -3,11 +3,12 @@
 // The one blocking backend call of the game: it runs on the calling thread and
 // waits on the transport alone, never on the main-thread queue.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "sdk/core/CoreModels.h"
+#include "sdk/services/BPurchaseVerificationApi/Model/PurchaseVerificationRequest.h"
 
 namespace Tavro::Api::Core::Services {
 
@@ -33,13 +34,14 @@ public:
                               const std::function<bool()>& isPlayPassUserGetter);
 
 private:
-    static Tavro::CoreModels::PurchaseVerificationRequest::ProductTypeEnum GetProductType(
-        const ConfirmedOrder::Product& product);
-    static Tavro::CoreModels::PurchaseVerificationRequest CreateVerificationRequest(
-        Tavro::CoreModels::PurchaseVerificationRequest::ProductTypeEnum productType, const std::string& productId,
+    using PurchaseVerificationRequest = Tavro::BPurchaseVerificationApi::Model::PurchaseVerificationRequest;
+
+    static PurchaseVerificationRequest::ProductTypeEnum GetProductType(const ConfirmedOrder::Product& product);
+    static std::shared_ptr<PurchaseVerificationRequest> CreateVerificationRequest(
+        PurchaseVerificationRequest::ProductTypeEnum productType, const std::string& productId,
         const std::optional<std::string>& purchaseToken, const std::optional<std::string>& transactionId,
         double price, const std::optional<std::string>& currencyCode, int level);
-    static void SendIapDataToServer(const Tavro::CoreModels::PurchaseVerificationRequest& request);
+    static void SendIapDataToServer(const std::shared_ptr<PurchaseVerificationRequest>& request);
 };
 
 }  // namespace Tavro::Api::Core::Services

@@ -1,7 +1,7 @@
 #pragma once
 // Shared pieces of the client core's tests: a temporary data folder, a logger
-// that records lines, a scripted backend, a clock for the login's waits and a
-// main-thread queue that the test drains frame by frame.
+// that records lines, a clock for the login's waits and a main-thread queue
+// that the test drains frame by frame.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,10 +27,9 @@
 #include "base/testing/TempFolder.h"
 #include "sdk/core/Delays.h"
 #include "sdk/core/Logger.h"
-#include "sdk/core/ServicePorts.h"
 #include "sdk/testing/Jwt.h"
 
-namespace coretest {
+namespace Tavro::Api::Core::Testing {
 
 using TempDir = base::fixtures::TempFolder;
 
@@ -86,19 +85,19 @@ private:
     base::LogSink _previous;
 };
 
-// The login's waits, recorded and released by the test.
+// The login's waits, recorded and released by the test; a core context takes
+// them through its parts.
 class FakeDelays {
 public:
-    FakeDelays() {
-        _previous = AuthClient::Delays::SetProvider([this](std::chrono::milliseconds d) {
+    AuthClient::Delays::Provider Provider() {
+        return [this](std::chrono::milliseconds d) {
             waits.push_back(d.count());
             if (autoComplete) return base::CompletedTask();
             base::TaskCompletionSource<void> tcs;
             pending.push_back(tcs);
             return tcs.Task();
-        });
+        };
     }
-    ~FakeDelays() { AuthClient::Delays::SetProvider(_previous); }
     void ReleaseOne() {
         auto tcs = pending.front();
         pending.pop_front();
@@ -107,9 +106,6 @@ public:
     bool autoComplete = true;
     std::vector<long long> waits;
     std::deque<base::TaskCompletionSource<void>> pending;
-
-private:
-    AuthClient::Delays::Provider _previous;
 };
 
 // Frames without an engine: the test's thread gets a main-thread queue as its scheduler.
@@ -140,4 +136,4 @@ inline std::string ExpiredJwt(const std::string& subject = "u1") {
     return MakeJwt(R"({"sub":")" + subject + R"(","exp":)" + std::to_string(UnixNow() - 3600) + "}");
 }
 
-}  // namespace coretest
+}  // namespace Tavro::Api::Core::Testing

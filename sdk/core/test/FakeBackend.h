@@ -1,209 +1,183 @@
 #pragma once
-// A scripted backend behind the client core's service faces: every call is
-// recorded with the configuration of the client that made it, and answered by
-// the handler the test set (a default success otherwise).
+// The backend's services answering in-process: the client runtime a test puts
+// under every service class the core builds. Each request is built as the real
+// runtime builds it (URL, headers, JSON body), recorded, and answered by the
+// route the test set or by a plain success; the answer is decoded and checked
+// by the service class as a real one would be, so a status of 400 and more
+// arrives as the class's ApiException.
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "base/Format.h"
 #include "base/Task.h"
-#include "sdk/core/AuthErrors.h"
-#include "sdk/core/ServicePorts.h"
+#include "sdk/client/ApiClient.h"
+#include "sdk/client/namespaces/BLevelApi.h"
+#include "sdk/core/ServiceClients.h"
 
-namespace coretest {
+namespace Tavro::Api::Core::Testing {
 
-using namespace Tavro::CoreModels;
+// One request as it went out: "POST", "/v1/users?x=1", its headers (the body's
+// content type among them) and its body text.
+struct Exchange {
+    std::string method;
+    std::string target;
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
 
-struct Call {
-    std::string op;
-    ClientConfig config;
-    nlohmann::ordered_json body;
+    std::optional<std::string> Header(std::string_view name) const {
+        for (const auto& [n, v] : headers)
+            if (base::EqualsIgnoreCase(n, name)) return v;
+        return std::nullopt;
+    }
+    std::string Path() const { return target.substr(0, target.find('?')); }
 };
 
-class FakeBackend : public IClientBackend, public std::enable_shared_from_this<FakeBackend> {
-public:
-    std::vector<Call> calls;
-    std::function<base::Task<TokenResponse>(std::optional<std::string>)> onRefresh;
-    std::function<base::Task<UserResponse>(const UserRegistrationRequest&)> onRegister;
-    std::function<base::Task<std::string>(const ProgressLog&)> onProgress;
-    std::function<void(const std::string& op, const PurchaseVerificationRequest&)> onVerify;
-    std::function<base::Task<std::optional<Profile>>()> onProfileGet;
-    std::function<base::Task<std::string>(const ProfilerLog&)> onProfiler;
-    std::function<UserResponse(const SocialLoginRequest&)> onLink;
-    std::function<base::Task<std::string>(const std::string&)> onUpdateDeviceId;
+struct Answer {
+    int status = 200;
+    std::string body;
+    std::string contentType = "application/json";
 
-    std::vector<Call> CallsOf(const std::string& op) const {
-        std::vector<Call> out;
-        for (auto& c : calls) {
-            if (c.op == op) out.push_back(c);
-        }
+    static base::Task<Answer> Json(int status, std::string body) {
+        return base::Task<Answer>::FromResult(Answer{status, std::move(body), "application/json"});
+    }
+    static base::Task<Answer> Text(int status, std::string body) {
+        return base::Task<Answer>::FromResult(Answer{status, std::move(body), "text/plain"});
+    }
+    // A request that never reached the service (a lost connection, a time-out).
+    template <typename E>
+    static base::Task<Answer> Failure(E error) {
+        return base::Task<Answer>::FromException(std::make_exception_ptr(std::move(error)));
+    }
+};
+
+inline constexpr const char* kRegisteredUserId = "3f2504e0-4f89-11d3-9a0c-0305e82c3301";
+
+// The answer of a registration or link: a user with that id and a token pair.
+inline std::string UserResponseBody(const std::string& id, const std::string& access, const std::string& refresh) {
+    return R"({"user":{"id":")" + id + R"(","username":"player-1","deviceId":"dev-1","vendorAdId":"vendor-1"},)" +
+           R"("token":{"access_token":")" + access + R"(","refresh_token":")" + refresh + R"("}})";
+}
+
+class FakeBackend : public Tavro::Api::Core::IServiceBackend {
+public:
+    using Handler = std::function<base::Task<Answer>(const Exchange&)>;
+
+    FakeBackend() {
+        On("POST /v1/users", [](const Exchange&) {
+            return Answer::Json(200, UserResponseBody(kRegisteredUserId, "reg-access", "reg-refresh"));
+        });
+        On("POST /token/refresh", [](const Exchange&) {
+            return Answer::Json(200, R"({"access_token":"new-access","refresh_token":"new-refresh"})");
+        });
+        On("GET /v1/profiles", [](const Exchange&) {
+            return Answer::Json(200, R"({"gender":"MALE","region":"US","platform":"ANDROID","displayName":"Rider",)"
+                                     R"("avatarIconUrl":"","age":0,"avatarIconIndex":1,"data":{}})");
+        });
+        On("PUT /v1/profiles", [](const Exchange& e) { return Answer::Json(200, e.body); });
+        On("GET /v1/user-tags", [](const Exchange&) { return Answer::Json(200, R"({"tag":"tag-1","company":"co"})"); });
+        On("POST /v1/social/is-linked", [](const Exchange&) { return Answer::Json(200, "true"); });
+    }
+
+    // Answers requests to "METHOD /path" (the query left out) with `handler`.
+    void On(const std::string& route, Handler handler) {
+        std::lock_guard lock(_mutex);
+        _routes[route] = std::move(handler);
+    }
+
+    std::vector<Exchange> Requests() const {
+        std::lock_guard lock(_mutex);
+        return _requests;
+    }
+    std::vector<Exchange> RequestsTo(const std::string& method, const std::string& path) const {
+        std::vector<Exchange> out;
+        for (auto& e : Requests())
+            if (e.method == method && e.Path() == path) out.push_back(e);
         return out;
     }
-
-    static UserResponse Registered(const std::string& id, const std::string& access, const std::string& refresh) {
-        UserResponse r;
-        User u;
-        u.Id = id;
-        u.Username = "player-1";
-        u.DeviceId = "dev-1";
-        u.VendorAdId = "vendor-1";
-        r.User = u;
-        r.Token = TokenResponse{access, refresh};
-        return r;
+    void Clear() {
+        std::lock_guard lock(_mutex);
+        _requests.clear();
     }
 
-    std::shared_ptr<ITokenApi> TokenApi() override;
-    std::shared_ptr<IAuthUserApi> AuthUserApi(const ClientConfig& config) override;
-    std::shared_ptr<ISocialLoginApi> SocialLoginApi(const ClientConfig& config) override;
-    std::shared_ptr<IUserApi> UserApi(const ClientConfig& config) override;
-    std::shared_ptr<IUserTagApi> UserTagApi(const ClientConfig& config) override;
-    std::shared_ptr<IProgressLogApi> ProgressLogApi(const ClientConfig& config) override;
-    std::shared_ptr<IProfileApi> ProfileApi(const ClientConfig& config) override;
-    std::shared_ptr<IPurchaseVerificationApi> PurchaseVerificationApi(const ClientConfig& config) override;
-    std::shared_ptr<IProfilerLogApi> ProfilerLogApi(const ClientConfig& config) override;
-};
+protected:
+    std::shared_ptr<Tavro::Runtime::IApiResponse> Execute(const Tavro::Runtime::HttpMethod& method,
+                                                         const std::string& path,
+                                                         const Tavro::Runtime::RequestOptions& options,
+                                                         const Tavro::Runtime::ReadableConfigurationPtr& configuration,
+                                                         const Tavro::Runtime::ResponseHandling& handling) override {
+        return ExecuteAsync(method, path, options, configuration, {}, handling).Get();
+    }
 
-namespace detail {
-
-struct Base {
-    std::shared_ptr<FakeBackend> b;
-    ClientConfig config;
-    void Record(std::string op, nlohmann::ordered_json body = {}) { b->calls.push_back({std::move(op), config, body}); }
-};
-
-struct Token : ITokenApi, Base {
-    base::Task<TokenResponse> GrantTokenByRefreshTokenAsync(std::optional<std::string> rt,
-                                                           std::optional<std::string>) override {
-        Record("refresh", rt ? nlohmann::ordered_json(*rt) : nlohmann::ordered_json());
-        if (b->onRefresh) return b->onRefresh(rt);
-        return base::Task<TokenResponse>::FromResult(TokenResponse{"new-access", "new-refresh"});
-    }
-};
-struct AuthUser : IAuthUserApi, Base {
-    base::Task<UserResponse> CreateByDeviceIdAsync(std::optional<UserRegistrationRequest> request) override {
-        Record("register", request ? request->ToJsonValue() : nlohmann::ordered_json());
-        if (b->onRegister) return b->onRegister(*request);
-        return base::Task<UserResponse>::FromResult(
-            FakeBackend::Registered("3f2504e0-4f89-11d3-9a0c-0305e82c3301", "reg-access", "reg-refresh"));
-    }
-};
-struct Social : ISocialLoginApi, Base {
-    UserResponse LinkUser(const std::optional<SocialLoginRequest>& r) override {
-        Record("link");
-        return b->onLink(*r);
-    }
-    bool SocialUserLinked(const std::optional<SocialLoginRequest>&) override {
-        Record("is-linked");
-        return true;
-    }
-};
-struct UserSvc : IUserApi, Base {
-    base::Task<std::string> UpdateDeviceIdAsync(std::optional<std::string> id) override {
-        Record("update-device-id", id ? nlohmann::ordered_json(*id) : nlohmann::ordered_json());
-        if (b->onUpdateDeviceId) return b->onUpdateDeviceId(*id);
-        return base::Task<std::string>::FromResult("ok");
-    }
-};
-struct UserTagSvc : IUserTagApi, Base {
-    base::Task<std::optional<UserTag>> Get1Async() override {
-        Record("get-tag");
-        return base::Task<std::optional<UserTag>>::FromResult(UserTag{std::nullopt, "tag-1", "co"});
-    }
-    base::Task<std::string> SaveAsync(std::optional<std::string> tag, std::optional<std::string> company) override {
-        Record("save-tag", {{"tag", tag.value_or("<none>")}, {"company", company.value_or("<none>")}});
-        return base::Task<std::string>::FromResult("ok");
-    }
-};
-struct Progress : IProgressLogApi, Base {
-    base::Task<std::string> SubmitProgressWithHttpInfoAsync(std::optional<ProgressLog> log) override {
-        Record("progress", log->ToJsonValue());
-        if (b->onProgress) return b->onProgress(*log);
-        return base::Task<std::string>::FromResult("ok");
-    }
-};
-struct ProfileSvc : IProfileApi, Base {
-    base::Task<std::optional<Profile>> GetAsync() override {
-        Record("profile-get");
-        if (b->onProfileGet) return b->onProfileGet();
-        Profile p;
-        p.Value = {{"displayName", "Rider"}};
-        return base::Task<std::optional<Profile>>::FromResult(p);
-    }
-    base::Task<std::optional<Profile>> UpdateAsync(std::optional<Profile> p) override {
-        if (!p) {
-            return base::Task<std::optional<Profile>>::FromException(std::make_exception_ptr(TavroApiClient::ApiError(
-                "Missing required parameter 'profile' when calling ProfileRestControllerApi->Update", "", 400)));
+    base::Task<std::shared_ptr<Tavro::Runtime::IApiResponse>> ExecuteAsync(
+        const Tavro::Runtime::HttpMethod& method, const std::string& path, const Tavro::Runtime::RequestOptions& options,
+        const Tavro::Runtime::ReadableConfigurationPtr& configuration, base::CancellationToken,
+        const Tavro::Runtime::ResponseHandling& handling) override {
+        auto request = _builder.NewRequest(method, path, options, configuration);
+        Exchange exchange{request->Method.Method, request->RequestUri.substr(std::string(kBase).size()), request->Headers,
+                          {}};
+        if (request->Content) {
+            exchange.body = request->Content->Body;
+            for (const auto& [name, values] : request->Content->Headers)
+                for (const auto& v : values) exchange.headers.emplace_back(name, v);
         }
-        Record("profile-put", p->Value);
-        return base::Task<std::optional<Profile>>::FromResult(p);
+        Handler handler;
+        {
+            std::lock_guard lock(_mutex);
+            _requests.push_back(exchange);
+            auto route = _routes.find(exchange.method + " " + exchange.Path());
+            if (route != _routes.end()) handler = route->second;
+        }
+        auto answer = handler ? handler(exchange) : Answer::Text(200, "");
+        return Respond(std::move(answer), std::move(request), configuration, handling);
     }
-};
-struct Verify : IPurchaseVerificationApi, Base {
-    void VerifyGooglePurchase(const std::optional<PurchaseVerificationRequest>& r) override { Run("verify-google", *r); }
-    void VerifyAppStorePurchase(const std::optional<PurchaseVerificationRequest>& r) override {
-        Run("verify-appstore", *r);
+
+private:
+    static constexpr const char* kBase = "http://backend.test";
+
+    static base::Task<std::shared_ptr<Tavro::Runtime::IApiResponse>> Respond(
+        base::Task<Answer> pending, std::shared_ptr<Tavro::Runtime::HttpRequestMessage> request,
+        Tavro::Runtime::ReadableConfigurationPtr configuration, Tavro::Runtime::ResponseHandling handling) {
+        auto answer = co_await pending.ResumeInline();
+        auto response = std::make_shared<Tavro::Runtime::HttpResponseMessage>();
+        response->StatusCode = answer.status;
+        response->ReasonPhrase = Tavro::Runtime::StandardReasonPhrase(answer.status);
+        response->Content = std::make_shared<Tavro::Runtime::HttpContent>();
+        response->Content->Body = answer.body;
+        response->Content->Headers = {{"Content-Type", {answer.contentType}}};
+        response->RequestMessage = std::move(request);
+        std::any data;
+        if (response->IsSuccessStatusCode()) {
+            Tavro::Runtime::CustomJsonCodec codec(Tavro::Api::Core::ServiceClients::JsonSettings(), configuration);
+            data = handling.Decode(response, codec);
+        }
+        co_return handling.Convert(*response, data, std::make_shared<Tavro::Runtime::CookieList>());
     }
-    void Run(const std::string& op, const PurchaseVerificationRequest& r) {
-        Record(op, r.ToJsonValue());
-        if (b->onVerify) b->onVerify(op, r);
-    }
-};
-struct Profiler : IProfilerLogApi, Base {
-    base::Task<std::string> SaveAsync(std::optional<ProfilerLog> log) override {
-        Record("profiler", log->ToJsonValue());
-        if (b->onProfiler) return b->onProfiler(*log);
-        return base::Task<std::string>::FromResult("ok");
-    }
-};
 
-template <typename T>
-std::shared_ptr<T> Make(FakeBackend* self, const ClientConfig& config) {
-    auto p = std::make_shared<T>();
-    p->b = self->shared_from_this();
-    p->config = config;
-    return p;
-}
+    // Builds each request message as the service classes' own runtime does.
+    struct Builder : Tavro::BLevelApi::Client::ApiClient {
+        Builder() : Tavro::BLevelApi::Client::ApiClient(std::string(kBase)) {
+            SerializerSettings = Tavro::Api::Core::ServiceClients::JsonSettings();
+        }
+    };
 
-}  // namespace detail
-
-inline std::shared_ptr<ITokenApi> FakeBackend::TokenApi() { return detail::Make<detail::Token>(this, {}); }
-inline std::shared_ptr<IAuthUserApi> FakeBackend::AuthUserApi(const ClientConfig& c) {
-    return detail::Make<detail::AuthUser>(this, c);
-}
-inline std::shared_ptr<ISocialLoginApi> FakeBackend::SocialLoginApi(const ClientConfig& c) {
-    return detail::Make<detail::Social>(this, c);
-}
-inline std::shared_ptr<IUserApi> FakeBackend::UserApi(const ClientConfig& c) { return detail::Make<detail::UserSvc>(this, c); }
-inline std::shared_ptr<IUserTagApi> FakeBackend::UserTagApi(const ClientConfig& c) {
-    return detail::Make<detail::UserTagSvc>(this, c);
-}
-inline std::shared_ptr<IProgressLogApi> FakeBackend::ProgressLogApi(const ClientConfig& c) {
-    return detail::Make<detail::Progress>(this, c);
-}
-inline std::shared_ptr<IProfileApi> FakeBackend::ProfileApi(const ClientConfig& c) {
-    return detail::Make<detail::ProfileSvc>(this, c);
-}
-inline std::shared_ptr<IPurchaseVerificationApi> FakeBackend::PurchaseVerificationApi(const ClientConfig& c) {
-    return detail::Make<detail::Verify>(this, c);
-}
-inline std::shared_ptr<IProfilerLogApi> FakeBackend::ProfilerLogApi(const ClientConfig& c) {
-    return detail::Make<detail::Profiler>(this, c);
-}
-
-// Installs a fresh fake backend for a test's life.
-class BackendScope {
-public:
-    BackendScope() : backend(std::make_shared<FakeBackend>()) { ClientBackend::Set(backend); }
-    ~BackendScope() { ClientBackend::Set(nullptr); }
-    std::shared_ptr<FakeBackend> backend;
+    mutable std::mutex _mutex;
+    std::map<std::string, Handler> _routes;
+    std::vector<Exchange> _requests;
+    Builder _builder;
 };
 
-template <typename T>
-base::Task<T> Fail(int status, std::string body = "{\"error\":\"nope\"}") {
-    return base::Task<T>::FromException(
-        std::make_exception_ptr(TavroApiClient::ApiError("Error calling op: " + body, body, status)));
+// An answer of a service client's error kind for a route: status and body.
+inline FakeBackend::Handler Reject(int status, std::string body = R"({"error":"nope"})") {
+    return [status, body](const Exchange&) { return Answer::Json(status, body); };
 }
 
-}  // namespace coretest
+}  // namespace Tavro::Api::Core::Testing

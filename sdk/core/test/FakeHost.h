@@ -1,16 +1,19 @@
 #pragma once
-// Engine facts, preferences and the game's attribution manager, as a test sets them.
+// Engine facts, preferences and the game's attribution manager as a test sets
+// them, and a fresh client core context made of them with the in-process backend.
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "sdk/core/CoreContext.h"
 #include "sdk/core/GameHooks.h"
 #include "sdk/core/Host.h"
 #include "sdk/core/TavroApi.h"
-#include "sdk/core/TavroUtil.h"
+#include "sdk/core/test/CoreTestSupport.h"
+#include "sdk/core/test/FakeBackend.h"
 
-namespace coretest {
+namespace Tavro::Api::Core::Testing {
 
 class FakeHost : public Tavro::Api::Core::IHost {
 public:
@@ -57,24 +60,30 @@ public:
     }
 };
 
-// Installs host and attribution, and leaves no facade behind.
-class GameScope {
+// A fresh core context over a host with `dataPath` as its data folder, the
+// game's attribution manager, the in-process backend (none: the network) and
+// recorded waits; it ends with the test.
+class TestCore {
 public:
-    explicit GameScope(const std::string& dataPath) : host(std::make_shared<FakeHost>()) {
-        host->dataPath = dataPath;
-        Tavro::Api::Core::Host::Set(host);
-        Tavro::Api::Core::GameHooks::SetAttributionSource([this] { return &attribution; });
-        Tavro::Utilities::TavroUtil::SetBuildPlatform(false, true, false);
-        Tavro::Api::Core::TavroApi::ResetForTesting();
+    explicit TestCore(const std::string& dataPath, bool inProcessBackend = true)
+        : host(MakeHost(dataPath)),
+          backend(inProcessBackend ? std::make_shared<FakeBackend>() : nullptr),
+          context({host, backend, delays.Provider(), {}}) {
+        context.attribution = [this] { return &attribution; };
     }
-    ~GameScope() {
-        Tavro::Api::Core::TavroApi::ResetForTesting();
-        Tavro::Api::Core::GameHooks::SetAttributionSource({});
-        Tavro::Api::Core::Host::Set(nullptr);
-        Tavro::Utilities::TavroUtil::SetBuildPlatform(false, true, false);
-    }
-    std::shared_ptr<FakeHost> host;
+
+    FakeDelays delays;
     FakeAttribution attribution;
+    std::shared_ptr<FakeHost> host;
+    std::shared_ptr<FakeBackend> backend;
+    Tavro::Api::Core::CoreContext context;
+
+private:
+    static std::shared_ptr<FakeHost> MakeHost(const std::string& dataPath) {
+        auto h = std::make_shared<FakeHost>();
+        h->dataPath = dataPath;
+        return h;
+    }
 };
 
-}  // namespace coretest
+}  // namespace Tavro::Api::Core::Testing

@@ -80,8 +80,7 @@ TEST(ServiceModels, EnumerationMembersAreWrittenFirstAndEmptyOptionalsLeftOut) {
 
 TEST(ServiceModels, RegionEnumKeepsTheServiceOrderAndItsOneUnderscore) {
     using R = ProfileModel::Profile::RegionEnum;
-    const auto& table = TavroEnumTable(R{});
-    ASSERT_EQ(table.Entries().size(), 49u);
+    ASSERT_EQ(base::EnumCount<R>(), 49u);
     EXPECT_EQ(static_cast<int>(R::BE), 4);
     EXPECT_EQ(static_cast<int>(R::BD), 5);
     EXPECT_EQ(static_cast<int>(R::PL), 33);
@@ -90,10 +89,10 @@ TEST(ServiceModels, RegionEnumKeepsTheServiceOrderAndItsOneUnderscore) {
     EXPECT_EQ(static_cast<int>(R::UK), 42);
     EXPECT_EQ(static_cast<int>(R::WORLDWIDE), 45);
     EXPECT_EQ(static_cast<int>(R::OTHER), 48);
-    EXPECT_STREQ(table.Find(R::WORLDWIDE)->Wire, "WORLD_WIDE");
-    for (const auto& e : table.Entries()) {
-        if (e.Value != R::WORLDWIDE) {
-            EXPECT_STREQ(e.Wire, e.Name);
+    EXPECT_EQ(base::EnumWireName(R::WORLDWIDE), "WORLD_WIDE");
+    for (R value : base::EnumValues<R>()) {
+        if (value != R::WORLDWIDE) {
+            EXPECT_EQ(base::EnumWireName(value), base::EnumName(value));
         }
     }
 

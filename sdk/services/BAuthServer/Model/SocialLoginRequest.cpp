@@ -3,16 +3,6 @@
 
 namespace Tavro::BAuthServer::Model {
 
-const Tavro::Runtime::EnumTable<SocialLoginRequest::ProviderEnum>& TavroEnumTable(SocialLoginRequest::ProviderEnum) {
-    using E = SocialLoginRequest::ProviderEnum;
-    static const Tavro::Runtime::EnumTable<E> table{{
-        {E::GOOGLE, "GOOGLE", "GOOGLE"},
-        {E::FACEBOOK, "FACEBOOK", "FACEBOOK"},
-        {E::APPLE, "APPLE", "APPLE"},
-    }};
-    return table;
-}
-
 SocialLoginRequest::SocialLoginRequest(
     ProviderEnum provider,
     std::optional<std::string> token)

@@ -7,7 +7,14 @@ namespace Tavro::BAuthServer::Model {
 class SocialLoginRequest {
 public:
     enum class ProviderEnum { GOOGLE = 0, FACEBOOK = 1, APPLE = 2 };
-    friend const Tavro::Runtime::EnumTable<ProviderEnum>& TavroEnumTable(ProviderEnum);
+    friend constexpr auto EnumNames(ProviderEnum) {
+        using E = ProviderEnum;
+        return base::EnumNameTable<E, 3>{{{
+            {E::GOOGLE, "GOOGLE"},
+            {E::FACEBOOK, "FACEBOOK"},
+            {E::APPLE, "APPLE"},
+        }}};
+    }
 
     explicit SocialLoginRequest(
         ProviderEnum provider = {},

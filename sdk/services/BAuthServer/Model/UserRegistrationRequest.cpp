@@ -3,15 +3,6 @@
 
 namespace Tavro::BAuthServer::Model {
 
-const Tavro::Runtime::EnumTable<UserRegistrationRequest::PlatformEnum>& TavroEnumTable(UserRegistrationRequest::PlatformEnum) {
-    using E = UserRegistrationRequest::PlatformEnum;
-    static const Tavro::Runtime::EnumTable<E> table{{
-        {E::IOS, "IOS", "IOS"},
-        {E::ANDROID, "ANDROID", "ANDROID"},
-    }};
-    return table;
-}
-
 UserRegistrationRequest::UserRegistrationRequest(
     std::optional<std::string> brand,
     std::optional<std::string> model,

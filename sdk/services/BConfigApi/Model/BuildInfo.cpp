@@ -3,15 +3,6 @@
 
 namespace Tavro::BConfigApi::Model {
 
-const Tavro::Runtime::EnumTable<BuildInfo::PlatformEnum>& TavroEnumTable(BuildInfo::PlatformEnum) {
-    using E = BuildInfo::PlatformEnum;
-    static const Tavro::Runtime::EnumTable<E> table{{
-        {E::IOS, "IOS", "IOS"},
-        {E::ANDROID, "ANDROID", "ANDROID"},
-    }};
-    return table;
-}
-
 BuildInfo::BuildInfo(
     std::optional<std::string> versionName,
     std::int32_t versionCode,

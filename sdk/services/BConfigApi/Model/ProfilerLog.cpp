@@ -3,15 +3,6 @@
 
 namespace Tavro::BConfigApi::Model {
 
-const Tavro::Runtime::EnumTable<ProfilerLog::PlatformEnum>& TavroEnumTable(ProfilerLog::PlatformEnum) {
-    using E = ProfilerLog::PlatformEnum;
-    static const Tavro::Runtime::EnumTable<E> table{{
-        {E::IOS, "IOS", "IOS"},
-        {E::ANDROID, "ANDROID", "ANDROID"},
-    }};
-    return table;
-}
-
 ProfilerLog::ProfilerLog(
     std::optional<std::string> versionName,
     std::int32_t versionCode,

@@ -3,26 +3,6 @@
 
 namespace Tavro::BCrossPromotionApi::Model {
 
-const Tavro::Runtime::EnumTable<CrossPromotion::StatusEnum>& TavroEnumTable(CrossPromotion::StatusEnum) {
-    using E = CrossPromotion::StatusEnum;
-    static const Tavro::Runtime::EnumTable<E> table{{
-        {E::PENDING, "PENDING", "PENDING"},
-        {E::LAUNCHED, "LAUNCHED", "LAUNCHED"},
-        {E::REWARDED, "REWARDED", "REWARDED"},
-        {E::DEFAULT, "DEFAULT", "DEFAULT"},
-    }};
-    return table;
-}
-
-const Tavro::Runtime::EnumTable<CrossPromotion::TypeEnum>& TavroEnumTable(CrossPromotion::TypeEnum) {
-    using E = CrossPromotion::TypeEnum;
-    static const Tavro::Runtime::EnumTable<E> table{{
-        {E::TYPE1, "TYPE1", "TYPE_1"},
-        {E::TYPE2, "TYPE2", "TYPE_2"},
-    }};
-    return table;
-}
-
 CrossPromotion::CrossPromotion(
     base::Guid id,
     std::shared_ptr<::Tavro::BCrossPromotionApi::Model::Game> source,

@@ -3,55 +3,6 @@
 
 namespace Tavro::BCrossPromotionApi::Model {
 
-const Tavro::Runtime::EnumTable<CrossPromotionInfo::LanguageEnum>& TavroEnumTable(CrossPromotionInfo::LanguageEnum) {
-    using E = CrossPromotionInfo::LanguageEnum;
-    static const Tavro::Runtime::EnumTable<E> table{{
-        {E::EN, "EN", "EN"},
-        {E::ES, "ES", "ES"},
-        {E::FR, "FR", "FR"},
-        {E::IT, "IT", "IT"},
-        {E::ZHHANS, "ZHHANS", "ZH_HANS"},
-        {E::ZH, "ZH", "ZH"},
-        {E::PT, "PT", "PT"},
-        {E::HI, "HI", "HI"},
-        {E::AR, "AR", "AR"},
-        {E::RU, "RU", "RU"},
-        {E::DE, "DE", "DE"},
-        {E::JA, "JA", "JA"},
-        {E::NL, "NL", "NL"},
-        {E::FA, "FA", "FA"},
-        {E::HE, "HE", "HE"},
-        {E::TR, "TR", "TR"},
-        {E::KO, "KO", "KO"},
-        {E::VI, "VI", "VI"},
-        {E::ID, "ID", "ID"},
-        {E::TH, "TH", "TH"},
-        {E::ZHHANTTW, "ZHHANTTW", "ZH_HANT_TW"},
-        {E::ZHHANTHK, "ZHHANTHK", "ZH_HANT_HK"},
-    }};
-    return table;
-}
-
-const Tavro::Runtime::EnumTable<CrossPromotionInfo::PlatformEnum>& TavroEnumTable(CrossPromotionInfo::PlatformEnum) {
-    using E = CrossPromotionInfo::PlatformEnum;
-    static const Tavro::Runtime::EnumTable<E> table{{
-        {E::IOS, "IOS", "IOS"},
-        {E::ANDROID, "ANDROID", "ANDROID"},
-    }};
-    return table;
-}
-
-const Tavro::Runtime::EnumTable<CrossPromotionInfo::StatusEnum>& TavroEnumTable(CrossPromotionInfo::StatusEnum) {
-    using E = CrossPromotionInfo::StatusEnum;
-    static const Tavro::Runtime::EnumTable<E> table{{
-        {E::PENDING, "PENDING", "PENDING"},
-        {E::LAUNCHED, "LAUNCHED", "LAUNCHED"},
-        {E::REWARDED, "REWARDED", "REWARDED"},
-        {E::DEFAULT, "DEFAULT", "DEFAULT"},
-    }};
-    return table;
-}
-
 CrossPromotionInfo::CrossPromotionInfo(
     base::Guid id,
     std::shared_ptr<::Tavro::BCrossPromotionApi::Model::Game> source,

@@ -3,27 +3,6 @@
 
 namespace Tavro::BLevelApi::Model {
 
-const Tavro::Runtime::EnumTable<ProgressLog::LevelTypeEnum>& TavroEnumTable(ProgressLog::LevelTypeEnum) {
-    using E = ProgressLog::LevelTypeEnum;
-    static const Tavro::Runtime::EnumTable<E> table{{
-        {E::TYPE1, "TYPE1", "TYPE_1"},
-        {E::TYPE2, "TYPE2", "TYPE_2"},
-        {E::TYPE3, "TYPE3", "TYPE_3"},
-        {E::TYPE4, "TYPE4", "TYPE_4"},
-        {E::TYPE5, "TYPE5", "TYPE_5"},
-    }};
-    return table;
-}
-
-const Tavro::Runtime::EnumTable<ProgressLog::PlatformEnum>& TavroEnumTable(ProgressLog::PlatformEnum) {
-    using E = ProgressLog::PlatformEnum;
-    static const Tavro::Runtime::EnumTable<E> table{{
-        {E::IOS, "IOS", "IOS"},
-        {E::ANDROID, "ANDROID", "ANDROID"},
-    }};
-    return table;
-}
-
 ProgressLog::ProgressLog(
     std::int32_t level,
     LevelTypeEnum levelType,

@@ -3,16 +3,6 @@
 
 namespace Tavro::BPurchaseVerificationApi::Model {
 
-const Tavro::Runtime::EnumTable<PurchaseVerificationRequest::ProductTypeEnum>& TavroEnumTable(PurchaseVerificationRequest::ProductTypeEnum) {
-    using E = PurchaseVerificationRequest::ProductTypeEnum;
-    static const Tavro::Runtime::EnumTable<E> table{{
-        {E::SUBSCRIPTION, "SUBSCRIPTION", "SUBSCRIPTION"},
-        {E::CONSUMABLE, "CONSUMABLE", "CONSUMABLE"},
-        {E::NONCONSUMABLE, "NONCONSUMABLE", "NONCONSUMABLE"},
-    }};
-    return table;
-}
-
 PurchaseVerificationRequest::PurchaseVerificationRequest(
     std::optional<std::string> productId,
     std::optional<std::string> purchaseToken,

@@ -7,7 +7,14 @@ namespace Tavro::BPurchaseVerificationApi::Model {
 class PurchaseVerificationRequest {
 public:
     enum class ProductTypeEnum { SUBSCRIPTION = 0, CONSUMABLE = 1, NONCONSUMABLE = 2 };
-    friend const Tavro::Runtime::EnumTable<ProductTypeEnum>& TavroEnumTable(ProductTypeEnum);
+    friend constexpr auto EnumNames(ProductTypeEnum) {
+        using E = ProductTypeEnum;
+        return base::EnumNameTable<E, 3>{{{
+            {E::SUBSCRIPTION, "SUBSCRIPTION"},
+            {E::CONSUMABLE, "CONSUMABLE"},
+            {E::NONCONSUMABLE, "NONCONSUMABLE"},
+        }}};
+    }
 
     explicit PurchaseVerificationRequest(
         std::optional<std::string> productId = std::nullopt,

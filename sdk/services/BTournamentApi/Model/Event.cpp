@@ -3,20 +3,6 @@
 
 namespace Tavro::BTournamentApi::Model {
 
-const Tavro::Runtime::EnumTable<Event::DayOfWeekEnum>& TavroEnumTable(Event::DayOfWeekEnum) {
-    using E = Event::DayOfWeekEnum;
-    static const Tavro::Runtime::EnumTable<E> table{{
-        {E::MONDAY, "MONDAY", "MONDAY"},
-        {E::TUESDAY, "TUESDAY", "TUESDAY"},
-        {E::WEDNESDAY, "WEDNESDAY", "WEDNESDAY"},
-        {E::THURSDAY, "THURSDAY", "THURSDAY"},
-        {E::FRIDAY, "FRIDAY", "FRIDAY"},
-        {E::SATURDAY, "SATURDAY", "SATURDAY"},
-        {E::SUNDAY, "SUNDAY", "SUNDAY"},
-    }};
-    return table;
-}
-
 Event::Event(
     DayOfWeekEnum dayOfWeek,
     std::shared_ptr<::Tavro::BTournamentApi::Model::DateRange> dateRange)

@@ -3,16 +3,6 @@
 
 namespace Tavro::BTournamentApi::Model {
 
-const Tavro::Runtime::EnumTable<Match::StatusEnum>& TavroEnumTable(Match::StatusEnum) {
-    using E = Match::StatusEnum;
-    static const Tavro::Runtime::EnumTable<E> table{{
-        {E::PENDING, "PENDING", "PENDING"},
-        {E::STARTED, "STARTED", "STARTED"},
-        {E::FINISHED, "FINISHED", "FINISHED"},
-    }};
-    return table;
-}
-
 Match::Match(
     base::Guid id,
     std::optional<std::string> name,

@@ -8,7 +8,14 @@ namespace Tavro::BTournamentApi::Model {
 class Match {
 public:
     enum class StatusEnum { PENDING = 0, STARTED = 1, FINISHED = 2 };
-    friend const Tavro::Runtime::EnumTable<StatusEnum>& TavroEnumTable(StatusEnum);
+    friend constexpr auto EnumNames(StatusEnum) {
+        using E = StatusEnum;
+        return base::EnumNameTable<E, 3>{{{
+            {E::PENDING, "PENDING"},
+            {E::STARTED, "STARTED"},
+            {E::FINISHED, "FINISHED"},
+        }}};
+    }
 
     explicit Match(
         base::Guid id = {},

@@ -3,15 +3,6 @@
 
 namespace Tavro::BTournamentApi::Model {
 
-const Tavro::Runtime::EnumTable<Player::StatusEnum>& TavroEnumTable(Player::StatusEnum) {
-    using E = Player::StatusEnum;
-    static const Tavro::Runtime::EnumTable<E> table{{
-        {E::ACTIVE, "ACTIVE", "ACTIVE"},
-        {E::LEFT, "LEFT", "LEFT"},
-    }};
-    return table;
-}
-
 Player::Player(
     base::Guid id,
     std::int64_t score,

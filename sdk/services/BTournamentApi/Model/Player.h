@@ -9,7 +9,13 @@ namespace Tavro::BTournamentApi::Model {
 class Player {
 public:
     enum class StatusEnum { ACTIVE = 0, LEFT = 1 };
-    friend const Tavro::Runtime::EnumTable<StatusEnum>& TavroEnumTable(StatusEnum);
+    friend constexpr auto EnumNames(StatusEnum) {
+        using E = StatusEnum;
+        return base::EnumNameTable<E, 2>{{{
+            {E::ACTIVE, "ACTIVE"},
+            {E::LEFT, "LEFT"},
+        }}};
+    }
 
     explicit Player(
         base::Guid id = {},

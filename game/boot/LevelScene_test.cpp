@@ -1,0 +1,314 @@
+// A level scene as the game builds it, over the shipped content with a small
+// hand-made level: played from the start-up through its waves by pressing the
+// buttons a player sees, to the win or the loss and back into the game.
+#include "game/boot/LevelScene.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Preferences.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Widgets.h"
+#include "game/battle/CharacterBase.h"
+#include "game/battle/CharacterManager.h"
+#include "game/battle/GameFlowManager.h"
+#include "game/boot/Boot.h"
+#include "game/boot/GameAssets.h"
+#include "game/framework/ContentLoader.h"
+#include "game/framework/DataManager.h"
+#include "game/framework/MainManager.h"
+#include "game/framework/data/LevelListDataContainer.h"
+#include "game/battle/PlayerCardController.h"
+#include "game/battle/BoosterButton.h"
+#include "game/battle/BoosterTimer.h"
+#include "game/battle/MeteorSkill.h"
+#include "game/battle/testing/KillReds.h"
+#include "game/battle/TeamBoosterManager.h"
+#include "game/battle/TurretController.h"
+#include "game/framework/GameObjectPoolingManager.h"
+#include "game/ui/BoosterBuyPanel.h"
+#include "game/ui/InGamePanelTopArea.h"
+#include "game/ui/InGameTextFeedBackArea.h"
+#include "game/ui/InGameResultPanels.h"
+#include "game/ui/InGameUnlockItemPanel.h"
+#include "game/ui/LevelPanels.h"
+#include "game/ui/ShopPanel.h"
+#include "game/ui/SkillButton.h"
+#include "game/ui/WaveCardController.h"
+#include "game/ui/WaveCompletedPanel.h"
+#include "platform/remoteconfig/ScriptedRemoteConfigService.h"
+
+namespace {
+
+using namespace Game::Scripts::Framework::Boot;
+namespace QR = Game::Scripts::QuarryRaiders;
+using QR::FightSystem::CharacterType;
+using E = EventTypes;
+
+class LevelSceneTest : public ::testing::Test {
+protected:
+    // The level is played as stored level `testLevel` - 1; `editLevel` may change its waves.
+    explicit LevelSceneTest(int storedLevel = -1, int testLevel = 1,
+                            std::function<void(QR::Level::LevelData&)> editLevel = {}) {
+        auto prefs = std::make_unique<engine::MemoryPreferences>();
+        if (storedLevel >= 0) prefs->SetInt("Level", storedLevel);
+        engine::EngineOptions options;
+        options.preferences = std::move(prefs);
+        world = std::make_unique<engine::Engine>(std::move(options));
+        platform::remoteconfig::SetDefaultService(std::make_shared<platform::remoteconfig::ScriptedRemoteConfigService>());
+        LoadGame(detail::DefaultContentDir());
+        // Every level plays three waves of two red fighters.
+        auto& assets = GameAssets::Current();
+        auto fill = assets.fillData;
+        assets.fillData = [fill, testLevel, editLevel](DataManager& data) {
+            fill(data);
+            auto level = std::make_shared<QR::Level::LevelData>();
+            for (int i = 0; i < 3; ++i) {
+                QR::Level::Wave sub;
+                sub.waveFirsWaitTime = 1.0f;
+                sub.characterSpawnWaitTime = 1.0f;
+                sub.characterTypes = {CharacterType::RedMelee, CharacterType::RedMelee};
+                level->waves.push_back(QR::Level::WaveData{{sub}});
+            }
+            if (editLevel) editLevel(*level);
+            data.levelListDataContainer->testLevelMode = true;
+            data.levelListDataContainer->targetTestLevel = testLevel;  // the saved level is set to one less at start
+            data.levelListDataContainer->testLevelData = level;
+        };
+        CurrentBusTrace().onRaise = [this](EventTypes type, const EventArgsPtr&) { raised.push_back(type); };
+        StartGame();
+    }
+    ~LevelSceneTest() override { platform::remoteconfig::SetDefaultService(nullptr); }
+
+    int Count(EventTypes type) const {
+        int n = 0;
+        for (auto r : raised) n += r == type;
+        return n;
+    }
+    bool StepUntil(const std::function<bool()>& done, float seconds) {
+        return world->StepUntil(done, static_cast<int>(seconds * 60));
+    }
+    // The buttons a player presses, found as they are in the scene (hidden ones included).
+    template <typename Panel>
+    engine::Button* Continue() {
+        auto* panel = engine::FindObjectOfType<Panel>(true);
+        return panel ? panel->continueButton : nullptr;
+    }
+    engine::Button* Card(CharacterType type) {
+        for (auto* card : engine::FindObjectsOfType<QR::FightSystem::PlayerCardController>(true))
+            if (card->characterType == type) return card->buyButton;
+        return nullptr;
+    }
+    engine::Button* Play() {
+        auto* object = engine::GameObject::Find("PlayButton");
+        return object ? object->GetComponent<engine::Button>() : nullptr;
+    }
+    // The first dealt wave-end card a player can take without an advertisement.
+    engine::Button* FreeCard() {
+        auto* panel = engine::FindObjectOfType<QR::UI::WaveCompletedPanel>(true);
+        if (!panel) return nullptr;
+        for (std::size_t i = 0; i < panel->waveCardControllers.size(); ++i) {
+            const auto& data = panel->waveCardControllers[i]->myBoosterCardData;
+            if (data && !data->rewardedCard) return panel->cardButtons[i];
+        }
+        return nullptr;
+    }
+    static bool CanTap(engine::Button* button) { return button && button->CanTap(); }
+    QR::GameFlowManager& Flow() { return *engine::FindObjectOfType<QR::GameFlowManager>(); }
+    QR::UI::InGamePanelTopArea& Top() { return *engine::FindObjectOfType<QR::UI::InGamePanelTopArea>(); }
+    // Kills the red fighters that have come, as the blue ones would.
+    static void KillReds() { QR::FightSystem::fixtures::KillArrivedReds(); }
+    bool PlayWave() {
+        const int stopped = Count(E::WaveStoped);
+        return StepUntil([&] {
+            KillReds();
+            return Count(E::WaveStoped) > stopped;
+        }, 20);
+    }
+
+    std::unique_ptr<engine::Engine> world;
+    std::vector<EventTypes> raised;
+};
+
+}  // namespace
+
+TEST_F(LevelSceneTest, AFreshInstallPlaysItsFirstLevelToTheWinAndTheMainMenuPlaysTheNext) {
+    ASSERT_TRUE(StepUntil([&] { return Count(E::LevelStart) == 1; }, 15));
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Currency0"), 40);
+    EXPECT_EQ(Top().levelText->text, "Level 1");
+    EXPECT_EQ(Top().healthText->text, "3");
+    EXPECT_EQ(Top().activeEnemyText->text, "2");
+    world->StepSeconds(0.6);
+    EXPECT_FLOAT_EQ(Top().canvasGroup->alpha(), 1.0f);
+
+    // A footman for 20 of the 40 gold.
+    const int goldBefore = engine::PlayerPrefs::GetInt("Currency0");
+    ASSERT_TRUE(Card(CharacterType::BlueMelee)->Tap());
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Currency0"), goldBefore - 20);
+    EXPECT_EQ(QR::FightSystem::CharacterManager::Instance->_playerSpawnCounter, 1);
+    EXPECT_FALSE(Card(CharacterType::BlueWarrior)->Tap());  // locked on the first level
+
+    // A chest card claimed during the wave: its line shows once the next wave starts.
+    QR::FightSystem::TeamBoosterManager::Instance->BlueTeamChestOfferCardAdd(QR::FightSystem::InGameOfferCardType::GoldIncome);
+    auto* banner = QR::UI::InGame::InGameTextFeedBackArea::Instance;
+    ASSERT_NE(banner, nullptr);
+
+    for (int wave = 0; wave < 2; ++wave) {
+        ASSERT_TRUE(PlayWave()) << "wave " << wave;
+        ASSERT_TRUE(StepUntil([&] { return CanTap(FreeCard()); }, 1));
+        world->StepSeconds(0.6);  // a deal takes picks after half a second
+        const int nextWaves = Count(E::NextWave);
+        ASSERT_TRUE(FreeCard()->Tap());
+        ASSERT_TRUE(StepUntil([&] { return Count(E::NextWave) == nextWaves + 1; }, 1));
+        if (wave == 0) {
+            world->StepSeconds(0.8);
+            EXPECT_EQ(banner->feedBackText->text, "Your miners bring in more gold for the rest of the level.");
+        }
+    }
+    ASSERT_TRUE(PlayWave());
+    EXPECT_EQ(Count(E::LevelSuccess), 1);
+    EXPECT_EQ(Count(E::LevelEnded), 1);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Level"), 1);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("ThemeLevelCounter"), 1);
+    EXPECT_EQ(Flow().totalEnemyKillCount, 6);
+    auto* win = engine::FindObjectOfType<QR::UI::InGameWinPanel>(true);
+    ASSERT_TRUE(StepUntil([&] { return win->continueCanvasGroup->alpha() == 1.0f; }, 4));  // once it can be seen
+    ASSERT_TRUE(win->continueButton->Tap());
+    ASSERT_TRUE(StepUntil([&] { return CanTap(Play()); }, 10));
+    ASSERT_TRUE(Play()->Tap());
+    EXPECT_FALSE(Play()->Tap());  // one press per visit
+    const int started = Count(E::LevelStart);
+    ASSERT_TRUE(StepUntil([&] { return Count(E::LevelStart) > started; }, 15));
+    EXPECT_EQ(Top().levelText->text, "Level 2");
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Currency0"), 40);  // a fresh 40, whatever was left
+}
+
+TEST_F(LevelSceneTest, AFallenTowerEndsTheLevelOnceAndTheLosePanelLeadsOnToTheLevelAgain) {
+    ASSERT_TRUE(StepUntil([&] { return Count(E::LevelStart) == 1; }, 15));
+    auto& bus = *MainManager::Instance->eventManager;
+    for (int hit = 0; hit < 3; ++hit) bus.InvokeEvent(E::PlayerHealthReduceRequest, std::make_shared<IntArgs>(1));
+    EXPECT_EQ(Top().healthText->text, "0");
+    EXPECT_EQ(Count(E::LevelFail), 1);
+    EXPECT_EQ(Count(E::LevelEnded), 1);
+    EXPECT_FALSE(Card(CharacterType::BlueMelee)->Tap());  // the display is dead
+    world->StepSeconds(0.45);
+    auto* lose = Continue<QR::UI::InGameLosePanel>();
+    EXPECT_FALSE(CanTap(lose));
+    ASSERT_TRUE(StepUntil([&] { return CanTap(lose); }, 0.2f));
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Level"), 0);
+    ASSERT_TRUE(lose->Tap());
+    ASSERT_TRUE(StepUntil([&] { return Count(E::GoToMainMenu) == 1; }, 2.2f));
+    // The first level is not won yet, so the game goes straight back into it.
+    ASSERT_TRUE(StepUntil([&] { return Count(E::LevelStart) == 2; }, 15));
+    EXPECT_EQ(Top().healthText->text, "3");
+}
+
+namespace {
+
+// The level at stored level 4, where the turret booster is open; its first
+// wave offers a free meteor with its first sub-wave.
+class FieldExtrasSceneTest : public LevelSceneTest {
+protected:
+    FieldExtrasSceneTest()
+        : LevelSceneTest(-1, 5, [](QR::Level::LevelData& level) {
+              auto& first = level.waves[0].loverWaves[0];
+              first.skillActive = true;
+              first.skillType = QR::FightSystem::SkillType::MeteorSkill;
+              first.skillIsFree = true;
+          }) {}
+
+    QR::BoosterButton* Booster(QR::FightSystem::BoosterType type) {
+        for (auto* b : engine::FindObjectsOfType<QR::BoosterButton>(true))
+            if (b->boosterType == type) return b;
+        return nullptr;
+    }
+    QR::UI::SkillButton* OfferedSkill() {
+        for (auto* b : engine::FindObjectsOfType<QR::UI::SkillButton>(true))
+            if (b->active) return b;
+        return nullptr;
+    }
+    // Stored level 4 starts in the main menu: play, and continue past an unlock card.
+    bool EnterLevel() {
+        if (!StepUntil([&] { return CanTap(Play()); }, 15) || !Play()->Tap()) return false;
+        return StepUntil([&] {
+            if (auto* unlock = Continue<QR::UI::InGameUnlockItemPanel>(); CanTap(unlock)) unlock->Tap();
+            return Count(E::LevelStart) == 1;
+        }, 15);
+    }
+    QR::TurretController& Turret() { return *engine::FindObjectOfType<QR::TurretController>(true); }
+    int Stock() { return engine::PlayerPrefs::GetInt("BoosterAmountTurretBooster"); }
+    float TimeScale() const { return engine::Time::timeScale(); }
+};
+
+}  // namespace
+
+TEST_F(FieldExtrasSceneTest, TheTurretAndAMeteorClearAWaveWithoutAFighterOrATowerHit) {
+    ASSERT_TRUE(EnterLevel());
+    ASSERT_EQ(Stock(), 2) << "two of each booster on a first run";
+    auto* turretButton = Booster(QR::FightSystem::BoosterType::TurretBooster)->boosterButton;
+    ASSERT_TRUE(turretButton->Tap());
+    EXPECT_EQ(Stock(), 1);
+    EXPECT_TRUE(Turret().active);
+    EXPECT_FALSE(CanTap(Booster(QR::FightSystem::BoosterType::ShieldBooster)->boosterButton)) << "locked until level 6";
+
+    ASSERT_TRUE(StepUntil([&] { return OfferedSkill() != nullptr; }, 3));
+    auto* meteor = OfferedSkill();
+    auto* characters = QR::FightSystem::CharacterManager::Instance;
+    ASSERT_TRUE(StepUntil([&] { return characters->activeEnemyCharacters.size() == 2; }, 10));
+    ASSERT_TRUE(meteor->button->Tap());
+    ASSERT_TRUE(StepUntil([&] {
+        for (auto* m : engine::FindObjectsOfType<QR::Skill::MeteorSkill>(true))
+            if (!m->poolElement->IsInPool) return true;
+        return false;
+    }, 1)) << "the meteors fall";
+
+    ASSERT_TRUE(StepUntil([&] { return Count(E::WaveStoped) == 1; }, 20));
+    EXPECT_EQ(Top().healthText->text, "3");
+    EXPECT_EQ(characters->_playerSpawnCounter, 0);
+    EXPECT_EQ(Flow().totalEnemyKillCount, 2);
+}
+
+TEST_F(FieldExtrasSceneTest, ABoosterBoughtInTheLevelPausesItOnceAndAShopOverThePanelDoesNotResumeIt) {
+    ASSERT_TRUE(EnterLevel());
+    engine::PlayerPrefs::SetInt("BoosterAmountTurretBooster", 0);
+    engine::PlayerPrefs::SetInt("Currency2", 299);
+    auto* turretButton = Booster(QR::FightSystem::BoosterType::TurretBooster)->boosterButton;
+    ASSERT_TRUE(turretButton->Tap());
+    auto* panel = engine::FindObjectOfType<QR::UI::BoosterBuyPanelWithRewarded>(true);
+    ASSERT_TRUE(StepUntil([&] { return CanTap(panel->buyButton); }, 1));
+    EXPECT_EQ(TimeScale(), 0);
+
+    // Short of gems: the shop opens over the panel; its close leaves the level paused.
+    ASSERT_TRUE(panel->buyButton->Tap());
+    auto* shop = engine::FindObjectOfType<QR::UI::MainMenu::ShopPanel>(true);
+    ASSERT_TRUE(StepUntil([&] { return CanTap(shop->closeButton); }, 1));
+    ASSERT_TRUE(shop->closeButton->Tap());
+    world->StepSeconds(0.5);
+    EXPECT_EQ(TimeScale(), 0);
+
+    engine::PlayerPrefs::SetInt("Currency2", 300);
+    ASSERT_TRUE(panel->buyButton->Tap());
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Currency2"), 0);
+    EXPECT_EQ(Stock(), 1);
+    EXPECT_EQ(TimeScale(), 1);
+    EXPECT_EQ(Count(E::OnPause), 1);
+    EXPECT_EQ(Count(E::OnResume), 1);
+    EXPECT_FALSE(Turret().active) << "bought into the stock, not started";
+
+    world->StepSeconds(0.5);
+    ASSERT_TRUE(turretButton->Tap());
+    EXPECT_TRUE(Turret().active);
+    auto* area = engine::FindObjectOfType<QR::BoosterTimerArea>(true);
+    auto* countdown = area->GetBoosterTimerObject(QR::FightSystem::BoosterType::TurretBooster);
+    EXPECT_TRUE(countdown->gameObject()->activeInHierarchy());
+    EXPECT_EQ(countdown->timerText->text, "0:30");
+}
+

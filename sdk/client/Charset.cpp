@@ -1,0 +1,88 @@
+#include "sdk/client/Charset.h"
+
+#include <cstdint>
+
+#include "base/Format.h"
+#include "sdk/client/HttpHeaders.h"
+
+namespace Tavro::Runtime {
+
+namespace {
+
+void AppendUtf8(std::string& out, std::uint32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
+    std::string out;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        auto b0 = static_cast<unsigned char>(bytes[i]), b1 = static_cast<unsigned char>(bytes[i + 1]);
+        std::uint32_t unit = bigEndian ? (b0 << 8 | b1) : (b1 << 8 | b0);
+        if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < bytes.size()) {
+            auto c0 = static_cast<unsigned char>(bytes[i + 2]), c1 = static_cast<unsigned char>(bytes[i + 3]);
+            std::uint32_t low = bigEndian ? (c0 << 8 | c1) : (c1 << 8 | c0);
+            if (low >= 0xDC00 && low < 0xE000) {
+                AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+                i += 2;
+                continue;
+            }
+        }
+        AppendUtf8(out, (unit >= 0xD800 && unit < 0xE000) ? 0xFFFD : unit);
+    }
+    return out;
+}
+
+std::string CharsetOf(const std::optional<std::string>& contentType) {
+    if (!contentType) return {};
+    auto lower = base::AsciiLowerText(*contentType);
+    auto at = lower.find("charset=");
+    if (at == std::string::npos) return {};
+    std::string cs = lower.substr(at + 8);
+    auto end = cs.find(';');
+    if (end != std::string::npos) cs = cs.substr(0, end);
+    std::string_view v = TrimHeaderWhitespace(cs);
+    if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+    return std::string(v);
+}
+
+}  // namespace
+
+std::string DecodeBodyText(std::string_view b, const std::optional<std::string>& contentType) {
+    std::string charset = CharsetOf(contentType);
+    auto starts = [&](std::string_view bom) { return b.substr(0, bom.size()) == bom; };
+    if (charset == "utf-16" || charset == "utf-16le" || charset == "unicode") {
+        if (starts("\xFF\xFE")) b.remove_prefix(2);
+        return Utf16ToUtf8(b, false);
+    }
+    if (charset == "utf-16be") {
+        if (starts("\xFE\xFF")) b.remove_prefix(2);
+        return Utf16ToUtf8(b, true);
+    }
+    if (charset == "iso-8859-1" || charset == "latin1" || charset == "us-ascii" || charset == "ascii") {
+        std::string out;
+        for (unsigned char c : b) AppendUtf8(out, c);
+        return out;
+    }
+    if (charset.empty()) {
+        if (starts("\xFF\xFE")) return Utf16ToUtf8(b.substr(2), false);
+        if (starts("\xFE\xFF")) return Utf16ToUtf8(b.substr(2), true);
+    }
+    if (starts("\xEF\xBB\xBF")) b.remove_prefix(3);
+    return std::string(b);
+}
+
+}  // namespace Tavro::Runtime

@@ -1,0 +1,14 @@
+#pragma once
+// The text of a received body: decoded by the charset its Content-Type names
+// (UTF-16 in either order, Latin-1 and ASCII, else UTF-8), or by its
+// byte-order mark when the type names none.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Tavro::Runtime {
+
+// `body` as UTF-8; a UTF-8 byte-order mark is dropped.
+std::string DecodeBodyText(std::string_view body, const std::optional<std::string>& contentType);
+
+}  // namespace Tavro::Runtime
