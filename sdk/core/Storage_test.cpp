@@ -120,6 +120,13 @@ TEST_F(StorageFixture, TokenFileEdgeCases) {
     ASSERT_EQ(logger->lines.size(), 1u);
     EXPECT_EQ(logger->lines[0].text.rfind("Failed to deserialize token data: ", 0), 0u);
     EXPECT_EQ(logger->lines[0].text.find("secretpart"), std::string::npos) << logger->lines[0].text;
+
+    // A number no type holds is refused as bad JSON is, and quoted no more.
+    logger->lines.clear();
+    dir.Write("tokenData.dat", R"({"access_token":"a","n":44444444444444444444e444444})");
+    EXPECT_FALSE(tokens.IsAuthenticated());
+    ASSERT_EQ(logger->lines.size(), 1u);
+    EXPECT_EQ(logger->lines[0].text, "Failed to deserialize token data: Token data holds a number out of range.");
 }
 
 TEST(TokenExpiryTest, ReadsExpClaimWithoutSignature) {

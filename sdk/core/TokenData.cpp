@@ -63,6 +63,9 @@ TokenData TokenData::FromJson(const std::string& json) {
         // The parser's own message quotes the text it last read, which here is
         // part of a token: say only where the file broke.
         throw base::FormatException("Token data is not valid JSON (at byte " + std::to_string(e.byte) + ").");
+    } catch (const nlohmann::json::exception&) {
+        // A number past every number type: the parser's message quotes it, so likewise say nothing of it.
+        throw base::FormatException("Token data holds a number out of range.");
     }
     TokenData data;
     if (value.is_null()) return data;
