@@ -9,27 +9,11 @@
 #include "base/Errors.h"
 #include "fuzz/FuzzCheck.h"
 #include "sdk/core/TokenData.h"
+#include "sdk/testing/Jwt.h"
 
 namespace {
 
 using TavroApiClient::TokenData;
-
-std::string Base64Url(std::string_view bytes) {
-    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-    std::string out;
-    std::uint32_t buffer = 0;
-    int bits = 0;
-    for (unsigned char c : bytes) {
-        buffer = (buffer << 8) | c;
-        bits += 8;
-        while (bits >= 6) {
-            bits -= 6;
-            out.push_back(kAlphabet[(buffer >> bits) & 63]);
-        }
-    }
-    if (bits > 0) out.push_back(kAlphabet[(buffer << (6 - bits)) & 63]);
-    return out;
-}
 
 bool QuotesNothing(std::string_view message) {
     return message.starts_with("Token data is not valid JSON (at byte ") || message == "Token data is not a JSON object." ||
@@ -58,6 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(QuotesNothing(e.what()));
     }
     // The text as a token's claims.
-    CheckExpiry(Base64Url(R"({"alg":"HS256"})") + "." + Base64Url(text) + "." + Base64Url("signature"));
+    CheckExpiry(Tavro::Testing::MakeJwt(text));
     return 0;
 }
