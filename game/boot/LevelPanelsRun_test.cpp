@@ -29,6 +29,7 @@
 #include "game/framework/data/GeneralEconomyDataContainer.h"
 #include "game/framework/data/LevelListDataContainer.h"
 #include "game/framework/testing/BusRecord.h"
+#include "game/framework/testing/RedFootmenLevel.h"
 #include "game/ui/InGameAdsBreakPanel.h"
 #include "game/ui/InGameChestOfferPanel.h"
 #include "game/ui/InGameOfferCardController.h"
@@ -38,6 +39,7 @@
 #include "game/ui/ShopPanel.h"
 #include "game/ui/WaveCardController.h"
 #include "game/ui/WaveCompletedPanel.h"
+#include "game/ui/tutorial/TutorialContent.h"
 #include "platform/StandIns.h"
 
 namespace {
@@ -70,20 +72,12 @@ struct PanelsRun {
                                 R"({"Interstitial_cap_on_next_level_enabled":true})");
         LoadGame(detail::DefaultContentDir());
         auto& assets = GameAssets::Current();
+        // The levels' own tutorials are played by the level scene's tutorial tests.
+        assets.tutorials = std::make_shared<Game::Scripts::QuarryRaiders::Tutorial::TutorialContent>();
         auto fill = assets.fillData;
         assets.fillData = [fill, storedLevel, redsPerWave](DataManager& data) {
             fill(data);
-            auto level = std::make_shared<QR::Level::LevelData>();
-            for (int reds : redsPerWave) {
-                QR::Level::Wave sub;
-                sub.waveFirsWaitTime = 0.5f;
-                sub.characterSpawnWaitTime = 0.1f;
-                sub.characterTypes.assign(static_cast<std::size_t>(reds), CharacterType::RedMelee);
-                level->waves.push_back(QR::Level::WaveData{{sub}});
-            }
-            data.levelListDataContainer->testLevelMode = true;
-            data.levelListDataContainer->targetTestLevel = storedLevel + 1;
-            data.levelListDataContainer->testLevelData = level;
+            Game::Scripts::Framework::fixtures::UseRedFootmenLevel(data, redsPerWave, {0.5f, 0.1f}, storedLevel + 1);
             auto& economy = *data.generalEconomyDataContainer;
             economy.winCurrencyAmountGem2 = 10;
             economy.enemyDefeatCurrencyAmountGem1 = 2;

@@ -12,6 +12,7 @@
 #include "game/battle/BattleServices.h"
 #include "game/battle/PlayerCardController.h"
 #include "game/battle/SkeletonAnimationController.h"
+#include "game/framework/CurrencyPanel.h"
 #include "game/framework/DataManager.h"
 #include "game/framework/PunchAnim.h"
 #include "game/framework/data/CharacterCardDataContainer.h"
@@ -22,6 +23,8 @@
 #include "game/ui/PanelPrefabs.h"
 #include "game/ui/UiPrefabs.h"
 #include "game/ui/WaveInfoProgressController.h"
+#include "game/ui/tutorial/InGameTutorialManager.h"
+#include "game/ui/tutorial/TutorialPrefabs.h"
 
 namespace Game::Scripts::QuarryRaiders::UI {
 
@@ -188,6 +191,14 @@ void BuildHud(Transform* parent, std::span<const FightSystem::CharacterType> car
         hud.plusButtons.push_back(plus);
     }
 
+    // The level's gold, which the spawn cards and miner slots are paid from.
+    auto* goldObject = Make("GoldCounter", panelTransform);
+    auto* gold = goldObject->AddComponent<CurrencyPanel>();
+    gold->CurrencyID = 0;
+    gold->outoUnregister = true;
+    gold->CurrencyText = goldObject->AddComponent<engine::Text>();
+    gold->PunchAnim = goldObject->AddComponent<PunchAnim>();
+
     auto* feedbackObject = Make("FeedBackArea", panelTransform);
     hud.feedback = feedbackObject->AddComponent<InGame::InGameTextFeedBackArea>();
     hud.feedback->canvasGroup = feedbackObject->AddComponent<engine::CanvasGroup>();
@@ -207,7 +218,9 @@ void BuildHud(Transform* parent, std::span<const FightSystem::CharacterType> car
 void BuildPanels(Transform* root, LevelPanels& panels, const PanelContent& content) {
     BuildBetweenWaveAndResultPanels(root, panels, content);
     panels.offerController = Make("InGameOfferPanelController", root)->AddComponent<InGameOfferPanelController>();
-    panels.tutorialManager = Make("InGameTutorialManager", root)->AddComponent<Tutorial::InGameTutorialManager>();
+    auto tutorials = Tutorial::BuildInGameTutorialOverlay(root);
+    panels.tutorialManager = tutorials.manager;
+    panels.tutorials = tutorials.tutorials;
 }
 
 }  // namespace
