@@ -227,6 +227,13 @@ AsyncOperationPtr SceneManager::LoadSceneAsync(const std::string& nameOrPath, Lo
     return Enqueue(std::move(op));
 }
 
+AsyncOperationPtr SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
+    for (const auto& r : S().registered)
+        if (r.buildIndex == buildIndex) return LoadSceneAsync(r.name, mode);
+    // Goes through the queue like any load, and is logged as unregistered when its turn comes.
+    return LoadSceneAsync("#" + std::to_string(buildIndex), mode);
+}
+
 AsyncOperationPtr SceneManager::UnloadSceneAsync(const std::string& nameOrPath) {
     detail::SceneOperation op;
     op.load = false;

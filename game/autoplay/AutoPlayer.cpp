@@ -226,11 +226,16 @@ std::vector<Rule> LevelExtraRules() {
 }
 
 std::vector<Rule> ProgressRules() {
-    // The extras first: the doubling offer must beat its panel's continue.
-    std::vector<Rule> rules = LevelExtraRules();
+    // A tutorial's stage: its mask leaves nothing else to press, and its
+    // button does what the highlighted control would have done.
+    std::vector<Rule> rules{PressShown("tutorial stage", {"*/Stage*/CompletedButton"})};
+    // The extras next: the doubling offer must beat its panel's continue.
+    const auto extras = LevelExtraRules();
+    rules.insert(rules.end(), extras.begin(), extras.end());
     rules.insert(rules.end(), {
                                   // Result panels fade in: Pressable waits for alpha 1. Every continue
-                                  // (wave end, chest offer, unlock card, win, lose, pause) moves the game on.
+                                  // (wave end, chest offer, unlock card, win, lose, pause, a tutorial's
+                                  // story page once its continue shows) moves the game on.
                                   PressShown("continue", {"*/ContinueButton"}),
                                   {kWaveCardRule, FreeWaveCard},
                                   {kChestCardRule, FreeChestCard},

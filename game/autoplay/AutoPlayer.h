@@ -82,8 +82,8 @@ Rule PressShown(std::string name, std::vector<std::string> patterns, double sett
 Rule AffordableBuys(std::string name, std::string buttonPattern, std::string priceChild,
                     std::vector<std::string> skipMarks = {});
 
-// The rules every policy shares: the level's extras (LevelExtraRules), then
-// continue buttons, free picks, play in the main menu. They move the game on
+// The rules every policy shares: a tutorial's stage, the level's extras
+// (LevelExtraRules), then continue buttons, free picks, play in the main menu. They move the game on
 // and buy nothing.
 std::vector<Rule> ProgressRules();
 // A result panel's doubling offer, when an advertisement would play (not a skip

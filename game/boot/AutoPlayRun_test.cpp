@@ -219,7 +219,8 @@ TEST_F(AutoPlayRunTest, TheIdlePolicyBuysNothingAndLosesOnce) {
     EXPECT_EQ(Count(E::LevelFail), 1);
     EXPECT_EQ(Count(E::LevelEnded), 1);
     EXPECT_EQ(Count(E::LevelSuccess), 0);
-    EXPECT_EQ(Count(E::CurrencySpent), 0);
+    // Its own presses buy nothing: the one purchase is the first level's tutorial's card.
+    EXPECT_EQ(Count(E::CurrencySpent), 1);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("Level"), 0);
 }
 

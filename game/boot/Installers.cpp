@@ -15,6 +15,8 @@
 #include "game/ui/InGameUnlockItemPanel.h"
 #include "game/ui/LevelPanels.h"
 #include "game/ui/WaveCompletedPanel.h"
+#include "game/ui/tutorial/InGameTutorialManager.h"
+#include "game/ui/tutorial/MainMenuTutorialManager.h"
 #include "game/framework/data/CharacterInformationDataContainer.h"
 
 engine::SceneRegistry* GlobalContainer::Container = nullptr;
@@ -58,4 +60,6 @@ void InGameSceneInstaller::InstallBindings(engine::SceneRegistry& registry) {
 }
 
 // The main menu's panels and controllers bind here as they are built.
-void MainMenuSceneInstaller::InstallBindings(engine::SceneRegistry&) {}
+void MainMenuSceneInstaller::InstallBindings(engine::SceneRegistry& registry) {
+    registry.BindFromHierarchy<Game::Scripts::QuarryRaiders::Tutorial::MainMenuTutorialManager>();
+}

@@ -40,6 +40,8 @@
 #include "game/ui/SkillButton.h"
 #include "game/ui/WaveCompletedPanel.h"
 #include "game/ui/WaveInfoProgressController.h"
+#include "game/ui/tutorial/InGameTutorialManager.h"
+#include "game/ui/tutorial/InGameTutorialPrefabs.h"
 
 namespace Game::Scripts::Framework::Boot {
 
@@ -97,6 +99,7 @@ void BuildLevel(GameObject& level) {
     flow->_waveCompletedPanel = panels.waveCompleted;
     flow->_inGameChestOfferPanel = panels.chestOffer;
     flow->_inGameTutorialManager = panels.tutorialManager;
+    panels.tutorialManager->inGamePanel = hud.panel;
     flow->_inGameAdsBreakPanel = panels.adsBreak;
     flow->_redEffectUIController = hud.redEffect;
     flow->inGameOfferChestAnimationController = chest;
@@ -130,6 +133,19 @@ void BuildLevel(GameObject& level) {
     lane.teamBoosterManager->_boosterTimerArea = extrasHud.boosterTimerArea;
     lane.teamBoosterManager->_boosterBuyPanel = offers.boosterBuyPanel;
     lane.teamBoosterManager->_boosterBuyPanelWithRewarded = offers.boosterBuyPanelWithRewarded;
+
+    QR::Tutorial::InGameTutorialScene tutorials;
+    tutorials.manager = panels.tutorialManager;
+    tutorials.tutorials = panels.tutorials;
+    tutorials.minersManager = field.minersManager;
+    tutorials.inGamePanel = hud.panel;
+    tutorials.cards = hud.cards;
+    tutorials.teamBoosterManager = lane.teamBoosterManager;
+    tutorials.tower = field.tower;
+    tutorials.gameFlow = flow;
+    tutorials.pet = extras.pet;
+    if (assets.tutorials) QR::Tutorial::BuildInGameTutorials(tutorials, *assets.tutorials);
+
     lane.teamBoosterManager->_playerMinersManager = field.minersManager;
     lane.teamBoosterManager->_inGameMinerArea = minerArea;
     lane.teamBoosterManager->hooks.infoAdd = [](const std::string& key) {

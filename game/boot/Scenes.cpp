@@ -10,6 +10,8 @@
 #include "game/boot/GameAssets.h"
 #include "game/boot/Installers.h"
 #include "game/boot/LevelScene.h"
+#include "game/ui/CharacterSpeakingManager.h"
+#include "game/ui/tutorial/MainMenuTutorialPrefabs.h"
 #include "game/boot/ManagerTable.h"
 #include "game/boot/StartUp.h"
 #include "game/framework/ButtonClickAndEventCall.h"
@@ -74,7 +76,13 @@ void BuildManagerScene(engine::Scene) {
     for (const auto& row : ManagerTable()) {
         if (!row.factory) continue;
         auto* object = GameObject::Create(row.name, &managers->transform());
-        made.push_back({&row, row.factory(*object, assets)});
+        auto* component = row.factory(*object, assets);
+        // A factory that makes nothing in this run (a switch is off) leaves no object.
+        if (!component) {
+            engine::Destroy(object);
+            continue;
+        }
+        made.push_back({&row, component});
     }
     ProgressWaitPanel* waitPanel = BuildMenu();
 
@@ -109,6 +117,14 @@ void BuildMainMenuScene(engine::Scene) {
     button->onClick.Connect([button = engine::Ref<engine::Button>(button)] {
         if (button) button->interactable = false;
     });
+    // The characters speak once the popup queue has ended.
+    Game::Scripts::QuarryRaiders::BuildCharacterSpeaking(&root.transform());
+    // Last, so its stages are drawn over every panel. The panels bind their
+    // actions as they come; the popup queue asks the overlay for a due tutorial.
+    namespace tutorial = Game::Scripts::QuarryRaiders::Tutorial;
+    auto overlay = tutorial::BuildMainMenuTutorialOverlay(&root.transform());
+    if (const auto& lists = GameAssets::Current().tutorials)
+        tutorial::BuildMainMenuTutorials(overlay, *lists, std::make_shared<tutorial::MainMenuTutorialActions>());
 }
 
 void BuildLevelScene(engine::Scene) {

@@ -23,6 +23,8 @@
 #include "game/ui/PanelPrefabs.h"
 #include "game/ui/UiPrefabs.h"
 #include "game/ui/WaveInfoProgressController.h"
+#include "game/ui/tutorial/InGameTutorialManager.h"
+#include "game/ui/tutorial/TutorialPrefabs.h"
 
 namespace Game::Scripts::QuarryRaiders::UI {
 
@@ -216,7 +218,9 @@ void BuildHud(Transform* parent, std::span<const FightSystem::CharacterType> car
 void BuildPanels(Transform* root, LevelPanels& panels, const PanelContent& content) {
     BuildBetweenWaveAndResultPanels(root, panels, content);
     panels.offerController = Make("InGameOfferPanelController", root)->AddComponent<InGameOfferPanelController>();
-    panels.tutorialManager = Make("InGameTutorialManager", root)->AddComponent<Tutorial::InGameTutorialManager>();
+    auto tutorials = Tutorial::BuildInGameTutorialOverlay(root);
+    panels.tutorialManager = tutorials.manager;
+    panels.tutorials = tutorials.tutorials;
 }
 
 }  // namespace
