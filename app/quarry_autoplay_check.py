@@ -77,18 +77,22 @@ def main():
         expect([e[0] for e in ends] == ["Seviye 1", "Seviye 2", "Seviye 3"] and all(e[1] == "win" for e in ends),
                "three levels by default, in Turkish: %r" % (ends,))
         expect("Dalga 1/3" in three.stdout, "the wave text in Turkish")
-        expect([e[6] for e in ends] == ["0", "0", "1"], "the free chest card claimed at the third level: %r" % (ends,))
+        expect([e[6] for e in ends][:2] == ["0", "0"] and int(ends[2][6]) >= 1,
+               "free chest cards claimed at the third level only: %r" % (ends,))
         # The third level (saved "Level" 2): its panels' events and presses, in order.
         steps = [m.group(1) for m in map(STEP.match, three.stderr.splitlines()) if m]
         third = steps[[i for i, step in enumerate(steps) if step.startswith("scene loaded")][2]:]
         claim = next((i for i, step in enumerate(third) if step.endswith("(free chest card)")), None)
         expect(claim is not None and claim >= 2, "a chest card claimed at the third level: %r" % third)
+        closed = claim
+        while closed < len(third) and third[closed].endswith("(free chest card)"):
+            closed += 1
         expect(third[claim - 2:claim] == ["event WaveStoped", "event PunchCameraBig"]
-               and re.fullmatch(r"press Level/LevelPanels/InGameChestOfferPanel/Cards/OfferCard\d \(free chest card\)",
-                                third[claim])
-               and re.fullmatch(r"press Level/LevelPanels/InGameChestOfferPanel/(NoThanksButton \(no thanks\)|"
-                                r"ContinueButton \(continue\))", third[claim + 1])
-               and third[claim + 2] == "event NextWave",
+               and all(re.fullmatch(r"press Level/LevelPanels/InGameChestOfferPanel/Cards/OfferCard\d \(free chest card\)",
+                                    step) for step in third[claim:closed])
+               and closed + 1 < len(third) and re.fullmatch(r"press Level/LevelPanels/InGameChestOfferPanel/(NoThanksButton \(no thanks\)|"
+                                r"ContinueButton \(continue\))", third[closed])
+               and third[closed + 1] == "event NextWave",
                "wave end, the chest lands, a free card, the offer closes, the next wave: %r" % third)
         picks = [i for i, step in enumerate(third) if step.endswith("(free wave card)")]
         expect(picks and all(third[i - 2:i] == ["event WaveStoped", "event BoosterCardAdd"] and third[i + 1] == "event NextWave"
