@@ -293,7 +293,7 @@ void RunStarts(detail::WorldState& s) {
                 detail::ObjectAccess::FullyDestroyed(*c))
                 continue;
             detail::ObjectAccess::MarkStarted(*c);
-            detail::SafeCall("Start", c, [&] { c->Start(); });
+            detail::SafeCall("Start", c, [c = c] { c->Start(); });
         }
     }
 }
