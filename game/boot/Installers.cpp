@@ -16,6 +16,13 @@
 #include "game/ui/LevelPanels.h"
 #include "game/ui/WaveCompletedPanel.h"
 #include "game/ui/tutorial/InGameTutorialManager.h"
+#include "game/ui/tutorial/MainMenuTutorialManager.h"
+#include "game/ui/BlockRaycastPanel.h"
+#include "game/ui/SettingsPanel.h"
+#include "game/ui/mainmenu/MainMenuMainPanel.h"
+#include "game/ui/mainmenu/MmNavBar.h"
+#include "game/ui/mainmenu/MmRateUsPanel.h"
+#include "game/ui/mainmenu/SpecialOffers.h"
 #include "game/framework/data/CharacterInformationDataContainer.h"
 
 engine::SceneRegistry* GlobalContainer::Container = nullptr;
@@ -51,6 +58,7 @@ void InGameSceneInstaller::InstallBindings(engine::SceneRegistry& registry) {
     registry.BindFromHierarchy<fight::CharacterManager>();
     registry.BindFromHierarchy<qr::MultiDamageManager>();
     registry.BindFromHierarchy<qr::Tutorial::InGameTutorialManager>();
+    registry.BindFromHierarchy<qr::SettingsPanel>();
     registry.BindFromHierarchy<ui::InGameAdsBreakPanel>();
     registry.BindFromHierarchy<qr::TowerController>();
     registry.BindFromHierarchy<ui::InGameChestOfferPanel>();
@@ -58,5 +66,18 @@ void InGameSceneInstaller::InstallBindings(engine::SceneRegistry& registry) {
     registry.BindFromHierarchy<ui::InGameOfferPanelController>();
 }
 
-// The main menu's panels and controllers bind here as they are built.
-void MainMenuSceneInstaller::InstallBindings(engine::SceneRegistry&) {}
+// Bound in this order; the main-menu panels of later parts join at their place.
+void MainMenuSceneInstaller::InstallBindings(engine::SceneRegistry& registry) {
+    namespace qr = Game::Scripts::QuarryRaiders;
+    namespace mm = qr::UI::MainMenu;
+    registry.BindFromHierarchy<mm::MainMenuMainPanel>();
+    registry.BindFromHierarchy<mm::MainMenuMapUnlocked>();
+    registry.BindFromHierarchy<qr::Tutorial::MainMenuTutorialManager>();
+    registry.BindFromHierarchy<qr::UI::SpecialOffer1Dragon>();
+    registry.BindFromHierarchy<qr::UI::SpecialOffer2Ghost>();
+    registry.BindFromHierarchy<qr::UI::SpecialOffer3SkipIt>();
+    registry.BindFromHierarchy<qr::SettingsPanel>();
+    registry.BindFromHierarchy<mm::MmNavBar>();
+    registry.BindFromHierarchy<mm::MmRateUsPanel>();
+    registry.BindFromHierarchy<qr::UI::BlockRaycastPanel>();
+}

@@ -19,6 +19,7 @@
 #include "game/framework/DataManager.h"
 #include "game/framework/MainManager.h"
 #include "game/ui/InGameHud.h"
+#include "game/ui/SettingsPanel.h"
 #include "game/ui/InGameMinerArea.h"
 #include "game/ui/InGamePanel.h"
 #include "game/ui/InGamePanelTopArea.h"
@@ -105,6 +106,17 @@ void BuildLevel(GameObject& level) {
     panels.lose->_waveManager = waves;
     panels.unlockItem->gameFlowManager = flow;
     for (auto* plus : hud.plusButtons) plus->_inGameOfferPanelController = panels.offerController;
+
+    // The head-up display's settings button opens the level's copy of the settings panel.
+    auto* settings = QR::UI::BuildSettingsPanel(&root->transform(), true);
+    GameObject* settingsObject = hud.panel->settingsButton;
+    const bool shown = settingsObject->activeSelf();
+    settingsObject->SetActive(false);  // its Awake waits for the fields
+    auto* settingsButton = settingsObject->AddComponent<QR::UI::SettingsButton>();
+    settingsObject->AddComponent<engine::Image>();
+    settingsButton->settingsButton = settingsObject->AddComponent<engine::Button>();
+    settingsButton->settingsPanel = settings;
+    settingsObject->SetActive(shown);
 
     lane.teamBoosterManager->_playerMinersManager = field.minersManager;
     lane.teamBoosterManager->_inGameMinerArea = minerArea;

@@ -12,7 +12,6 @@
 #include "game/boot/LevelScene.h"
 #include "game/boot/ManagerTable.h"
 #include "game/boot/StartUp.h"
-#include "game/framework/ButtonClickAndEventCall.h"
 #include "game/framework/DataManager.h"
 #include "game/framework/LevelInitializableCheck.h"
 #include "game/framework/LevelLoader.h"
@@ -26,6 +25,11 @@
 #include "game/ui/PanelPrefabs.h"
 #include "game/ui/ProgressWaitPanel.h"
 #include "game/ui/RewardShowPanel.h"
+#include "game/ui/mainmenu/MainMenuContent.h"
+#include "game/ui/mainmenu/MainMenuMainPanel.h"
+#include "game/ui/mainmenu/MainMenuPrefabs.h"
+#include "game/ui/mainmenu/MainMenuQueueManager.h"
+#include "game/ui/tutorial/TutorialPrefabs.h"
 
 namespace Game::Scripts::Framework::Boot {
 
@@ -97,18 +101,20 @@ void BuildLoaderScene(engine::Scene) {
 }
 
 void BuildMainMenuScene(engine::Scene) {
+    namespace MM = Game::Scripts::QuarryRaiders::UI::MainMenu;
     GameObject& root = ContentRoot("MainMenu");
     root.AddComponent<MainMenuSceneInstaller>();
-    // Main-menu panels and controllers go below root. Until the home panel is
-    // there, one button starts the next level.
-    auto* play = GameObject::Create("PlayButton", &root.transform());
-    play->AddComponent<engine::Image>();
-    auto* button = play->AddComponent<engine::Button>();
-    play->AddComponent<ButtonClickAndEventCall>()->ButtonClickCallEvent = EventTypes::GoToLevelScene;
-    // One press per visit: a second one would start the switch over.
-    button->onClick.Connect([button = engine::Ref<engine::Button>(button)] {
-        if (button) button->interactable = false;
-    });
+    const auto content = MM::ShippedMainMenuContent(GameAssets::Current().ContentDir());
+    auto frame = MM::BuildMainMenuFrame(&root.transform(), content);
+    // The main panels of later parts go below MM::MainPanelsHolder(&root.transform())
+    // and into their bar button's slot.
+
+    // Drawn over every panel; the queue asks it first.
+    auto overlay = Game::Scripts::QuarryRaiders::Tutorial::BuildMainMenuTutorialOverlay(&root.transform());
+    frame.queue->mainMenuTutorialManager = overlay.manager;
+    // The queue starts last, once every panel and tutorial has; then the home
+    // panel opens.
+    frame.queue->transform().SetAsLastSibling();
 }
 
 void BuildLevelScene(engine::Scene) {
