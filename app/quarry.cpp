@@ -4,6 +4,12 @@
 //
 //   quarry --data-dir DIR [--frames N | --seconds S] [--realtime] [--trace]
 //          [--settings FILE] [--content-dir DIR] [--language CODE]
+//          [--autoplay[=POLICY]] [--levels N] [--seed N]
+//
+// With --autoplay the game plays itself (game/autoplay: it reads the screen's
+// widgets and taps buttons): one status line per game second of a level with
+// the head-up display's texts, one outcome line per level, and the run ends
+// after --levels levels.
 //
 // Preferences live in DIR/prefs.sqlite3; every write is committed at once, so
 // killing the runner at any moment leaves a readable store. The engine log goes
@@ -19,6 +25,7 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -32,13 +39,17 @@
 #include "engine/Preferences.h"
 #include "engine/SceneManager.h"
 #include "engine/Settings.h"
+#include "engine/Random.h"
 #include "engine/Time.h"
+#include "game/autoplay/AutoPlayer.h"
+#include "game/autoplay/LevelWatch.h"
 #include "game/boot/Boot.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 namespace boot = Game::Scripts::Framework::Boot;
+namespace autoplay = Game::AutoPlay;
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
 
@@ -49,6 +60,9 @@ struct Options {
     std::optional<std::int64_t> frames;
     std::optional<double> seconds;
     std::optional<std::string> language;
+    std::optional<std::string> autoplay;  // the policy's name
+    std::int64_t levels = 3;
+    std::optional<std::uint32_t> seed;
     bool realtime = false;
     bool trace = false;
 };
@@ -57,21 +71,35 @@ struct Options {
     std::fprintf(code == 0 ? stdout : stderr,
                  "usage: quarry --data-dir DIR [--frames N | --seconds S] [--realtime] [--trace]\n"
                  "              [--settings FILE] [--content-dir DIR] [--language CODE]\n"
+                 "              [--autoplay[=POLICY]] [--levels N] [--seed N]\n"
                  "  --data-dir DIR     data folder (preferences in DIR/prefs.sqlite3); default: the settings' dataDir\n"
                  "  --frames N         stop after N frames\n"
                  "  --seconds S        stop after S seconds of unscaled engine time\n"
                  "  --realtime         pace frames to the wall clock (default: as fast as possible)\n"
-                 "  --trace            also print every bus event and scene load/unload\n"
+                 "  --trace            also print every bus event, scene load/unload and auto-player press\n"
                  "  --settings FILE    JSON settings file (QUARRY_* environment variables override it)\n"
                  "  --content-dir DIR  authored tables (default: the source tree's content/)\n"
                  "  --language CODE    select this language at start, as the language panel would (and keep it)\n"
-                 "Without --frames or --seconds the run ends when the game quits or on Ctrl-C.\n");
+                 "  --autoplay[=POLICY] the game plays itself: POLICY default (buys what it can afford) or idle\n"
+                 "                     (buys nothing); prints a status line per game second and an outcome per level\n"
+                 "  --levels N         with --autoplay, stop once N levels have ended (default 3)\n"
+                 "  --seed N           seed the game's random source (default: drawn, and logged)\n"
+                 "Without --frames, --seconds or --autoplay the run ends when the game quits or on Ctrl-C.\n");
     std::exit(code);
 }
 
 [[noreturn]] void Fail(const std::string& message) {
     std::fprintf(stderr, "quarry: %s\n", message.c_str());
     std::exit(2);
+}
+
+// The option's value as a whole number in [low, high], or the run stops naming it.
+std::int64_t WholeNumber(std::string_view option, const std::string& text, std::int64_t low, std::int64_t high,
+                         const std::string& range) {
+    std::int64_t n = 0;
+    if (!base::TryParseInt64(text, n) || n < low || n > high)
+        Fail(std::string(option) + " needs a whole number " + range + ", not '" + text + "'");
+    return n;
 }
 
 Options ParseArgs(int argc, char** argv) {
@@ -94,15 +122,25 @@ Options ParseArgs(int argc, char** argv) {
         } else if (a == "--language") {
             o.language = value();
         } else if (a == "--frames") {
-            auto text = value();
-            std::int64_t n = 0;
-            if (!base::TryParseInt64(text, n) || n < 0) Fail("--frames needs a whole number >= 0, not '" + text + "'");
-            o.frames = n;
+            o.frames = WholeNumber(a, value(), 0, INT64_MAX, ">= 0");
         } else if (a == "--seconds") {
             auto text = value();
             double s = 0;
             if (!base::TryParseDouble(text, s) || !(s >= 0) || s > 1e9) Fail("--seconds needs a number >= 0, not '" + text + "'");
             o.seconds = s;
+        } else if (a == "--autoplay") {
+            o.autoplay = "default";
+        } else if (a.starts_with("--autoplay=")) {
+            o.autoplay = std::string(a.substr(std::string_view("--autoplay=").size()));
+            if (!autoplay::MakePolicy(*o.autoplay)) {
+                std::string names;
+                for (const auto& name : autoplay::PolicyNames()) names += (names.empty() ? "" : ", ") + name;
+                Fail("unknown --autoplay policy '" + *o.autoplay + "' (policies: " + names + ")");
+            }
+        } else if (a == "--levels") {
+            o.levels = WholeNumber(a, value(), 1, INT64_MAX, ">= 1");
+        } else if (a == "--seed") {
+            o.seed = static_cast<std::uint32_t>(WholeNumber(a, value(), 0, 0xFFFFFFFFLL, "from 0 to 4294967295"));
         } else if (a == "--realtime") {
             o.realtime = true;
         } else if (a == "--trace") {
@@ -163,6 +201,62 @@ private:
     std::string _sceneFailure;
 };
 
+// The game playing itself: the auto-player's presses, a status line per game
+// second of a level and an outcome line per level, on standard output.
+class AutoPlay {
+public:
+    AutoPlay(autoplay::Policy policy, std::int64_t levels, bool trace) : _player(std::move(policy)), _levels(levels) {
+        if (trace)
+            _player.onPress = [](const std::string& rule, const std::string& path) {
+                TraceLine("press " + path + " (" + rule + ")");
+            };
+        _player.onLook = [this](const autoplay::WidgetView& view) { _watch.Observe(view, engine::Time::time()); };
+        _watch.onSecond = [](const autoplay::HudTexts& hud, double) {
+            std::cout << base::Format("[autoplay] t={0:0} | {1} | {2} | enemies {3} | health {4} | gold {5} {6}",
+                                      engine::Time::time(), hud.level, hud.waveProgress, hud.enemiesLeft, hud.towerHealth,
+                                      hud.gold, hud.goldPerSecond)
+                      << std::endl;
+        };
+        _watch.onOutcome = [](const autoplay::LevelOutcome& outcome) {
+            std::cout << base::Format("[autoplay] outcome | {0} | {1} | {2} | kills {3} | health {4} | {5:0.0} game s",
+                                      outcome.level, outcome.won ? "win" : "loss", outcome.waves, outcome.kills,
+                                      outcome.towerHealth, outcome.gameSeconds)
+                      << std::endl;
+        };
+        std::cout << "[autoplay] policy " << _player.policy().name << ", " << levels << " level(s)" << std::endl;
+    }
+
+    void Tick() {
+        if (_lastEnded && _leftLevel) return;  // the run is over: press nothing more
+        _player.Tick();
+        if (!_lastEnded && _watch.levelsEnded() >= _levels) {
+            _lastEnded = engine::Time::unscaledTime();
+            _lastEndedWall = std::chrono::steady_clock::now();
+        }
+        if (_lastEnded && !autoplay::ReadHud(_player.view())) _leftLevel = true;
+    }
+    // The last level's result panel has been answered and the level has left
+    // the screen (or its time is up), and the reports sent at its end have had
+    // a moment of wall time to go out, paced or not.
+    bool Done() const {
+        if (!_lastEnded) return false;
+        const bool settled = _leftLevel || engine::Time::unscaledTime() - *_lastEnded >= kAfterLastResult;
+        return settled && std::chrono::steady_clock::now() - _lastEndedWall >= kReportWall;
+    }
+    // Between the end and Done(): nothing left to play.
+    bool Finishing() const { return _lastEnded && _leftLevel; }
+
+private:
+    static constexpr double kAfterLastResult = 10.0;
+    static constexpr std::chrono::milliseconds kReportWall{500};
+    autoplay::AutoPlayer _player;
+    autoplay::LevelWatch _watch;
+    std::int64_t _levels;
+    std::optional<double> _lastEnded;
+    std::chrono::steady_clock::time_point _lastEndedWall;
+    bool _leftLevel = false;
+};
+
 int Run(const Options& options) {
     std::optional<fs::path> settingsFile;
     if (options.settingsFile) settingsFile = *options.settingsFile;
@@ -192,12 +286,20 @@ int Run(const Options& options) {
 
     if (options.trace) InstallTrace();
 
+    // A drawn seed is logged, so a run that went oddly can be played again.
+    const std::uint32_t seed = options.seed.value_or(std::random_device{}());
+    engine::Random::InitState(static_cast<int>(seed));
+    base::LogInfo(base::Format("[quarry] seed {0}", seed));
+
     // Desktop stand-ins of the outside services, reading and writing in the data folder.
     const fs::path contentDir = ContentDir(options);
     boot::UseDesktopServices(dataDir, contentDir);
     boot::LoadGame(contentDir);
     boot::StartGame();
     if (options.language) boot::SelectLanguage(*options.language);
+
+    std::optional<AutoPlay> autoPlay;
+    if (options.autoplay) autoPlay.emplace(*autoplay::MakePolicy(*options.autoplay), options.levels, options.trace);
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -207,6 +309,7 @@ int Run(const Options& options) {
     std::int64_t frames = 0;
     auto done = [&] {
         if (gInterrupted || world.QuitRequested() || failures.Any()) return true;
+        if (autoPlay && autoPlay->Done()) return true;
         if (options.frames) return frames >= *options.frames;
         if (options.seconds) return engine::Time::unscaledTimeMicros() >= engine::SecondsToMicros(*options.seconds);
         return false;
@@ -214,6 +317,10 @@ int Run(const Options& options) {
     while (!done()) {
         world.Step();
         ++frames;
+        if (autoPlay) {
+            autoPlay->Tick();
+            if (autoPlay->Finishing() && !options.realtime) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
         if (options.realtime)
             std::this_thread::sleep_until(wallStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                           frameWall * static_cast<double>(frames)));

@@ -1,9 +1,14 @@
 #!/usr/bin/env python3
 """Runs the game against quarry-fake-backend on 127.0.0.1, with the run settings
-pointing every backend service at it: a fresh data folder registers the device
-once (with the attribution stand-in's device id) and a second run registers
-nothing; the desktop stand-ins leave their traces in the data folder; the
-token file is owner-only and a data folder that already existed keeps its modes.
+pointing every backend service at it and the auto-player playing one level a
+run: a fresh data folder registers the device once (with the attribution
+stand-in's device id), the won level is reported to the progress service, and
+a second run registers nothing; the desktop stand-ins leave their traces in
+the data folder (the level's analytics events among them); the token file is
+owner-only and a data folder that already existed keeps its modes.
+
+The runs are not paced to the wall clock: a level's minute of game time takes
+about a second, and the loopback backend answers between frames.
 
     quarry_backend_check.py QUARRY QUARRY_FAKE_BACKEND
 """
@@ -49,12 +54,18 @@ class FakeBackend:
         self.proc.wait(timeout=10)
 
 
-def run(quarry, data_dir, settings, seconds="6"):
+def run(quarry, data_dir, settings):
     env = {k: v for k, v in os.environ.items() if not k.startswith("QUARRY_")}
-    proc = subprocess.run([quarry, "--data-dir", data_dir, "--settings", settings, "--seconds", seconds, "--realtime"],
-                          capture_output=True, text=True, timeout=120, env=env)
+    proc = subprocess.run([quarry, "--data-dir", data_dir, "--settings", settings, "--autoplay", "--levels", "1",
+                           "--seed", "5"], capture_output=True, text=True, timeout=120, env=env)
     expect(proc.returncode == 0, "quarry failed (%d):\n%s" % (proc.returncode, proc.stderr))
+    expect("| win |" in proc.stdout, "the auto-player wins the first level:\n" + proc.stdout[-2000:])
     return proc.stderr
+
+
+def params(event):
+    """An analytics event's parameters as (name, type) pairs, in order, and their values by name."""
+    return [(p["name"], p["type"]) for p in event["params"]], {p["name"]: p["value"] for p in event["params"]}
 
 
 def main():
@@ -78,6 +89,15 @@ def main():
             body = json.loads(request[-1])
             expect(body.get("deviceId") == device_id, "registered with the attribution stand-in's device id: %r" % body)
             expect(body.get("platform") == "ANDROID", "registered as Android: %r" % body)
+            progress = [r for r in backend.requests() if r[0].startswith("POST /v2/progress ")]
+            expect(len(progress) == 1, "the won level is reported once:\n%s\n%s" % (backend.requests(), log))
+            expect("X-GAME-ID: qr-check " in progress[0] and "Authorization: Bearer ***" in progress[0],
+                   "the report carries the game id and the token: %r" % progress[0])
+            expect(json.loads(progress[0][3]) == {"levelType": "TYPE_1", "platform": "ANDROID", "level": 1,
+                                                  "network": "Organic", "campaign": "", "channel": ""},
+                   "the report: level 1, TYPE1, Android and the attribution values: %r" % progress[0])
+            expect(backend.requests().index(progress[0]) > backend.requests().index(registrations[0]),
+                   "registered before the report")
             for request in backend.requests():
                 for line in request:
                     expect(not line.startswith("Authorization") or line == "Authorization: Bearer ***",
@@ -93,6 +113,21 @@ def main():
             expect({"event": "login", "params": []}.items() <= analytics[0].items(), "analytics trace: %r" % analytics[:2])
             expect({"userProperty": "user_network", "value": "c_adj_Organic"}.items() <= analytics[1].items(),
                    "the attribution's user properties: %r" % analytics[:3])
+            events = [e for e in analytics if "event" in e]
+            names = [e["event"] for e in events]
+            for name in ("c_StartLevel", "c_CompleteLevel", "c_completed_level_0001"):
+                expect(names.count(name) == 1, "one %s in the analytics trace: %r" % (name, names))
+            expect(names.index("c_StartLevel") < names.index("c_CompleteLevel") < names.index("c_completed_level_0001"),
+                   "the level's events in order: %r" % names)
+            level_params = [("level_id", "string"), ("current_gem1", "long"), ("current_gem2", "long"),
+                            ("fail_times", "long")]
+            order, values = params(events[names.index("c_StartLevel")])
+            expect(order == level_params and values["level_id"] == "0001" and values["fail_times"] == 0,
+                   "c_StartLevel's parameters: %r" % events[names.index("c_StartLevel")])
+            order, values = params(events[names.index("c_CompleteLevel")])
+            expect(order == level_params + [("play_sec", "long"), ("win_gem1", "long"), ("win_gem2", "long")]
+                   and values["level_id"] == "0001" and values["play_sec"] > 0,
+                   "c_CompleteLevel's parameters: %r" % events[names.index("c_CompleteLevel")])
             with open(os.path.join(data_dir, "attribution.jsonl")) as f:
                 attribution = [json.loads(line) for line in f]
             expect(attribution[0]["start"]["appToken"] == "set" and attribution[0]["start"]["firstSessionDelay"],

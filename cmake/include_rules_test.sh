@@ -2,7 +2,9 @@
 # The floors of the tree include only what is below them:
 #   base <- engine <- platform <- game, base <- sdk/client <- sdk/services <- sdk/core <- game;
 #   inside game/, framework includes nothing of battle, liveops, ui or boot, and
-#   only boot (the composition root) is included by app/ or includes boot.
+#   only boot (the composition root) is included by app/ or includes boot;
+#   the auto-player (game/autoplay) sees the game through the engine's widgets
+#   alone, and nothing of the game itself includes it.
 # Prints every offending include line and fails when there is one.
 #
 #   include_rules_test.sh SOURCE_DIR   check the tree
@@ -41,22 +43,26 @@ check_tree() {
   forbid game/framework 'game/battle/' 'game/liveops/' 'game/ui/' 'game/boot/' 'app/'
   local floor
   for floor in game/battle game/liveops game/ui; do
-    [ -d "$floor" ] && forbid "$floor" 'game/boot/' 'app/'
+    [ -d "$floor" ] && forbid "$floor" 'game/boot/' 'game/autoplay/' 'app/'
   done
+  forbid game/framework 'game/autoplay/'
+  [ -d game/autoplay ] && forbid game/autoplay 'game/(framework|battle|liveops|ui|boot)/' 'platform/' 'sdk/' 'app/'
   forbid app 'game/(framework|battle|liveops|ui)/'
 }
 
 if [ "${1:-}" = "--self-test" ]; then
   fixture=$(mktemp -d)
   trap 'rm -rf "$fixture"' EXIT
-  for d in base engine platform sdk/client sdk/services sdk/core game/framework game/battle game/boot app; do
+  for d in base engine platform sdk/client sdk/services sdk/core game/framework game/battle game/boot game/autoplay app; do
     mkdir -p "$fixture/$d"
   done
   echo '#include "game/battle/Lane.h"' >"$fixture/game/framework/Registry.cpp"
   echo '  #  include "game/boot/Scenes.h"' >"$fixture/game/battle/Lane.h"
+  echo '#include "game/ui/InGameHud.h"' >"$fixture/game/autoplay/Player.cpp"
   cd "$fixture" || exit 2
   report=$(check_tree)
-  for expected in 'game/framework must not include game/battle/' 'game/battle must not include game/boot/'; do
+  for expected in 'game/framework must not include game/battle/' 'game/battle must not include game/boot/' \
+                  'game/autoplay must not include game/(framework|battle|liveops|ui|boot)/'; do
     if ! grep -qF "$expected" <<<"$report"; then
       echo "not caught: $expected"
       exit 1

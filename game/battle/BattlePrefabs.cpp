@@ -14,6 +14,7 @@
 #include "game/battle/CharacterStateManager.h"
 #include "game/battle/EnemySpawnCheck.h"
 #include "game/battle/Health.h"
+#include "game/battle/MeteorSkill.h"
 #include "game/battle/MultiDamageManager.h"
 #include "game/battle/Projectiles.h"
 #include "game/battle/TeamBoosterManager.h"
@@ -45,12 +46,16 @@ std::shared_ptr<const engine::SkeletonData> FighterSkeleton() {
     return data;
 }
 
+engine::GameObject* PlaceChild(engine::Transform& parent, const std::string& name, engine::Vector3 local) {
+    auto* go = engine::GameObject::Create(name, &parent);
+    go->transform().localPosition(local);
+    return go;
+}
+
 namespace {
 
 engine::Transform* Child(engine::GameObject& parent, const char* name, engine::Vector3 local) {
-    auto* go = engine::GameObject::Create(name, &parent.transform());
-    go->transform().localPosition(local);
-    return &go->transform();
+    return &PlaceChild(parent.transform(), name, local)->transform();
 }
 
 // Names the template after its pool and makes it a member of that pool.
@@ -154,6 +159,18 @@ engine::Prefab HitScorePrefab() {
     };
 }
 
+// A skill's falling projectile: the meteor and the rocket differ by their skill type.
+engine::Prefab SkillPrefab(GameObjectPoolID id, SkillType type) {
+    return [id, type](engine::GameObject& root) {
+        auto* element = PooledRoot(root, id);
+        auto* skill = root.AddComponent<Skill::MeteorSkill>(type);
+        skill->poolElement = element;
+        skill->skillImage = engine::GameObject::Create("Image", &root.transform());
+        skill->skillImage->AddComponent<engine::Image>();
+        skill->skillImage->SetActive(false);
+    };
+}
+
 // A coin or gem: a sprite that starts hidden until it is dropped.
 engine::Prefab CurrencyDropPrefab() {
     return [](engine::GameObject& root) {
@@ -185,7 +202,8 @@ constexpr GameObjectPoolID kBattlePools[] = {
     GameObjectPoolID::BlueMelee,       GameObjectPoolID::BlueArcher,       GameObjectPoolID::RedMelee,
     GameObjectPoolID::RedArcher,       GameObjectPoolID::RedBoss1,         GameObjectPoolID::TurretProjectile,
     GameObjectPoolID::RedBoss2,        GameObjectPoolID::RedBoss3,         GameObjectPoolID::RedBoss4,
-    GameObjectPoolID::Pet1Projectile,  GameObjectPoolID::CurrencyDropObject, GameObjectPoolID::CurrencyMagnet};
+    GameObjectPoolID::Pet1Projectile,  GameObjectPoolID::CurrencyDropObject, GameObjectPoolID::CurrencyMagnet,
+    GameObjectPoolID::MeteorSkill,     GameObjectPoolID::RocketBooster};
 
 }  // namespace
 
@@ -204,6 +222,8 @@ engine::Prefab BattlePrefab(GameObjectPoolID id) {
         case GameObjectPoolID::TurretProjectile:
         case GameObjectPoolID::Pet1Projectile: return ProjectilePrefab(id);
         case GameObjectPoolID::HitScore: return HitScorePrefab();
+        case GameObjectPoolID::MeteorSkill: return SkillPrefab(id, SkillType::MeteorSkill);
+        case GameObjectPoolID::RocketBooster: return SkillPrefab(id, SkillType::RocketBooster);
         case GameObjectPoolID::CurrencyDropObject: return CurrencyDropPrefab();
         case GameObjectPoolID::CurrencyMagnet: return CurrencyMagnetPrefab();
         default: return {};

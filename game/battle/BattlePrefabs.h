@@ -30,12 +30,16 @@ inline constexpr int kRedTeamLayer = 9;
 inline constexpr int kGroundLayer = 10;
 void SetUpBattleLayers();
 
+// A new child of `parent` at local position `local`.
+engine::GameObject* PlaceChild(engine::Transform& parent, const std::string& name, engine::Vector3 local = {});
+
 // The fighters' clips: idle, walk, attack (with its "HIT" beat), die, spawn.
 std::shared_ptr<const engine::SkeletonData> FighterSkeleton();
 
 // Templates by pool: fighter templates for BlueMelee, BlueArcher, RedMelee,
 // RedArcher, RedBoss1..4; projectile templates for the four projectile pools;
-// HitScore; the currency drop and its magnet. Empty for any other id.
+// HitScore; the currency drop and its magnet; the skills' MeteorSkill and
+// RocketBooster. Empty for any other id.
 engine::Prefab BattlePrefab(GameObjectPoolID id);
 // The pools BattlePrefab has a template for.
 std::span<const GameObjectPoolID> BattlePools();

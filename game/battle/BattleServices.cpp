@@ -10,7 +10,10 @@
 #include "engine/Preferences.h"
 #include "game/framework/PrefKeys.h"
 #include "game/framework/data/RcKeyContainer.h"
+#include "game/liveops/AdsManager.h"
+#include "game/liveops/AnalyticsManager.h"
 #include "game/liveops/RemoteConfigManager.h"
+#include "game/liveops/RewardedAdsController.h"
 
 namespace Game::Scripts::QuarryRaiders::detail {
 
@@ -26,6 +29,16 @@ void Raise(EventTypes type, EventArgsPtr args) {
 DataManager* Data() {
     auto* m = MainManager::Instance;
     return m ? m->dataManager.Get() : nullptr;
+}
+
+SDK::AnalyticsManager* Analytics() {
+    auto* m = MainManager::Instance;
+    return m ? m->analyticsManager.Get() : nullptr;
+}
+
+::RewardedAdsController* RewardedAds() {
+    auto* m = MainManager::Instance;
+    return m && m->adsManager ? m->adsManager->rewardedAdsController.Get() : nullptr;
 }
 
 void PlayAudio(AudioID id) {

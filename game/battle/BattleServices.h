@@ -14,6 +14,10 @@
 
 class EventManager;
 class DataManager;
+class RewardedAdsController;
+namespace Game::Scripts::SDK {
+class AnalyticsManager;
+}
 namespace engine {
 class GameObject;
 }
@@ -24,6 +28,8 @@ EventManager* Bus();
 void Raise(EventTypes type, EventArgsPtr args = nullptr);
 DataManager* Data();
 void PlayAudio(AudioID id);
+SDK::AnalyticsManager* Analytics();
+::RewardedAdsController* RewardedAds();
 // An object from the pool, or null when the pool cannot serve it (logged).
 engine::GameObject* TakeFromPool(GameObjectPoolID id);
 // A pooled particle effect placed at `position`, scaled uniformly and played.

@@ -1,11 +1,13 @@
 // The shipped field content: the layout reads, the miners' clips carry their
-// beats, every add-miner button has a price and every tower tier its pictures.
+// beats, every add-miner button has a price and every tower tier its pictures;
+// the turret and the pet have their clips.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
 #include "engine/Engine.h"
+#include "game/battle/FieldExtrasPrefabs.h"
 #include "game/battle/FieldPrefabs.h"
 #include "game/framework/ContentLoader.h"
 #include "game/framework/data/MinerDataContainer.h"
@@ -57,3 +59,18 @@ TEST(FieldContentTest, AMalformedLayoutIsRefused) {
 }
 
 }  // namespace
+
+TEST(FieldContentTest, TheShippedExtrasGiveTheTurretItsBeatsAndMuzzlesAndThePetItsClips) {
+    engine::Engine world;
+    const auto layout = QR::ShippedFieldExtrasLayout(kDir);
+    ASSERT_NE(layout.turretSkeleton, nullptr);
+    const auto* hit = layout.turretSkeleton->FindAnimation("TURRET_HIT");
+    ASSERT_NE(hit, nullptr);
+    EXPECT_GE(std::count_if(hit->events.begin(), hit->events.end(), [](auto& e) { return e.name == "HIT"; }), 1);
+    EXPECT_FALSE(layout.turretMuzzles.empty());
+    ASSERT_NE(layout.petSkeleton, nullptr);
+    EXPECT_NE(layout.petSkeleton->FindAnimation("HIT"), nullptr);
+    EXPECT_NE(layout.petSkeleton->FindAnimation("IDLE"), nullptr);
+    EXPECT_FALSE(layout.skillTargetPoints.empty());
+    EXPECT_GT(layout.skillButtons, 0);
+}

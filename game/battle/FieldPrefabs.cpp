@@ -73,12 +73,8 @@ FieldLayout FieldLayout::FromJson(const nlohmann::ordered_json& doc) {
 }
 
 FieldLayout ShippedFieldLayout(const std::filesystem::path& contentDir) {
-    const auto file = contentDir / "field.json";
-    try {
-        return FieldLayout::FromJson(::detail::ReadJsonFile(file));
-    } catch (const base::Exception& e) {
-        throw base::FormatException("[FieldPrefabs] " + file.string() + ": " + e.Message());
-    }
+    return ::detail::ReadContentFile(contentDir / "field.json",
+                                     [](const nlohmann::ordered_json& doc) { return FieldLayout::FromJson(doc); });
 }
 
 void Field::SetGameFlow(const std::function<FightSystem::GameFlow()>& flow) const {

@@ -39,11 +39,6 @@ using FightSystem::WaveType;
 
 constexpr float kRefundSettleSeconds = 0.25f;
 
-SDK::AnalyticsManager* Analytics() {
-    auto* m = MainManager::Instance;
-    return m ? m->analyticsManager.Get() : nullptr;
-}
-
 InterstitialAdsController* Interstitials() {
     auto* m = MainManager::Instance;
     return m && m->adsManager ? m->adsManager->interstitialAdsController.Get() : nullptr;
@@ -215,7 +210,7 @@ void GameFlowManager::GetNextWaveAction() {
 
 void GameFlowManager::LevelSuccessAction() {
     if (auto* data = detail::Data(); data && data->themeDataContainer) data->themeDataContainer->ThemeLevelAdd();
-    if (auto* analytics = Analytics()) analytics->LevelSuccess(GetLevelTime());
+    if (auto* analytics = detail::Analytics()) analytics->LevelSuccess(GetLevelTime());
     detail::Raise(EventTypes::LevelSuccess);
     detail::Raise(EventTypes::LevelEnded);
     if (_levelCompletedAction) {
@@ -256,7 +251,7 @@ void GameFlowManager::PlayerHealthReduceRequest(const EventArgsPtr& args) {
         StartTimer(kLosePanelDelay, [this] {
             if (_inGameLosePanel) _inGameLosePanel->Appear();
         });
-        if (auto* analytics = Analytics())
+        if (auto* analytics = detail::Analytics())
             analytics->LevelFail(_waveManager ? _waveManager->currentWave + 1 : 0, _waveManager ? _waveManager->totalWave : 0,
                                  GetLevelTime());
     } else if (health == 1) {

@@ -24,11 +24,7 @@ const FightSystem::TeamBoosterData& Blue() { return TeamBoosterManager::DataFor(
 }  // namespace
 
 void PlayerMinerController::Initialize() {
-    if (skeletonAnimation && skeletonAnimation->AnimationState()) {
-        _subscribedSkeleton = skeletonAnimation;
-        _eventConnection = skeletonAnimation->AnimationState()->Event.Connect(
-            [this](engine::TrackEntry& entry, const engine::AnimationEvent& e) { OnAnimationEvent(entry, e); });
-    }
+    _animationEvents.Listen(skeletonAnimation, [this](const engine::AnimationEvent& e) { OnAnimationEvent(e); });
     float base = 0;
     if (auto* data = detail::Data()) {
         try {
@@ -44,11 +40,7 @@ void PlayerMinerController::Initialize() {
     UpdateText();
 }
 
-void PlayerMinerController::OnDestroy() {
-    if (auto* skeleton = _subscribedSkeleton.Get(); skeleton && skeleton->AnimationState())
-        skeleton->AnimationState()->Event.Disconnect(_eventConnection);
-    _subscribedSkeleton.Reset();
-}
+void PlayerMinerController::OnDestroy() { _animationEvents.Reset(); }
 
 void PlayerMinerController::SetActiveMinerIndex(int index) {
     activeMinerIndex = index;
@@ -91,7 +83,7 @@ void PlayerMinerController::MineStart() {
 
 void PlayerMinerController::MineEnd() { PlayAnimation(kIdle, true); }
 
-void PlayerMinerController::OnAnimationEvent(engine::TrackEntry&, const engine::AnimationEvent& e) {
+void PlayerMinerController::OnAnimationEvent(const engine::AnimationEvent& e) {
     if (e.name == kMineEvent) MineAction();
 }
 

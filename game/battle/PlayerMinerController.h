@@ -63,13 +63,12 @@ public:
     void OnDestroy() override;
 
 private:
-    void OnAnimationEvent(engine::TrackEntry& entry, const engine::AnimationEvent& e);
+    void OnAnimationEvent(const engine::AnimationEvent& e);
     bool WaveComing() const;
     void LoopMining();
 
     SkeletonTrack _track;  // _currentTrackEntry and _lastCallback
-    engine::Ref<engine::SkeletonAnimation> _subscribedSkeleton;
-    std::uint64_t _eventConnection = 0;
+    SkeletonEventHandler _animationEvents;
 };
 
 }  // namespace Game::Scripts::QuarryRaiders::Level

@@ -21,4 +21,19 @@ void SkeletonTrack::Play(engine::SkeletonAnimation* skeleton, const std::string&
         _lastCallback = _currentTrackEntry->Complete.Connect([cb = std::move(callback)](engine::TrackEntry&) { cb(); });
 }
 
+void SkeletonEventHandler::Listen(engine::SkeletonAnimation* skeleton,
+                                  std::function<void(const engine::AnimationEvent&)> handler) {
+    Reset();
+    if (!skeleton || !skeleton->AnimationState()) return;
+    _skeleton = skeleton;
+    _connection = skeleton->AnimationState()->Event.Connect(
+        [handler = std::move(handler)](engine::TrackEntry&, const engine::AnimationEvent& e) { handler(e); });
+}
+
+void SkeletonEventHandler::Reset() {
+    if (auto* skeleton = _skeleton.Get(); skeleton && skeleton->AnimationState())
+        skeleton->AnimationState()->Event.Disconnect(_connection);
+    _skeleton.Reset();
+}
+
 }  // namespace Game::Scripts::QuarryRaiders

@@ -11,9 +11,12 @@
 #include <string>
 #include <string_view>
 
+#include "engine/GameObject.h"
+
 namespace engine {
 class SkeletonAnimation;
 class TrackEntry;
+struct AnimationEvent;
 }  // namespace engine
 
 namespace Game::Scripts::QuarryRaiders {
@@ -31,6 +34,24 @@ public:
 private:
     std::shared_ptr<engine::TrackEntry> _currentTrackEntry;
     std::optional<std::uint64_t> _lastCallback;  // completion connection on _currentTrackEntry
+};
+
+// A handler of one skeleton's animation events ("MINE", "HIT"), removed when
+// it is reset or destroyed; harmless when the skeleton went first.
+class SkeletonEventHandler {
+public:
+    SkeletonEventHandler() = default;
+    SkeletonEventHandler(const SkeletonEventHandler&) = delete;
+    SkeletonEventHandler& operator=(const SkeletonEventHandler&) = delete;
+    ~SkeletonEventHandler() { Reset(); }
+
+    // Nothing without a skeleton or animation state.
+    void Listen(engine::SkeletonAnimation* skeleton, std::function<void(const engine::AnimationEvent&)> handler);
+    void Reset();
+
+private:
+    engine::Ref<engine::SkeletonAnimation> _skeleton;
+    std::uint64_t _connection = 0;
 };
 
 }  // namespace Game::Scripts::QuarryRaiders

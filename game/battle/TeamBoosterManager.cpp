@@ -7,10 +7,12 @@
 #include "engine/Preferences.h"
 #include "engine/Random.h"
 #include "game/battle/BattleServices.h"
+#include "game/battle/BoosterTimer.h"
 #include "game/battle/CharacterBase.h"
 #include "game/battle/CharacterManager.h"
 #include "game/battle/DynamicDifficultyController.h"
 #include "game/battle/Health.h"
+#include "game/battle/TurretController.h"
 #include "game/battle/MinerAreaBase.h"
 #include "game/battle/PlayerMinersManager.h"
 #include "game/framework/DataManager.h"
@@ -24,6 +26,7 @@
 #include "game/framework/data/RcKeyContainer.h"
 #include "game/framework/data/StatsDataContainer.h"
 #include "game/framework/data/ThemeDataContainer.h"
+#include "game/liveops/AnalyticsManager.h"
 #include "game/liveops/RcGameConfigManager.h"
 #include "game/liveops/RemoteConfigManager.h"
 
@@ -216,8 +219,8 @@ void TeamBoosterManager::BoosterUseRequest(const EventArgsPtr& args) {
         bool gemOnly = GetBoosterActive(type) || !boosterBuyRewardedEnabled ||
                        (boosterRewardedButtonWatchedCount >= boosterRewardedButtonWatchedCountLimit &&
                         engine::PlayerPrefs::GetInt(PrefKeys::Currency(3), 0) == 0);
-        auto& open = gemOnly ? hooks.openBoosterBuyPanel : hooks.openBoosterBuyPanelWithRewarded;
-        if (open) open(type);
+        auto* panel = gemOnly ? _boosterBuyPanel : _boosterBuyPanelWithRewarded;
+        if (panel) panel->OpenPanel(type);
         return;
     }
     BoosterUse(type, request->IsRewarded);
@@ -231,10 +234,10 @@ void TeamBoosterManager::BoosterUse(BoosterType type, bool isRewarded) {
             BoosterUseAction(type, [self] {
                 if (!self) return;
                 self->blueTeamBoosterData.turretBoosterActive = false;
-                if (self->hooks.deActiveTurret) self->hooks.deActiveTurret();
+                if (self->turretController) self->turretController->DeActiveTurret();
             }, isRewarded);
             blueTeamBoosterData.turretBoosterActive = true;
-            if (hooks.activeTurret) hooks.activeTurret();
+            if (turretController) turretController->ActiveTurret();
             return;
         case BoosterType::ShieldBooster:
             BoosterUseAction(type, [self, type] {
@@ -274,11 +277,11 @@ void TeamBoosterManager::BoosterUseAction(BoosterType type, std::function<void()
         }
     }
     if (isRewarded) seconds *= 0.5f;
-    if (hooks.boosterTimerStart)
-        hooks.boosterTimerStart(type, seconds, std::move(completedAction));
+    if (auto* timer = _boosterTimerArea ? _boosterTimerArea->GetBoosterTimerObject(type) : nullptr)
+        timer->BoosterTimerStart(seconds, std::move(completedAction));
     else
         StartTimer(seconds, std::move(completedAction));
-    if (hooks.analyticsBoosterUsed) hooks.analyticsBoosterUsed(type);
+    if (auto* analytics = detail::Analytics()) analytics->BoosterUsed(type);
 }
 
 void TeamBoosterManager::PlayerBoosterActived(const EventArgsPtr& args) {

@@ -13,12 +13,25 @@
 
 class BoosterCardDataContainer;
 
+namespace Game::Scripts::QuarryRaiders {
+class BoosterTimerArea;
+class TurretController;
+}  // namespace Game::Scripts::QuarryRaiders
+
 namespace Game::Scripts::QuarryRaiders::Level {
 class PlayerMinersManager;
 class MinerAreaBase;
 }  // namespace Game::Scripts::QuarryRaiders::Level
 
 namespace Game::Scripts::QuarryRaiders::FightSystem {
+
+// A purchase panel the manager opens for a booster asked for with none in
+// stock. The panels live in the head-up display above the battle (game/ui).
+class IBoosterBuyPanel {
+public:
+    virtual ~IBoosterBuyPanel() = default;
+    virtual void OpenPanel(BoosterType boosterType) = 0;
+};
 
 class TeamBoosterManager : public engine::Component, public IInitializable, public engine::IInjectable {
 public:
@@ -35,19 +48,19 @@ public:
     int boosterRewardedButtonWatchedCount = 0;
     bool minerExtraRewardedEnabled = false;
 
-    // The level's miners and the head-up display's miner area; either may be
-    // absent from a scene, and then nothing of it happens.
+    // Scene parts, set by the level scene; each may be absent, and then nothing
+    // of it happens (a booster without a countdown ends after its time all the same).
+    engine::Ref<TurretController> turretController;
     engine::Ref<Level::PlayerMinersManager> _playerMinersManager;
     engine::Ref<Level::MinerAreaBase> _inGameMinerArea;
+    IBoosterBuyPanel* _boosterBuyPanel = nullptr;
+    IBoosterBuyPanel* _boosterBuyPanelWithRewarded = nullptr;
+    engine::Ref<BoosterTimerArea> _boosterTimerArea;
 
-    // Hooks into parts built elsewhere (turret, panels, feedback, analytics).
+    // Hooks into parts built elsewhere (feedback).
     // Each is optional; unset means the part is absent from the scene.
     struct Hooks {
-        std::function<void()> activeTurret, deActiveTurret;
-        std::function<void(BoosterType)> openBoosterBuyPanel, openBoosterBuyPanelWithRewarded;
-        std::function<void(BoosterType, float, std::function<void()>)> boosterTimerStart;
         std::function<void(const std::string&)> infoAdd;
-        std::function<void(BoosterType)> analyticsBoosterUsed;
     } hooks;
 
     // The record of a side; a built-in neutral record when no manager is in the scene.

@@ -7,6 +7,8 @@
 #include "engine/Preferences.h"
 #include "engine/Random.h"
 #include "game/battle/DynamicDifficultyController.h"
+#include "game/battle/FieldExtrasPrefabs.h"
+#include "game/battle/TurretController.h"
 #include "game/battle/testing/BattleTestWorld.h"
 #include "game/framework/PrefKeys.h"
 #include "game/framework/data/BoosterCardDataContainer.h"
@@ -45,6 +47,12 @@ struct RemoteSide {
         rc->Initialize(true);
         w.main->eventManager->InvokeEvent(EventTypes::RemoteConfigFetchCompleted);
     }
+};
+
+// A purchase panel that records the boosters it was opened for.
+struct RecordingPanel : FS::IBoosterBuyPanel {
+    std::vector<BoosterType> opened;
+    void OpenPanel(BoosterType type) override { opened.push_back(type); }
 };
 
 FS::CharacterBase* JoinedRed(BattleTestWorld& w) {
@@ -204,9 +212,9 @@ TEST(TeamBoosterManagerTest, ChestCardsBuffTheBlueSide) {
 TEST(TeamBoosterManagerTest, ShieldBoosterConsumesOneAndShieldsTheFighters) {
     BattleTestWorld w;
     engine::PlayerPrefs::SetInt(PrefKeys::BoosterAmount(BoosterType::ShieldBooster), 1);
-    int panels = 0;
-    w.boosters().hooks.openBoosterBuyPanel = [&](BoosterType) { ++panels; };
-    w.boosters().hooks.openBoosterBuyPanelWithRewarded = [&](BoosterType) { ++panels; };
+    RecordingPanel gems, rewarded;
+    w.boosters()._boosterBuyPanel = &gems;
+    w.boosters()._boosterBuyPanelWithRewarded = &rewarded;
     auto* blue = w.manager().PlayerCharacterSpawn(CharacterType::BlueMelee);
     auto& bus = *w.main->eventManager;
     auto request = std::make_shared<BoosterArgs>(BoosterType::ShieldBooster, false);
@@ -216,7 +224,7 @@ TEST(TeamBoosterManagerTest, ShieldBoosterConsumesOneAndShieldsTheFighters) {
     EXPECT_TRUE(blue->health->shieldActive);
     // While it runs a request with none owned opens the gem panel and changes nothing.
     bus.InvokeEvent(EventTypes::BoosterUseRequest, request);
-    EXPECT_EQ(panels, 1);
+    EXPECT_EQ(gems.opened.size() + rewarded.opened.size(), 1u);
     // It ends after the booster's time (30 s without a booster row).
     w.engine.StepSeconds(30.1);
     EXPECT_FALSE(w.boosters().blueTeamBoosterData.shieldBoosterActive);
@@ -263,12 +271,14 @@ TEST(TeamBoosterManagerTest, ARequestWithNoneOwnedOpensTheRightPurchasePanel) {
         m.boosterRewardedButtonWatchedCount = c.watched;
         m.blueTeamBoosterData.turretBoosterActive = c.running;
         engine::PlayerPrefs::SetInt(PrefKeys::Currency(3), c.tickets);
-        std::vector<std::string> opened;
-        m.hooks.openBoosterBuyPanel = [&](BoosterType) { opened.push_back("gems"); };
-        m.hooks.openBoosterBuyPanelWithRewarded = [&](BoosterType) { opened.push_back("rewarded"); };
+        RecordingPanel gems, rewarded;
+        m._boosterBuyPanel = &gems;
+        m._boosterBuyPanelWithRewarded = &rewarded;
         w.main->eventManager->InvokeEvent(EventTypes::BoosterUseRequest,
                                           std::make_shared<BoosterArgs>(BoosterType::TurretBooster, false));
-        EXPECT_EQ(opened, std::vector<std::string>{c.expectRewardedPanel ? "rewarded" : "gems"});
+        const std::vector<BoosterType> one{BoosterType::TurretBooster};
+        EXPECT_EQ(rewarded.opened, c.expectRewardedPanel ? one : std::vector<BoosterType>{});
+        EXPECT_EQ(gems.opened, c.expectRewardedPanel ? std::vector<BoosterType>{} : one);
         EXPECT_EQ(engine::PlayerPrefs::GetInt(PrefKeys::BoosterAmount(BoosterType::TurretBooster)), 0);
     }
 }
@@ -277,18 +287,18 @@ TEST(TeamBoosterManagerTest, TurretBoosterRunsItsCountdownAndBlockedRequestsAreI
     BattleTestWorld w;
     auto& m = w.boosters();
     engine::PlayerPrefs::SetInt(PrefKeys::BoosterAmount(BoosterType::TurretBooster), 2);
-    int on = 0, off = 0;
-    m.hooks.activeTurret = [&] { ++on; };
-    m.hooks.deActiveTurret = [&] { ++off; };
+    auto* turret = Game::Scripts::QuarryRaiders::BuildFieldExtras(nullptr, {}).turret;
+    m.turretController = turret;
     auto request = std::make_shared<BoosterArgs>(BoosterType::TurretBooster, false);
     m.boosterAvailable = false;  // a tutorial holds the boosters back
     w.main->eventManager->InvokeEvent(EventTypes::BoosterUseRequest, request);
-    EXPECT_EQ(on, 0);
+    EXPECT_FALSE(turret->active);
     EXPECT_EQ(engine::PlayerPrefs::GetInt(PrefKeys::BoosterAmount(BoosterType::TurretBooster)), 2);
 
     m.boosterAvailable = true;
     w.main->eventManager->InvokeEvent(EventTypes::BoosterUseRequest, request);
-    EXPECT_EQ(on, 1);
+    EXPECT_TRUE(turret->active);
+    EXPECT_TRUE(turret->gameObject()->activeSelf());
     EXPECT_TRUE(m.GetBoosterActive(BoosterType::TurretBooster));
     EXPECT_EQ(engine::PlayerPrefs::GetInt(PrefKeys::BoosterAmount(BoosterType::TurretBooster)), 1);
     ASSERT_EQ(w.Events(EventTypes::BoosterValueUpdate).size(), 1u);
@@ -297,6 +307,6 @@ TEST(TeamBoosterManagerTest, TurretBoosterRunsItsCountdownAndBlockedRequestsAreI
     w.main->eventManager->InvokeEvent(EventTypes::BoosterUseRequest, request);
     EXPECT_EQ(engine::PlayerPrefs::GetInt(PrefKeys::BoosterAmount(BoosterType::TurretBooster)), 1);
     w.engine.StepSeconds(30.1);
-    EXPECT_EQ(off, 1);
+    EXPECT_FALSE(turret->active);
     EXPECT_FALSE(m.GetBoosterActive(BoosterType::TurretBooster));
 }

@@ -29,12 +29,14 @@
 #include "game/framework/data/GeneralEconomyDataContainer.h"
 #include "game/framework/data/LevelListDataContainer.h"
 #include "game/framework/testing/BusRecord.h"
+#include "game/framework/testing/RedFootmenLevel.h"
 #include "game/ui/InGameAdsBreakPanel.h"
 #include "game/ui/InGameChestOfferPanel.h"
 #include "game/ui/InGameOfferCardController.h"
 #include "game/ui/InGameResultPanels.h"
 #include "game/ui/InGameUnlockItemPanel.h"
 #include "game/ui/RewardShowPanel.h"
+#include "game/ui/ShopPanel.h"
 #include "game/ui/WaveCardController.h"
 #include "game/ui/WaveCompletedPanel.h"
 #include "platform/StandIns.h"
@@ -72,17 +74,7 @@ struct PanelsRun {
         auto fill = assets.fillData;
         assets.fillData = [fill, storedLevel, redsPerWave](DataManager& data) {
             fill(data);
-            auto level = std::make_shared<QR::Level::LevelData>();
-            for (int reds : redsPerWave) {
-                QR::Level::Wave sub;
-                sub.waveFirsWaitTime = 0.5f;
-                sub.characterSpawnWaitTime = 0.1f;
-                sub.characterTypes.assign(static_cast<std::size_t>(reds), CharacterType::RedMelee);
-                level->waves.push_back(QR::Level::WaveData{{sub}});
-            }
-            data.levelListDataContainer->testLevelMode = true;
-            data.levelListDataContainer->targetTestLevel = storedLevel + 1;
-            data.levelListDataContainer->testLevelData = level;
+            Game::Scripts::Framework::fixtures::UseRedFootmenLevel(data, redsPerWave, {0.5f, 0.1f}, storedLevel + 1);
             auto& economy = *data.generalEconomyDataContainer;
             economy.winCurrencyAmountGem2 = 10;
             economy.enemyDefeatCurrencyAmountGem1 = 2;
@@ -300,6 +292,19 @@ TEST(LevelPanelsRunTest, AtSavedLevelTwoTheUnlockCardStartsTheLevelOnceAndTheChe
 
     // Free, purple gems, green gems: the third claim closes the panel 1.25 s later with confetti once.
     run.Seconds(0.3);
+    // One purple gem short: the level's shop opens over the cards and claims nothing; its close
+    // leaves the cards up and the level's time alone.
+    engine::PlayerPrefs::SetInt("Currency2", 14);
+    auto& shop = PanelsRun::Find<UI::MainMenu::ShopPanel>();
+    ASSERT_TRUE(chest.inGameOfferCardControllers[1]->cardButtons[0]->Tap());
+    EXPECT_FALSE(chest.inGameOfferCardControllers[1]->claimed);
+    ASSERT_TRUE(run.StepUntil([&] { return shop.closeButton->CanTap(); }, 1));
+    ASSERT_TRUE(shop.closeButton->Tap());
+    run.Seconds(0.5);
+    EXPECT_FALSE(PanelsRun::Shown(shop));
+    EXPECT_TRUE(PanelsRun::Shown(chest));
+    EXPECT_EQ(run.Count(E::OnPause), run.Count(E::OnResume));
+    engine::PlayerPrefs::SetInt("Currency2", 15);
     for (auto* card : chest.inGameOfferCardControllers) ASSERT_TRUE(card->cardButtons[0]->Tap());
     const float claimed = PanelsRun::Now();
     EXPECT_EQ(run.Balance(2), 0);

@@ -6,7 +6,10 @@
 #include "engine/GameObject.h"
 #include "game/battle/BattlePrefabs.h"
 #include "game/battle/CharacterManager.h"
+#include "game/battle/FieldExtrasPrefabs.h"
+#include "game/battle/BoosterTimer.h"
 #include "game/battle/FieldPrefabs.h"
+#include "game/battle/TurretController.h"
 #include "game/battle/GameFlowManager.h"
 #include "game/battle/InGameOfferChestAnimationController.h"
 #include "game/battle/LevelGenerationManager.h"
@@ -18,18 +21,24 @@
 #include "game/boot/GameAssets.h"
 #include "game/framework/DataManager.h"
 #include "game/framework/MainManager.h"
+#include "game/ui/BoosterBuyPanel.h"
+#include "game/ui/InGameExtrasHud.h"
 #include "game/ui/InGameHud.h"
 #include "game/ui/SettingsPanel.h"
 #include "game/ui/InGameMinerArea.h"
+#include "game/ui/InGameOffers.h"
 #include "game/ui/InGamePanel.h"
 #include "game/ui/InGamePanelTopArea.h"
 #include "game/ui/InGameTextFeedBackArea.h"
 #include "game/ui/InGameAdsBreakPanel.h"
 #include "game/ui/InGameChestOfferPanel.h"
+#include "game/ui/InGameOfferCardController.h"
 #include "game/ui/InGameResultPanels.h"
 #include "game/ui/InGameUnlockItemPanel.h"
 #include "game/ui/LevelPanels.h"
 #include "game/ui/PanelContent.h"
+#include "game/ui/ShopPanel.h"
+#include "game/ui/SkillButton.h"
 #include "game/ui/WaveCompletedPanel.h"
 #include "game/ui/WaveInfoProgressController.h"
 #include "game/ui/tutorial/InGameTutorialManager.h"
@@ -61,6 +70,11 @@ void BuildLevel(GameObject& level) {
     hud.panel->inGameMinerArea = minerArea;
     const auto panelContent = QR::UI::ShippedPanelContent(assets.ContentDir());
     auto panels = QR::UI::BuildLevelPanels(&root->transform(), panelContent);
+    const auto extrasLayout = QR::ShippedFieldExtrasLayout(assets.ContentDir());
+    auto extras = QR::BuildFieldExtras(&root->transform(), extrasLayout);
+    auto extrasHud = QR::UI::BuildInGameExtrasHud(*hud.panel, extrasLayout.skillButtons);
+    auto offers = QR::UI::BuildInGameOffers(&root->transform(), QR::UI::ShippedShopLayout(assets.ContentDir()),
+                                            *panels.offerController);
 
     GameObject* managers = GameObject::Create("LevelManagers", &root->transform());
     auto* generation = managers->AddComponent<QR::Level::NewBalanceSystemLevel::LevelGenerationManager>();
@@ -99,6 +113,8 @@ void BuildLevel(GameObject& level) {
     panels.waveCompleted->teamBoosterManager = lane.teamBoosterManager;
     panels.waveCompleted->waveManager = waves;
     panels.chestOffer->_gameFlowManager = flow;
+    // A card short of gems or emeralds opens the level's shop.
+    for (auto* card : panels.chestOffer->inGameOfferCardControllers) card->_shopPanel = offers.shop;
     for (auto* result : std::initializer_list<QR::UI::InGameResultPanel*>{panels.win, panels.lose}) {
         result->_gameFlowManager = flow;
         result->_inGameOfferPanelController = panels.offerController;
@@ -106,6 +122,17 @@ void BuildLevel(GameObject& level) {
     panels.lose->_waveManager = waves;
     panels.unlockItem->gameFlowManager = flow;
     for (auto* plus : hud.plusButtons) plus->_inGameOfferPanelController = panels.offerController;
+
+    skills->targetPoints = extras.skillTargetPoints;
+    skills->skillAreaButtons.assign(hud.skillArea->skillButton.begin(), hud.skillArea->skillButton.end());
+    for (auto* button : extrasHud.skillButtons) {
+        button->_skillManager = skills;
+        button->_inGameOfferPanelController = panels.offerController;
+    }
+    lane.teamBoosterManager->turretController = extras.turret;
+    lane.teamBoosterManager->_boosterTimerArea = extrasHud.boosterTimerArea;
+    lane.teamBoosterManager->_boosterBuyPanel = offers.boosterBuyPanel;
+    lane.teamBoosterManager->_boosterBuyPanelWithRewarded = offers.boosterBuyPanelWithRewarded;
 
     // The head-up display's settings button opens the level's copy of the settings panel.
     auto* settings = QR::UI::BuildSettingsPanel(&root->transform(), true);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/GameObject.h"
 #include "engine/Preferences.h"
 #include "engine/SceneManager.h"
+#include "engine/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Widgets.h"
 #include "game/battle/CharacterBase.h"
@@ -25,12 +27,21 @@
 #include "game/framework/MainManager.h"
 #include "game/framework/data/LevelListDataContainer.h"
 #include "game/battle/PlayerCardController.h"
+#include "game/battle/BoosterButton.h"
+#include "game/battle/BoosterTimer.h"
+#include "game/battle/MeteorSkill.h"
 #include "game/battle/testing/KillReds.h"
 #include "game/battle/TeamBoosterManager.h"
+#include "game/battle/TurretController.h"
+#include "game/framework/GameObjectPoolingManager.h"
+#include "game/ui/BoosterBuyPanel.h"
 #include "game/ui/InGamePanelTopArea.h"
 #include "game/ui/InGameTextFeedBackArea.h"
 #include "game/ui/InGameResultPanels.h"
+#include "game/ui/InGameUnlockItemPanel.h"
 #include "game/ui/LevelPanels.h"
+#include "game/ui/ShopPanel.h"
+#include "game/ui/SkillButton.h"
 #include "game/ui/WaveCardController.h"
 #include "game/ui/WaveCompletedPanel.h"
 #include "platform/remoteconfig/ScriptedRemoteConfigService.h"
@@ -44,7 +55,9 @@ using E = EventTypes;
 
 class LevelSceneTest : public ::testing::Test {
 protected:
-    explicit LevelSceneTest(int storedLevel = -1) {
+    // The level is played as stored level `testLevel` - 1; `editLevel` may change its waves.
+    explicit LevelSceneTest(int storedLevel = -1, int testLevel = 1,
+                            std::function<void(QR::Level::LevelData&)> editLevel = {}) {
         auto prefs = std::make_unique<engine::MemoryPreferences>();
         if (storedLevel >= 0) prefs->SetInt("Level", storedLevel);
         engine::EngineOptions options;
@@ -55,7 +68,7 @@ protected:
         // Every level plays three waves of two red fighters.
         auto& assets = GameAssets::Current();
         auto fill = assets.fillData;
-        assets.fillData = [fill](DataManager& data) {
+        assets.fillData = [fill, testLevel, editLevel](DataManager& data) {
             fill(data);
             auto level = std::make_shared<QR::Level::LevelData>();
             for (int i = 0; i < 3; ++i) {
@@ -65,8 +78,9 @@ protected:
                 sub.characterTypes = {CharacterType::RedMelee, CharacterType::RedMelee};
                 level->waves.push_back(QR::Level::WaveData{{sub}});
             }
+            if (editLevel) editLevel(*level);
             data.levelListDataContainer->testLevelMode = true;
-            data.levelListDataContainer->targetTestLevel = 1;  // the saved level is set to 0 at start
+            data.levelListDataContainer->targetTestLevel = testLevel;  // the saved level is set to one less at start
             data.levelListDataContainer->testLevelData = level;
         };
         CurrentBusTrace().onRaise = [this](EventTypes type, const EventArgsPtr&) { raised.push_back(type); };
@@ -196,3 +210,105 @@ TEST_F(LevelSceneTest, AFallenTowerEndsTheLevelOnceAndTheLosePanelLeadsOnToTheLe
     ASSERT_TRUE(StepUntil([&] { return Count(E::LevelStart) == 2; }, 15));
     EXPECT_EQ(Top().healthText->text, "3");
 }
+
+namespace {
+
+// The level at stored level 4, where the turret booster is open; its first
+// wave offers a free meteor with its first sub-wave.
+class FieldExtrasSceneTest : public LevelSceneTest {
+protected:
+    FieldExtrasSceneTest()
+        : LevelSceneTest(-1, 5, [](QR::Level::LevelData& level) {
+              auto& first = level.waves[0].loverWaves[0];
+              first.skillActive = true;
+              first.skillType = QR::FightSystem::SkillType::MeteorSkill;
+              first.skillIsFree = true;
+          }) {}
+
+    QR::BoosterButton* Booster(QR::FightSystem::BoosterType type) {
+        for (auto* b : engine::FindObjectsOfType<QR::BoosterButton>(true))
+            if (b->boosterType == type) return b;
+        return nullptr;
+    }
+    QR::UI::SkillButton* OfferedSkill() {
+        for (auto* b : engine::FindObjectsOfType<QR::UI::SkillButton>(true))
+            if (b->active) return b;
+        return nullptr;
+    }
+    // Stored level 4 starts in the main menu: play, and continue past an unlock card.
+    bool EnterLevel() {
+        if (!StepUntil([&] { return CanTap(Play()); }, 15) || !Play()->Tap()) return false;
+        return StepUntil([&] {
+            if (auto* unlock = Continue<QR::UI::InGameUnlockItemPanel>(); CanTap(unlock)) unlock->Tap();
+            return Count(E::LevelStart) == 1;
+        }, 15);
+    }
+    QR::TurretController& Turret() { return *engine::FindObjectOfType<QR::TurretController>(true); }
+    int Stock() { return engine::PlayerPrefs::GetInt("BoosterAmountTurretBooster"); }
+    float TimeScale() const { return engine::Time::timeScale(); }
+};
+
+}  // namespace
+
+TEST_F(FieldExtrasSceneTest, TheTurretAndAMeteorClearAWaveWithoutAFighterOrATowerHit) {
+    ASSERT_TRUE(EnterLevel());
+    ASSERT_EQ(Stock(), 2) << "two of each booster on a first run";
+    auto* turretButton = Booster(QR::FightSystem::BoosterType::TurretBooster)->boosterButton;
+    ASSERT_TRUE(turretButton->Tap());
+    EXPECT_EQ(Stock(), 1);
+    EXPECT_TRUE(Turret().active);
+    EXPECT_FALSE(CanTap(Booster(QR::FightSystem::BoosterType::ShieldBooster)->boosterButton)) << "locked until level 6";
+
+    ASSERT_TRUE(StepUntil([&] { return OfferedSkill() != nullptr; }, 3));
+    auto* meteor = OfferedSkill();
+    auto* characters = QR::FightSystem::CharacterManager::Instance;
+    ASSERT_TRUE(StepUntil([&] { return characters->activeEnemyCharacters.size() == 2; }, 10));
+    ASSERT_TRUE(meteor->button->Tap());
+    ASSERT_TRUE(StepUntil([&] {
+        for (auto* m : engine::FindObjectsOfType<QR::Skill::MeteorSkill>(true))
+            if (!m->poolElement->IsInPool) return true;
+        return false;
+    }, 1)) << "the meteors fall";
+
+    ASSERT_TRUE(StepUntil([&] { return Count(E::WaveStoped) == 1; }, 20));
+    EXPECT_EQ(Top().healthText->text, "3");
+    EXPECT_EQ(characters->_playerSpawnCounter, 0);
+    EXPECT_EQ(Flow().totalEnemyKillCount, 2);
+}
+
+TEST_F(FieldExtrasSceneTest, ABoosterBoughtInTheLevelPausesItOnceAndAShopOverThePanelDoesNotResumeIt) {
+    ASSERT_TRUE(EnterLevel());
+    engine::PlayerPrefs::SetInt("BoosterAmountTurretBooster", 0);
+    engine::PlayerPrefs::SetInt("Currency2", 299);
+    auto* turretButton = Booster(QR::FightSystem::BoosterType::TurretBooster)->boosterButton;
+    ASSERT_TRUE(turretButton->Tap());
+    auto* panel = engine::FindObjectOfType<QR::UI::BoosterBuyPanelWithRewarded>(true);
+    ASSERT_TRUE(StepUntil([&] { return CanTap(panel->buyButton); }, 1));
+    EXPECT_EQ(TimeScale(), 0);
+
+    // Short of gems: the shop opens over the panel; its close leaves the level paused.
+    ASSERT_TRUE(panel->buyButton->Tap());
+    auto* shop = engine::FindObjectOfType<QR::UI::MainMenu::ShopPanel>(true);
+    ASSERT_TRUE(StepUntil([&] { return CanTap(shop->closeButton); }, 1));
+    ASSERT_TRUE(shop->closeButton->Tap());
+    world->StepSeconds(0.5);
+    EXPECT_EQ(TimeScale(), 0);
+
+    engine::PlayerPrefs::SetInt("Currency2", 300);
+    ASSERT_TRUE(panel->buyButton->Tap());
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Currency2"), 0);
+    EXPECT_EQ(Stock(), 1);
+    EXPECT_EQ(TimeScale(), 1);
+    EXPECT_EQ(Count(E::OnPause), 1);
+    EXPECT_EQ(Count(E::OnResume), 1);
+    EXPECT_FALSE(Turret().active) << "bought into the stock, not started";
+
+    world->StepSeconds(0.5);
+    ASSERT_TRUE(turretButton->Tap());
+    EXPECT_TRUE(Turret().active);
+    auto* area = engine::FindObjectOfType<QR::BoosterTimerArea>(true);
+    auto* countdown = area->GetBoosterTimerObject(QR::FightSystem::BoosterType::TurretBooster);
+    EXPECT_TRUE(countdown->gameObject()->activeInHierarchy());
+    EXPECT_EQ(countdown->timerText->text, "0:30");
+}
+

@@ -221,6 +221,25 @@ TEST_F(DataTest, PetIndicatorsNeedTheGemsAndTheLevel) {
     EXPECT_TRUE(data->GetPetUpgradeWaiting());
 }
 
+TEST_F(DataTest, PetListsClampToTheirLastEntryAndEmptyListsGiveNothingLoggedOnce) {
+    PetData pet;
+    pet.upgradeCosts = {20, 30, 45, 60};
+    pet.petEggIcons = {"egg_0", "egg_1"};
+    PlayerPrefs::SetInt("Pet1Level", 9);
+    EXPECT_EQ(pet.GetUpgradeCost(), 60);
+    EXPECT_EQ(pet.GetPetEggIcon(5), "egg_1");
+    PlayerPrefs::SetInt("Pet1Level", 3);
+    EXPECT_EQ(pet.GetTotalDamage(), 65);
+
+    PetData empty;
+    EXPECT_EQ(empty.GetUpgradeCost(), 0);
+    EXPECT_EQ(empty.GetUpgradeCost(), 0);
+    EXPECT_EQ(empty.GetPetEggIcon(0), "");
+    EXPECT_EQ(empty.GetPetEggIcon(2), "");
+    EXPECT_EQ(Count(base::LogLevel::Error, "[PetData] No upgrade costs for Pet1, cost 0 used."), 1u);
+    EXPECT_EQ(Count(base::LogLevel::Error, "[PetData] No egg pictures for Pet1; no picture is shown."), 1u);
+}
+
 // The data manager over small tables of its own and of the battle.
 class DataManagerTest : public DataTest {
 protected:

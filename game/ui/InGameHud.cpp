@@ -12,6 +12,7 @@
 #include "game/battle/BattleServices.h"
 #include "game/battle/PlayerCardController.h"
 #include "game/battle/SkeletonAnimationController.h"
+#include "game/framework/CurrencyPanel.h"
 #include "game/framework/DataManager.h"
 #include "game/framework/PunchAnim.h"
 #include "game/framework/data/CharacterCardDataContainer.h"
@@ -189,6 +190,14 @@ void BuildHud(Transform* parent, std::span<const FightSystem::CharacterType> car
         plus->plusButton = button;
         hud.plusButtons.push_back(plus);
     }
+
+    // The level's gold, which the spawn cards and miner slots are paid from.
+    auto* goldObject = Make("GoldCounter", panelTransform);
+    auto* gold = goldObject->AddComponent<CurrencyPanel>();
+    gold->CurrencyID = 0;
+    gold->outoUnregister = true;
+    gold->CurrencyText = goldObject->AddComponent<engine::Text>();
+    gold->PunchAnim = goldObject->AddComponent<PunchAnim>();
 
     auto* feedbackObject = Make("FeedBackArea", panelTransform);
     hud.feedback = feedbackObject->AddComponent<InGame::InGameTextFeedBackArea>();

@@ -18,6 +18,10 @@ class Image;
 class Button;
 }  // namespace engine
 
+namespace Game::Scripts::QuarryRaiders {
+class BoosterTimerArea;
+}
+
 namespace Game::Scripts::QuarryRaiders::UI {
 
 class InGamePanelTopArea;
@@ -37,6 +41,7 @@ public:
     InGamePanelTopArea* inGamePanelTopArea = nullptr;
     InGameMinerArea* inGameMinerArea = nullptr;
     InGameSkillArea* inGameSkillArea = nullptr;
+    BoosterTimerArea* boosterTimerArea = nullptr;
     engine::Transform* skillTargetPosition = nullptr;
 
     void Initialize() override;

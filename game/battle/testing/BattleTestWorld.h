@@ -8,6 +8,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Preferences.h"
+#include "engine/physics/Physics.h"
 #include "game/battle/BattlePrefabs.h"
 #include "game/battle/CharacterBase.h"
 #include "game/battle/CharacterManager.h"
@@ -113,7 +114,7 @@ public:
     FS::Battlefield field;
     std::vector<RecordedEvent> events;
 
-    explicit BattleTestWorld(bool startManagers = true) {
+    explicit BattleTestWorld(bool startManagers = true, int poolSize = 2) {
         registryObject = engine::GameObject::Create("Registry");
         registryObject->SetActive(false);  // the registry's own start-up never runs here
         main = registryObject->AddComponent<MainManager>();
@@ -130,7 +131,7 @@ public:
         auto* poolObject = engine::GameObject::Create("Pools");
         pools = poolObject->AddComponent<GameObjectPoolingManager>();
         pools->scriptableGameObjectPooling = std::make_shared<ScriptableGameObjectPooling>();
-        FS::AddBattlePools(*pools->scriptableGameObjectPooling, 2);
+        FS::AddBattlePools(*pools->scriptableGameObjectPooling, poolSize);
         pools->Initialize();
         main->GameObjectPoolingManager = pools;
         particles = poolObject->AddComponent<ParticlePoolingManager>();
@@ -170,6 +171,17 @@ public:
     }
 
     FS::CharacterManager& manager() { return *field.characterManager; }
+
+    // A fighter standing at `at` that does not walk; a red one has joined the fight.
+    FS::CharacterBase* PlaceStill(CharacterType type, engine::Vector3 at) {
+        const bool blue = type == CharacterType::BlueMelee || type == CharacterType::BlueArcher;
+        auto* c = blue ? manager().PlayerCharacterSpawn(type) : manager().EnemyCharacterSpawn(type);
+        c->transform().position(at);
+        c->Rb->velocity(engine::Vector3::zero());
+        c->moveToTargetActive = false;
+        if (!blue) c->CharacterManagerSystemJoin();
+        return c;
+    }
     FS::TeamBoosterManager& boosters() { return *field.teamBoosterManager; }
 
     // Steps frames until `pred` holds; fails the test after `seconds` of game time.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/Log.h"
 #include "engine/Preferences.h"
 #include "game/framework/PrefKeys.h"
 #include "game/framework/data/JsonRead.h"
@@ -13,13 +14,25 @@ int PetData::GetTotalDamage() const {
 }
 
 int PetData::GetUpgradeCost() const {
-    if (upgradeCosts.empty()) return 0;
+    if (upgradeCosts.empty()) {
+        if (!_reportedNoCosts) {
+            _reportedNoCosts = true;
+            base::LogError("[PetData] No upgrade costs for " + base::EnumName(petType) + ", cost 0 used.");
+        }
+        return 0;
+    }
     const int last = static_cast<int>(upgradeCosts.size()) - 1;
     return upgradeCosts[static_cast<std::size_t>(std::clamp(GetPetLevel(), 0, last))];
 }
 
 std::string PetData::GetPetEggIcon(int getIndex) const {
-    if (petEggIcons.empty()) return {};
+    if (petEggIcons.empty()) {
+        if (!_reportedNoIcons) {
+            _reportedNoIcons = true;
+            base::LogError("[PetData] No egg pictures for " + base::EnumName(petType) + "; no picture is shown.");
+        }
+        return {};
+    }
     const int last = static_cast<int>(petEggIcons.size()) - 1;
     return petEggIcons[static_cast<std::size_t>(std::clamp(getIndex, 0, last))];
 }

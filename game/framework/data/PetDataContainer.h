@@ -30,8 +30,16 @@ struct PetData {
 
     int GetPetLevel() const;  // preference pet name + "Level"
     int GetTotalDamage() const;
-    int GetUpgradeCost() const;  // 0 without authored costs
+    // Past the list the last cost holds; an empty list (an authoring error,
+    // logged once per row) costs 0.
+    int GetUpgradeCost() const;
+    // Past the list the last picture holds; without pictures (an authoring
+    // error, logged once per row) the empty text.
     std::string GetPetEggIcon(int getIndex) const;
+
+private:
+    mutable bool _reportedNoCosts = false;  // the pet panel asks on every refresh
+    mutable bool _reportedNoIcons = false;
 };
 
 class PetDataContainer {

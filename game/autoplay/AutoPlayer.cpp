@@ -1,0 +1,186 @@
+#include "game/autoplay/AutoPlayer.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/Time.h"
+
+namespace Game::AutoPlay {
+
+namespace {
+
+// The level's gold counter on the head-up display.
+constexpr std::string_view kGoldText = "*/InGamePanel/GoldCounter";
+
+std::string Parent(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+// One card per deal (picking it ends the panel): one that costs neither an
+// advertisement nor a ticket.
+bool FreeWaveCard(Look& look) {
+    const auto cards = look.view.Entries("*/WaveCompletedPanel/Cards/Card*");
+    for (const auto* card : cards)
+        if (look.PressedWhileShown(card->object->GetComponent<engine::Button>())) return false;
+    for (const auto* card : cards) {
+        if (look.view.Has(card->path + "/AdBadge") || look.view.Has(card->path + "/TicketBadge")) continue;
+        auto* button = card->object->GetComponent<engine::Button>();
+        if (look.Pressable(button)) return look.Press(button);
+    }
+    return false;
+}
+
+// A chest-offer card showing its free face, not yet claimed.
+bool FreeChestCard(Look& look) {
+    for (const auto* card : look.view.Entries("*/InGameChestOfferPanel/Cards/OfferCard*")) {
+        if (!look.view.Has(card->path + "/FreeFace") || look.view.Has(card->path + "/Claimed")) continue;
+        auto* button = card->object->GetComponent<engine::Button>();
+        if (look.Pressable(button)) return look.Press(button);
+    }
+    return false;
+}
+
+// Declines an offer, unless the panel already offers to go on (a card was taken).
+bool NoThanks(Look& look) {
+    for (const auto* entry : look.view.Entries("*/NoThanksButton")) {
+        if (look.view.Has(Parent(entry->path) + "/ContinueButton")) continue;
+        auto* button = entry->object->GetComponent<engine::Button>();
+        if (look.Pressable(button)) return look.Press(button);
+    }
+    return false;
+}
+
+// A spawn card is ready once its recharge ring has emptied.
+bool SpawnCardCharged(const WidgetView& view, const std::string& buttonPath) {
+    const std::string card = Parent(Parent(buttonPath));  // Card*/ActiveButton/BuyButton
+    auto* fill = view.Find(card + "/RechargeFill");
+    auto* image = fill ? fill->GetComponent<engine::Image>() : nullptr;
+    return !image || image->fillAmount() <= 0.0f;
+}
+
+Rule AffordableBuysWhen(std::string name, std::string buttonPattern, std::string priceChild,
+                        std::vector<std::string> skipMarks,
+                        std::function<bool(const WidgetView&, const std::string&)> ready) {
+    return {std::move(name), [=](Look& look) {
+                const auto gold = look.Gold();
+                if (!gold) return false;
+                std::vector<std::pair<long long, engine::Button*>> offers;
+                for (const auto* entry : look.view.Entries(buttonPattern)) {
+                    if (std::any_of(skipMarks.begin(), skipMarks.end(),
+                                    [&](const std::string& mark) { return look.view.Has(entry->path + "/" + mark); }))
+                        continue;
+                    const auto price = look.view.NumberOf(entry->path + "/" + priceChild);
+                    if (!price || *price > *gold) continue;
+                    if (ready && !ready(look.view, entry->path)) continue;
+                    auto* button = entry->object->GetComponent<engine::Button>();
+                    if (look.Pressable(button, 0.0, true)) offers.emplace_back(*price, button);
+                }
+                std::stable_sort(offers.begin(), offers.end(),
+                                 [](const auto& a, const auto& b) { return a.first < b.first; });
+                for (auto& [price, button] : offers)
+                    if (look.Press(button)) return true;
+                return false;
+            }};
+}
+
+}  // namespace
+
+bool Look::Pressable(const engine::Button* button, double settle, bool again) const {
+    if (!button || !button->CanTap()) return false;
+    const engine::GameObject& object = *button->gameObject();
+    if (!again && PressedWhileShown(button)) return false;
+    return WidgetView::Opaque(object) && view.SecondsShown(object) >= settle;
+}
+
+bool Look::PressedWhileShown(const engine::Button* button) const {
+    if (!button) return false;
+    const auto it = _lastPresses.find(button->GetInstanceID());
+    return it != _lastPresses.end() && it->second >= view.now() - view.SecondsShown(*button->gameObject());
+}
+
+bool Look::Press(engine::Button* button) {
+    if (!button) return false;
+    std::string path;
+    for (const auto& entry : view.Objects())
+        if (entry.object.Get() == button->gameObject()) path = entry.path;
+    if (!button->Tap()) return false;
+    _lastPresses[button->GetInstanceID()] = view.now();
+    pressed.push_back(std::move(path));
+    return true;
+}
+
+std::vector<engine::Button*> Look::PressableButtons(std::string_view pattern, double settle) const {
+    std::vector<engine::Button*> found;
+    for (auto* object : view.FindAll(pattern))
+        for (auto* button : object->GetComponents<engine::Button>())
+            if (Pressable(button, settle)) found.push_back(button);
+    return found;
+}
+
+std::optional<long long> Look::Gold() const { return view.NumberOf(kGoldText); }
+
+Rule PressShown(std::string name, std::vector<std::string> patterns, double settle) {
+    return {std::move(name), [patterns = std::move(patterns), settle](Look& look) {
+                for (const auto& pattern : patterns)
+                    for (auto* button : look.PressableButtons(pattern, settle))
+                        if (look.Press(button)) return true;
+                return false;
+            }};
+}
+
+Rule AffordableBuys(std::string name, std::string buttonPattern, std::string priceChild,
+                    std::vector<std::string> skipMarks) {
+    return AffordableBuysWhen(std::move(name), std::move(buttonPattern), std::move(priceChild), std::move(skipMarks),
+                              nullptr);
+}
+
+std::vector<Rule> ProgressRules() {
+    return {
+        // Result panels fade in: Pressable waits for alpha 1. Every continue
+        // (wave end, chest offer, unlock card, win, lose, pause) moves the game on.
+        PressShown("continue", {"*/ContinueButton"}),
+        {"free wave card", FreeWaveCard},
+        {"free chest card", FreeChestCard},
+        {"no thanks", NoThanks},
+        // The ad break's offer is never taken: a purchase would leave the break waiting on the store.
+        PressShown("play", {"*/PlayButton"}),
+    };
+}
+
+std::optional<Policy> MakePolicy(std::string_view name) {
+    if (name == "idle") return Policy{"idle", ProgressRules()};
+    if (name == "default") {
+        Policy policy{"default", ProgressRules()};
+        policy.rules.push_back(AffordableBuys("miners", "*/InGameMinerArea/*AddMinerButton", "Price",
+                                              {"AdMark", "TicketMark"}));
+        policy.rules.push_back(AffordableBuysWhen("spawn cards", "*/SpawnCards/Card*/ActiveButton/BuyButton",
+                                                  "PriceText", {}, SpawnCardCharged));
+        return policy;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> PolicyNames() { return {"default", "idle"}; }
+
+void AutoPlayer::Tick() {
+    const double now = engine::Time::unscaledTime();
+    if (now < _nextLook) return;
+    _nextLook = now + _interval;
+    LookNow();
+}
+
+void AutoPlayer::LookNow() {
+    _view.Refresh(engine::Time::unscaledTime());
+    if (onLook) onLook(_view);
+    Look look(_view, _lastPresses);
+    for (const Rule& rule : _policy.rules) {
+        if (!rule.act(look)) continue;
+        ++_presses;
+        if (onPress)
+            for (const auto& path : look.pressed) onPress(rule.name, path);
+        return;
+    }
+}
+
+}  // namespace Game::AutoPlay

@@ -1,0 +1,64 @@
+#include "game/autoplay/LevelWatch.h"
+
+#include <cmath>
+
+namespace Game::AutoPlay {
+
+namespace {
+
+constexpr std::string_view kHud = "*/InGameUI/InGamePanel";
+constexpr std::string_view kWinPanel = "*/InGameWinPanel";
+constexpr std::string_view kLosePanel = "*/InGameLosePanel";
+
+std::string Under(std::string_view root, std::string_view rest) { return std::string(root) + std::string(rest); }
+
+}  // namespace
+
+std::optional<HudTexts> ReadHud(const WidgetView& view) {
+    if (!view.Has(kHud)) return std::nullopt;
+    HudTexts hud;
+    hud.level = view.TextOf(Under(kHud, "/TopArea/LevelText"));
+    hud.waveProgress = view.TextOf(Under(kHud, "/TopArea/WaveProgressText"));
+    hud.enemiesLeft = view.TextOf(Under(kHud, "/TopArea/ActiveEnemyText"));
+    hud.towerHealth = view.TextOf(Under(kHud, "/TopArea/HealthText"));
+    hud.goldPerSecond = view.TextOf(Under(kHud, "/InGameMinerArea/GoldPerSecond"));
+    hud.gold = view.TextOf(Under(kHud, "/GoldCounter"));
+    return hud;
+}
+
+void LevelWatch::Observe(const WidgetView& view, double gameTime) {
+    const auto hud = ReadHud(view);
+    if (!hud) {
+        _inLevel = false;
+        _resultShown = false;
+        return;
+    }
+    if (!_inLevel) {
+        _inLevel = true;
+        _resultShown = false;
+        _levelStart = gameTime;
+        _lastSecond = -1;
+    }
+    const bool won = view.Has(kWinPanel);
+    const bool lost = view.Has(kLosePanel);
+    if (!_resultShown) _last = *hud;  // the result panels may change the display behind them
+    const auto second = static_cast<long long>(std::floor(gameTime - _levelStart));
+    if (second > _lastSecond && !won && !lost) {
+        _lastSecond = second;
+        if (onSecond) onSecond(*hud, gameTime - _levelStart);
+    }
+    if ((won || lost) && !_resultShown) {
+        _resultShown = true;
+        ++_ended;
+        LevelOutcome outcome;
+        outcome.level = _last.level;
+        outcome.won = won;
+        outcome.waves = _last.waveProgress;
+        outcome.kills = view.NumberOf(Under(won ? kWinPanel : kLosePanel, "/KillCount")).value_or(0);
+        outcome.towerHealth = _last.towerHealth;
+        outcome.gameSeconds = gameTime - _levelStart;
+        if (onOutcome) onOutcome(outcome);
+    }
+}
+
+}  // namespace Game::AutoPlay

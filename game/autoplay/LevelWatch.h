@@ -1,0 +1,53 @@
+#pragma once
+// Reads a level's course off the screen, as a person watching it would: the
+// head-up display's texts, and the level's outcome when a result panel shows.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "game/autoplay/WidgetView.h"
+
+namespace Game::AutoPlay {
+
+// The head-up display's texts, readable ("" for one not on screen).
+struct HudTexts {
+    std::string level;          // "Level 1"
+    std::string waveProgress;   // "Wave 1/3"
+    std::string enemiesLeft;
+    std::string towerHealth;
+    std::string goldPerSecond;  // "(5/sec)"
+    std::string gold;
+};
+// Null when no level is on screen.
+std::optional<HudTexts> ReadHud(const WidgetView& view);
+
+struct LevelOutcome {
+    std::string level;       // the level text
+    bool won = false;
+    std::string waves;       // the wave progress text at the end
+    long long kills = 0;     // the result panel's kill count
+    std::string towerHealth;
+    double gameSeconds = 0;  // from the level's first look to its result panel
+};
+
+class LevelWatch {
+public:
+    // `gameTime` is the game clock (seconds) at this look.
+    void Observe(const WidgetView& view, double gameTime);
+
+    // Once per whole game second while a level is on screen.
+    std::function<void(const HudTexts&, double gameSeconds)> onSecond;
+    // Once per level, when its result panel shows.
+    std::function<void(const LevelOutcome&)> onOutcome;
+    int levelsEnded() const { return _ended; }
+
+private:
+    bool _inLevel = false;
+    bool _resultShown = false;
+    double _levelStart = 0;
+    long long _lastSecond = -1;
+    int _ended = 0;
+    HudTexts _last;
+};
+
+}  // namespace Game::AutoPlay
