@@ -15,6 +15,7 @@
 #include "game/ui/InGameUnlockItemPanel.h"
 #include "game/ui/LevelPanels.h"
 #include "game/ui/WaveCompletedPanel.h"
+#include "game/ui/tutorial/InGameTutorialManager.h"
 #include "game/framework/data/CharacterInformationDataContainer.h"
 
 engine::SceneRegistry* GlobalContainer::Container = nullptr;

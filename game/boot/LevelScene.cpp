@@ -31,6 +31,7 @@
 #include "game/ui/PanelContent.h"
 #include "game/ui/WaveCompletedPanel.h"
 #include "game/ui/WaveInfoProgressController.h"
+#include "game/ui/tutorial/InGameTutorialManager.h"
 
 namespace Game::Scripts::Framework::Boot {
 
@@ -83,6 +84,7 @@ void BuildLevel(GameObject& level) {
     flow->_waveCompletedPanel = panels.waveCompleted;
     flow->_inGameChestOfferPanel = panels.chestOffer;
     flow->_inGameTutorialManager = panels.tutorialManager;
+    panels.tutorialManager->inGamePanel = hud.panel;
     flow->_inGameAdsBreakPanel = panels.adsBreak;
     flow->_redEffectUIController = hud.redEffect;
     flow->inGameOfferChestAnimationController = chest;

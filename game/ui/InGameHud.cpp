@@ -22,6 +22,8 @@
 #include "game/ui/PanelPrefabs.h"
 #include "game/ui/UiPrefabs.h"
 #include "game/ui/WaveInfoProgressController.h"
+#include "game/ui/tutorial/InGameTutorialManager.h"
+#include "game/ui/tutorial/TutorialPrefabs.h"
 
 namespace Game::Scripts::QuarryRaiders::UI {
 
@@ -207,7 +209,9 @@ void BuildHud(Transform* parent, std::span<const FightSystem::CharacterType> car
 void BuildPanels(Transform* root, LevelPanels& panels, const PanelContent& content) {
     BuildBetweenWaveAndResultPanels(root, panels, content);
     panels.offerController = Make("InGameOfferPanelController", root)->AddComponent<InGameOfferPanelController>();
-    panels.tutorialManager = Make("InGameTutorialManager", root)->AddComponent<Tutorial::InGameTutorialManager>();
+    auto tutorials = Tutorial::BuildInGameTutorialOverlay(root);
+    panels.tutorialManager = tutorials.manager;
+    panels.tutorials = tutorials.tutorials;
 }
 
 }  // namespace

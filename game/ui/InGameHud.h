@@ -63,6 +63,7 @@ struct LevelPanels {
     InGamePausedGame* pausedGame = nullptr;  // nothing opens it yet
     InGameOfferPanelController* offerController = nullptr;
     Tutorial::InGameTutorialManager* tutorialManager = nullptr;
+    engine::Transform* tutorials = nullptr;  // the level's tutorials are built here
 };
 
 // The panels under `parent`, each hidden until the flow opens it; the result

@@ -18,13 +18,3 @@ public:
 };
 
 }  // namespace Game::Scripts::QuarryRaiders::UI
-
-namespace Game::Scripts::QuarryRaiders::Tutorial {
-
-// The level's tutorials are not in the game yet: none is ever due.
-class InGameTutorialManager : public engine::Component, public IInGameTutorialManager {
-public:
-    bool CheckTutorial() override { return false; }
-};
-
-}  // namespace Game::Scripts::QuarryRaiders::Tutorial
