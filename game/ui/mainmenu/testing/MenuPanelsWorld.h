@@ -27,6 +27,7 @@
 #include "game/liveops/testing/LocalizationTesting.h"
 #include "game/ui/UiPrefabs.h"
 #include "game/ui/mainmenu/MainMenuDeckPanel.h"
+#include "game/ui/mainmenu/MainMenuPrefabs.h"
 #include "game/ui/mainmenu/MenuPanelContent.h"
 #include "game/ui/mainmenu/MenuPanelPrefabs.h"
 #include "game/ui/mainmenu/MmNavBar.h"
@@ -172,32 +173,14 @@ private:
         d->petDataContainer->petData = {pet};
     }
 
-    template <typename T>
-    T* BarButton(const std::string& name) {
-        using namespace prefab;
-        auto* object = Make(name, &bar->transform());
-        auto* button = object->AddComponent<T>();
-        button->button = object->AddComponent<engine::Button>();
-        button->activeButtonGameObject = Make("Active", &object->transform());
-        button->inActiveButtonGameObject = Make("Inactive", &object->transform());
-        button->_mmNavBar = bar;
-        return button;
-    }
-
     void BuildBar() {
-        using namespace prefab;
-        home = MakePanel<PanelManager>("HomePanel", &root->transform());
-        shop = MakePanel<PanelManager>("ShopPanel", &root->transform());
-        bar = Make("MmNavBar", &root->transform())->AddComponent<MmNavBar>();
-        homeButton = BarButton<MmNavBarHomeButtonController>("Home");
-        heroesButton = BarButton<MmNavBarHeroesButtonController>("Heroes");
-        shopButton = BarButton<MmNavBarShopButtonController>("Shop");
+        home = prefab::MakePanel<PanelManager>("HomePanel", &root->transform());
+        shop = prefab::MakePanel<PanelManager>("ShopPanel", &root->transform());
+        bar = BuildMmNavBar(&root->transform());
+        homeButton = bar->homeButtonController;
+        heroesButton = bar->heroesButtonController;
+        shopButton = bar->shopButtonController;
         shopButton->_shopPanel = shop;
-        bar->homeButtonController = homeButton;
-        bar->heroesButtonController = heroesButton;
-        bar->shopButtonController = shopButton;
-        homeButton->active = true;
-        bar->lastActiveButton = homeButton;
     }
 };
 
