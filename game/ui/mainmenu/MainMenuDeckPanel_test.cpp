@@ -65,6 +65,12 @@ TEST_F(DeckPanelTest, TheUpgradesFromTheLastLevelOfEachOfThreeStagesAreEvolution
     EXPECT_EQ(Panel().skeletonGraphic->skinName(), "melee_4") << "the third evolution's skin";
     EXPECT_EQ(m.bus.Count(EventTypes::CharacterUpdate), 1);
     EXPECT_EQ(m.bus.Count(EventTypes::UpdateMmIndicator), 1);
+    const auto event = m.w.standIns.analytics->Last("upgrade_character");
+    ASSERT_TRUE(event.has_value());
+    bool reported = false;
+    for (const auto& p : event->parameters)
+        if (p.name == "character_level") reported = std::get<std::int64_t>(p.value) == 31;
+    EXPECT_TRUE(reported) << "the new level, one-based";
 }
 
 TEST_F(DeckPanelTest, AnEvolutionWithoutPurpleGemsOpensTheShopAndSpendsNothing) {

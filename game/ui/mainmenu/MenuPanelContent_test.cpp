@@ -4,6 +4,10 @@
 
 #include "base/Errors.h"
 #include "game/framework/ContentLoader.h"
+#include "game/framework/data/CharacterCardDataContainer.h"
+#include "game/framework/data/CharacterInformationDataContainer.h"
+#include "game/framework/data/CharacterUpgradeDataContainer.h"
+#include "game/ui/mainmenu/MainMenuDeckPanel.h"
 
 namespace {
 
@@ -20,6 +24,25 @@ TEST(MenuPanelContentTest, TheShippedTableFillsEveryGroupAndTheBigButtonsMatchTh
     }
     EXPECT_EQ(c.heroButtons.at(static_cast<std::size_t>(c.heroDefaultButton)),
               Game::Scripts::QuarryRaiders::FightSystem::CharacterType::BlueMelee);
+}
+
+// A hero without its card row could never be bought (the panel shows it locked).
+TEST(MenuPanelContentTest, EveryShippedHeroButtonHasItsCardInformationAndUpgradeRows) {
+    const auto dir = ::detail::DefaultContentDir();
+    std::shared_ptr<CharacterCardDataContainer> cards;
+    std::shared_ptr<CharacterInformationDataContainer> information;
+    std::shared_ptr<CharacterUpgradeDataContainer> upgrades;
+    ::detail::LoadTable(cards, dir, "character_cards.json");
+    ::detail::LoadTable(information, dir, "characters.json");
+    ::detail::LoadTable(upgrades, dir, "character_upgrades.json");
+    cards->Initialize();
+    information->Initialize();
+    for (auto type : MM::ShippedMenuPanelContent(dir).heroButtons) {
+        const std::string name(base::EnumName(type));
+        EXPECT_NE(cards->GetCharacterCardData(type), nullptr) << name;
+        EXPECT_NE(information->Find(type), nullptr) << name;
+        EXPECT_NE(MM::FindUpgradeRow(upgrades.get(), type), nullptr) << name;
+    }
 }
 
 TEST(MenuPanelContentTest, MalformedTablesAreRefused) {

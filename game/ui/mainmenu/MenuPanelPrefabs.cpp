@@ -18,6 +18,7 @@
 #include "game/ui/mainmenu/MainMenuStatsPanel.h"
 #include "game/ui/mainmenu/MainMenuUnlockItemPanel.h"
 #include "game/ui/mainmenu/MenuPanelContent.h"
+#include "game/ui/mainmenu/MmNavBar.h"
 #include "game/ui/mainmenu/TabPanelController.h"
 #include "game/ui/mainmenu/TowerAreaPanelController.h"
 #include "game/ui/tutorial/TutorialPrefabs.h"
@@ -376,6 +377,11 @@ void ConnectMenuPanels(MenuPanels& panels, MmNavBar* bar, BlockRaycastPanel* blo
         panels.stats->_mmNavBar = bar;
         for (auto* group : panels.stats->statsUpgradeGroups) group->_mmNavBar = bar;
     }
+    // The red dots sit on the bar's heroes and pet buttons.
+    if (bar && bar->heroesButtonController && panels.heroIndicator)
+        panels.heroIndicator->transform().SetParent(&bar->heroesButtonController->transform(), false);
+    if (bar && bar->petButtonController && panels.petIndicator)
+        panels.petIndicator->transform().SetParent(&bar->petButtonController->transform(), false);
     if (panels.pet) {
         panels.pet->_navBar = bar;
         panels.pet->_mmNavBar = bar;
