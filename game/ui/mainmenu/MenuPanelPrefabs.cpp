@@ -371,6 +371,11 @@ BlockRaycastPanel* BuildMenuBlocker(Transform* parent) {
 
 void ConnectMenuPanels(MenuPanels& panels, MmNavBar* bar, BlockRaycastPanel* blocker) {
     panels.blocker = blocker;
+    if (bar) {
+        if (bar->heroesButtonController) bar->heroesButtonController->_mainMenuDeckPanel = panels.heroes;
+        if (bar->statsButtonController) bar->statsButtonController->_statsPanel = panels.stats;
+        if (bar->petButtonController) bar->petButtonController->_mainMenuPetPanel = panels.pet;
+    }
     if (panels.heroes) panels.heroes->_navBar = bar;
     if (panels.tower) panels.tower->_navBar = bar;
     if (panels.stats) {

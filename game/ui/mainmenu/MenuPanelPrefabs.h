@@ -44,8 +44,9 @@ struct MenuPanels {
 MenuPanels BuildMenuPanels(engine::Transform* root, const MenuPanelContent& content);
 // A hidden blocker under `parent`: place it after everything it must cover.
 BlockRaycastPanel* BuildMenuBlocker(engine::Transform* parent);
-// Hands the bar (and the blocker) to every panel that opens the shop or goes home,
-// and puts the red dots on the bar's heroes and pet buttons.
+// Puts the heroes, stats and pet panels into the bar's slots, hands the bar
+// (and the blocker) to every panel that opens the shop or goes home, and puts
+// the red dots on the bar's heroes and pet buttons.
 void ConnectMenuPanels(MenuPanels& panels, MmNavBar* bar, BlockRaycastPanel* blocker);
 
 }  // namespace Game::Scripts::QuarryRaiders::UI::MainMenu

@@ -79,7 +79,6 @@ public:
             panels = BuildMenuPanels(&root->transform(), content);
             ConnectMenuPanels(panels, bar, BuildMenuBlocker(&root->transform()));
             homeButton->_mainMenuMainPanel = home;
-            heroesButton->_mainMenuDeckPanel = panels.heroes;
         });
         root->AddComponent<LevelInitializableCheck>()->LevelInitialized();
         w.Frames(1);
