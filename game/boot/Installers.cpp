@@ -19,7 +19,13 @@
 #include "game/ui/tutorial/MainMenuTutorialManager.h"
 #include "game/ui/BlockRaycastPanel.h"
 #include "game/ui/SettingsPanel.h"
+#include "game/ui/ShopPanel.h"
+#include "game/ui/mainmenu/MainMenuDailyPanel.h"
+#include "game/ui/mainmenu/MainMenuDeckPanel.h"
 #include "game/ui/mainmenu/MainMenuMainPanel.h"
+#include "game/ui/mainmenu/MainMenuPetPanel.h"
+#include "game/ui/mainmenu/MainMenuStatsPanel.h"
+#include "game/ui/mainmenu/MainMenuUnlockItemPanel.h"
 #include "game/ui/mainmenu/MmNavBar.h"
 #include "game/ui/mainmenu/MmRateUsPanel.h"
 #include "game/ui/mainmenu/SpecialOffers.h"
@@ -66,13 +72,18 @@ void InGameSceneInstaller::InstallBindings(engine::SceneRegistry& registry) {
     registry.BindFromHierarchy<ui::InGameOfferPanelController>();
 }
 
-// Bound in this order; the main-menu panels of later parts join at their place.
+// Bound in this order.
 void MainMenuSceneInstaller::InstallBindings(engine::SceneRegistry& registry) {
     namespace qr = Game::Scripts::QuarryRaiders;
     namespace mm = qr::UI::MainMenu;
     registry.BindFromHierarchy<mm::MainMenuMainPanel>();
+    registry.BindFromHierarchy<mm::MainMenuStatsPanel>();
+    registry.BindFromHierarchy<mm::MainMenuDeckPanel>();
     registry.BindFromHierarchy<mm::MainMenuMapUnlocked>();
+    registry.BindFromHierarchy<mm::MainMenuPetPanel>();
+    registry.BindFromHierarchy<mm::ShopPanel>();
     registry.BindFromHierarchy<qr::Tutorial::MainMenuTutorialManager>();
+    registry.BindFromHierarchy<mm::MainMenuDailyPanel>();
     registry.BindFromHierarchy<qr::UI::SpecialOffer1Dragon>();
     registry.BindFromHierarchy<qr::UI::SpecialOffer2Ghost>();
     registry.BindFromHierarchy<qr::UI::SpecialOffer3SkipIt>();
@@ -80,4 +91,6 @@ void MainMenuSceneInstaller::InstallBindings(engine::SceneRegistry& registry) {
     registry.BindFromHierarchy<mm::MmNavBar>();
     registry.BindFromHierarchy<mm::MmRateUsPanel>();
     registry.BindFromHierarchy<qr::UI::BlockRaycastPanel>();
+    registry.BindFromHierarchy<qr::UI::MainMenuUnlockItemPanel>();
+    registry.BindFromHierarchy<mm::PetShowControllerMainMenu>();
 }

@@ -1,6 +1,7 @@
 // A level scene as the game builds it, over the shipped content with a small
 // hand-made level: played from the start-up through its waves by pressing the
 // buttons a player sees, to the win or the loss and back into the game.
+#include "game/ui/mainmenu/testing/MenuPopups.h"
 #include "game/boot/LevelScene.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,8 @@
 #include "platform/remoteconfig/ScriptedRemoteConfigService.h"
 
 namespace {
+
+namespace MenuFixtures = Game::Scripts::QuarryRaiders::UI::MainMenu::fixtures;
 
 using namespace Game::Scripts::Framework::Boot;
 namespace QR = Game::Scripts::QuarryRaiders;
@@ -182,7 +185,7 @@ TEST_F(LevelSceneTest, AFreshInstallPlaysItsFirstLevelToTheWinAndTheMainMenuPlay
     auto* win = engine::FindObjectOfType<QR::UI::InGameWinPanel>(true);
     ASSERT_TRUE(StepUntil([&] { return win->continueCanvasGroup->alpha() == 1.0f; }, 4));  // once it can be seen
     ASSERT_TRUE(win->continueButton->Tap());
-    ASSERT_TRUE(StepUntil([&] { return CanTap(Play()); }, 10));
+    ASSERT_TRUE(StepUntil([&] { return (MenuFixtures::AnswerMenu(), CanTap(Play())); }, 10));
     ASSERT_TRUE(Play()->Tap());
     EXPECT_FALSE(Play()->Tap());  // one press per visit
     const int started = Count(E::LevelStart);
@@ -237,7 +240,7 @@ protected:
     }
     // Stored level 4 starts in the main menu: play, and continue past an unlock card.
     bool EnterLevel() {
-        if (!StepUntil([&] { return CanTap(Play()); }, 15) || !Play()->Tap()) return false;
+        if (!StepUntil([&] { return (MenuFixtures::AnswerMenu(), CanTap(Play())); }, 15) || !Play()->Tap()) return false;
         return StepUntil([&] {
             if (auto* unlock = Continue<QR::UI::InGameUnlockItemPanel>(); CanTap(unlock)) unlock->Tap();
             return Count(E::LevelStart) == 1;

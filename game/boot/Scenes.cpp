@@ -29,6 +29,14 @@
 #include "game/ui/mainmenu/MainMenuMainPanel.h"
 #include "game/ui/mainmenu/MainMenuPrefabs.h"
 #include "game/ui/mainmenu/MainMenuQueueManager.h"
+#include "game/ui/mainmenu/MainMenuDailyPanel.h"
+#include "game/ui/mainmenu/MainMenuDeckPanel.h"
+#include "game/ui/mainmenu/MainMenuStatsPanel.h"
+#include "game/ui/mainmenu/MenuPanelContent.h"
+#include "game/ui/mainmenu/MmNavBar.h"
+#include "game/ui/mainmenu/MenuPanelPrefabs.h"
+#include "game/ui/ShopPanel.h"
+#include "game/ui/ShopPrefabs.h"
 #include "game/ui/tutorial/TutorialPrefabs.h"
 
 namespace Game::Scripts::Framework::Boot {
@@ -106,8 +114,20 @@ void BuildMainMenuScene(engine::Scene) {
     root.AddComponent<MainMenuSceneInstaller>();
     const auto content = MM::ShippedMainMenuContent(GameAssets::Current().ContentDir());
     auto frame = MM::BuildMainMenuFrame(&root.transform(), content);
-    // The main panels of later parts go below MM::MainPanelsHolder(&root.transform())
-    // and into their bar button's slot.
+    const auto& dir = GameAssets::Current().ContentDir();
+    auto panels = MM::BuildMenuPanels(MM::MainPanelsHolder(&root.transform()), MM::ShippedMenuPanelContent(dir));
+    auto* shop = Game::Scripts::QuarryRaiders::UI::BuildShopPanel(
+        MM::MainPanelsHolder(&root.transform()), Game::Scripts::QuarryRaiders::UI::ShippedShopLayout(dir), true);
+    // Over the bar and the popups, so an egg crack cannot be interrupted.
+    auto* blocker = MM::BuildMenuBlocker(&root.transform());
+    MM::ConnectMenuPanels(panels, frame.navBar, blocker);
+    frame.navBar->shopButtonController->_shopPanel = shop;
+    shop->navBar = frame.navBar;
+    frame.home->_mainMenuStatsPanel = panels.stats;
+    frame.home->_mainMenuDeckPanel = panels.heroes;
+    frame.home->_mainMenuDailyPanel = panels.daily;
+    frame.queue->mainMenuDailyPanel = panels.daily;
+    panels.daily->panelCloseEvent = true;  // queued: its close brings the next popup
 
     // Drawn over every panel; the queue asks it first.
     auto overlay = Game::Scripts::QuarryRaiders::Tutorial::BuildMainMenuTutorialOverlay(&root.transform());

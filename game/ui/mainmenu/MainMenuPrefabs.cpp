@@ -2,9 +2,9 @@
 
 #include "base/EnumNames.h"
 #include "game/framework/ButtonClickAndEventCall.h"
+#include "game/framework/CurrencyPanel.h"
 #include "game/framework/IInitializable.h"
 #include "game/framework/PunchAnim.h"
-#include "game/ui/BlockRaycastPanel.h"
 #include "game/ui/IAPUIObject.h"
 #include "game/ui/SettingsPanel.h"
 #include "game/ui/UiPrefabs.h"
@@ -98,6 +98,12 @@ MmCurrencyPlusController* BuildCurrencyBar(Transform* root, MainMenuFrame& frame
     };
     // The objects start hidden so their Awake waits for the fields.
     bar->SetActive(false);
+    for (auto [name, id] : {std::pair{"GreenGemText", 1}, std::pair{"PurpleGemText", 2}, std::pair{"SkipTicketText", 3}}) {
+        auto* counter = prefab::Make(std::string(name) + "Counter", &bar->transform())->AddComponent<CurrencyPanel>();
+        counter->CurrencyID = id;
+        counter->CurrencyText = prefab::MakeText(name, &counter->transform());
+        counter->outoUnregister = true;
+    }
     frame.shopPlusButton = plus("ShopPlusButton", FightSystem::PlusButtonType::Shop);
     frame.skipTicketPlusButton = plus("SkipTicketPlusButton", FightSystem::PlusButtonType::SkipTicket);
     bar->SetActive(true);
@@ -216,10 +222,6 @@ MainMenuFrame BuildMainMenuFrame(Transform* root, const MainMenuContent& content
         opener->openButton = link;
         opener->url = content.settingsLinkUrl;
     }
-
-    auto* blocker = prefab::Make("BlockRaycastPanel", root);
-    frame.blockRaycast = blocker->AddComponent<BlockRaycastPanel>();
-    blocker->SetActive(false);  // shown only while something must not be interrupted
 
     auto* queue = prefab::Make("MainMenuQueueManager", root);
     frame.queue = queue->AddComponent<MainMenuQueueManager>();

@@ -13,7 +13,6 @@ namespace UI {
 class SpecialOffer1Dragon;
 class SpecialOffer2Ghost;
 class SpecialOffer3SkipIt;
-class BlockRaycastPanel;
 }  // namespace UI
 }  // namespace Game::Scripts::QuarryRaiders
 
@@ -46,14 +45,13 @@ struct MainMenuFrame {
     SpecialOfferButton* dragonOfferButton = nullptr;  // on the home panel
     SettingsPanel* settings = nullptr;
     engine::Button* settingsButton = nullptr;  // on the home panel
-    BlockRaycastPanel* blockRaycast = nullptr;
     MainMenuQueueManager* queue = nullptr;
 };
 
 // The parts of the frame in drawing order below `root`: the home panel (the
 // scene's main panels come right after it, under `frame.panels`), the bar with
 // the currency plus buttons, the popups, the settings panel with its language
-// list, the input catcher; the queue manager last, so it starts after every
+// list; the queue manager last, so it starts after every
 // panel, and with it the opening of the home panel through the bar. The home
 // button's panel slot holds the home panel; the other slots, the queue's
 // tutorial manager and daily panel are the scene's to fill.

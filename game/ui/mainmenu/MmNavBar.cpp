@@ -86,6 +86,10 @@ void MmNavBar::SetActiveButton(MmNavBarButtonController* button) {
     lastActiveButton = button;
 }
 
+void MmNavBar::ActiveHomeButton() {
+    if (homeButtonController) homeButtonController->ActiveButton();
+}
+
 int OnBoardingTargetLevel(FightSystem::OnBoardingType type) {
     auto* data = detail::Data();
     const OnBoardingData* row =

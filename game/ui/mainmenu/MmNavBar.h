@@ -9,6 +9,7 @@
 #include "game/framework/GameEnums.h"
 #include "game/framework/IInitializable.h"
 #include "game/framework/PanelManager.h"
+#include "game/ui/ShopPanel.h"
 
 namespace engine {
 class Button;
@@ -92,7 +93,7 @@ public:
     PanelManager* Panel() const override { return _mainMenuPetPanel; }
 };
 
-class MmNavBar : public PanelManager {
+class MmNavBar : public PanelManager, public IMmNavBar {
 public:
     MmNavBarButtonController* lastActiveButton = nullptr;
     MmNavBarHomeButtonController* homeButtonController = nullptr;
@@ -104,6 +105,8 @@ public:
     // The recorded button goes inactive (its panel fades out), then `button`
     // is recorded.
     void SetActiveButton(MmNavBarButtonController* button);
+    // The shop's way home.
+    void ActiveHomeButton() override;
 };
 
 // The target level of an onboarding row, 0 when the table has no such row
