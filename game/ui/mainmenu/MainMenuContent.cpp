@@ -24,29 +24,21 @@ void ReadOffer(const Json& doc, const char* name, MainMenuContent::Offer& out) {
 MainMenuContent MainMenuContent::FromJson(const Json& doc) {
     if (!doc.is_object()) throw base::FormatException("the document is not an object");
     MainMenuContent c;
-    try {
-        if (auto it = doc.find("rateUs"); it != doc.end() && it->is_object()) {
-            ::detail::Read(*it, "storeId", c.storeId);
-            ::detail::ReadCount(*it, "stars", c.rateStars, 10);
-            ::detail::Read(*it, "defaultRate", c.defaultRate);
-        }
-        ReadOffer(doc, "dragonOffer", c.dragonOffer);
-        ReadOffer(doc, "ghostOffer", c.ghostOffer);
-        ReadOffer(doc, "skipItOffer", c.skipItOffer);
-        ::detail::Read(doc, "settingsLinkUrl", c.settingsLinkUrl);
-    } catch (const nlohmann::json::exception& e) {
-        throw base::FormatException(e.what());
+    if (auto it = doc.find("rateUs"); it != doc.end() && it->is_object()) {
+        ::detail::Read(*it, "storeId", c.storeId);
+        ::detail::ReadCount(*it, "stars", c.rateStars, 10);
+        ::detail::Read(*it, "defaultRate", c.defaultRate);
     }
+    ReadOffer(doc, "dragonOffer", c.dragonOffer);
+    ReadOffer(doc, "ghostOffer", c.ghostOffer);
+    ReadOffer(doc, "skipItOffer", c.skipItOffer);
+    ::detail::Read(doc, "settingsLinkUrl", c.settingsLinkUrl);
     return c;
 }
 
 MainMenuContent ShippedMainMenuContent(const std::filesystem::path& contentDir) {
-    const auto file = contentDir / "main_menu.json";
-    try {
-        return MainMenuContent::FromJson(::detail::ReadJsonFile(file));
-    } catch (const base::Exception& e) {
-        throw base::FormatException("[MainMenuContent] " + file.string() + ": " + e.Message());
-    }
+    return ::detail::ReadContentFile(contentDir / "main_menu.json",
+                                     [](const Json& doc) { return MainMenuContent::FromJson(doc); });
 }
 
 }  // namespace Game::Scripts::QuarryRaiders::UI::MainMenu

@@ -27,11 +27,12 @@ struct MainMenuContent {
     Offer skipItOffer;
     std::string settingsLinkUrl;
 
-    // Throws base::FormatException on a malformed document.
+    // Throws base::FormatException on a malformed document (nlohmann's errors
+    // are named by the file reader).
     static MainMenuContent FromJson(const nlohmann::ordered_json& doc);
 };
 
-// content/main_menu.json of `contentDir`; the failure names the file.
+// content/main_menu.json of `contentDir`; a failure names the file.
 MainMenuContent ShippedMainMenuContent(const std::filesystem::path& contentDir);
 
 }  // namespace Game::Scripts::QuarryRaiders::UI::MainMenu
