@@ -61,28 +61,35 @@ std::string CharsetOf(const std::optional<std::string>& contentType) {
 
 }  // namespace
 
-std::string DecodeBodyText(std::string_view b, const std::optional<std::string>& contentType) {
+std::string_view BodyTextView(std::string_view b, const std::optional<std::string>& contentType,
+                              std::string& converted) {
     std::string charset = CharsetOf(contentType);
     auto starts = [&](std::string_view bom) { return b.substr(0, bom.size()) == bom; };
     if (charset == "utf-16" || charset == "utf-16le" || charset == "unicode") {
         if (starts("\xFF\xFE")) b.remove_prefix(2);
-        return Utf16ToUtf8(b, false);
+        return converted = Utf16ToUtf8(b, false);
     }
     if (charset == "utf-16be") {
         if (starts("\xFE\xFF")) b.remove_prefix(2);
-        return Utf16ToUtf8(b, true);
+        return converted = Utf16ToUtf8(b, true);
     }
     if (charset == "iso-8859-1" || charset == "latin1" || charset == "us-ascii" || charset == "ascii") {
-        std::string out;
-        for (unsigned char c : b) AppendUtf8(out, c);
-        return out;
+        converted.clear();
+        for (unsigned char c : b) AppendUtf8(converted, c);
+        return converted;
     }
     if (charset.empty()) {
-        if (starts("\xFF\xFE")) return Utf16ToUtf8(b.substr(2), false);
-        if (starts("\xFE\xFF")) return Utf16ToUtf8(b.substr(2), true);
+        if (starts("\xFF\xFE")) return converted = Utf16ToUtf8(b.substr(2), false);
+        if (starts("\xFE\xFF")) return converted = Utf16ToUtf8(b.substr(2), true);
     }
     if (starts("\xEF\xBB\xBF")) b.remove_prefix(3);
-    return std::string(b);
+    return b;
+}
+
+std::string DecodeBodyText(std::string_view body, const std::optional<std::string>& contentType) {
+    std::string converted;
+    std::string_view text = BodyTextView(body, contentType, converted);
+    return text.data() == converted.data() ? std::move(converted) : std::string(text);
 }
 
 }  // namespace Tavro::Runtime

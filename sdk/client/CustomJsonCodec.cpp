@@ -6,6 +6,7 @@
 
 #include <regex>
 
+#include "sdk/client/Charset.h"
 #include "sdk/client/ClientUtils.h"
 
 namespace Tavro::Runtime {
@@ -46,7 +47,12 @@ std::string CustomJsonCodec::TextOf(const HttpResponseMessage& response) {
     return response.Content ? response.Content->ReadAsString() : std::string();
 }
 
-bool CustomJsonCodec::IsBlank(const std::string& text) {
+std::string_view CustomJsonCodec::TextView(const HttpResponseMessage& response, std::string& converted) {
+    if (!response.Content) return {};
+    return BodyTextView(response.Content->Body, response.Content->Header("Content-Type"), converted);
+}
+
+bool CustomJsonCodec::IsBlank(std::string_view text) {
     for (char c : text)
         if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return false;
     return true;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -65,7 +66,9 @@ public:
             return TextOf(response);
         } else {
             try {
-                auto text = TextOf(response);
+                // Read in place: the body is only copied when its charset must be converted.
+                std::string converted;
+                std::string_view text = TextView(response, converted);
                 if (IsBlank(text)) {
                     if constexpr (requires { T{} == nullptr; } || requires(T t) { t.has_value(); } || std::is_same_v<T, Json>) {
                         return T{};
@@ -73,7 +76,7 @@ public:
                         throw JsonException("No JSON content to read into a value that cannot be absent.");
                     }
                 }
-                return JsonTraits<T>::Read(ParseJson(text, _serializerSettings->MaxDepth), *_serializerSettings);
+                return DeserializeJson<T>(text, *_serializerSettings);
             } catch (const std::exception& e) {
                 throw ApiException(500, e.what());
             }
@@ -94,7 +97,8 @@ public:
 private:
     static const std::string& Body(const HttpResponseMessage& response);
     static std::string TextOf(const HttpResponseMessage& response);
-    static bool IsBlank(const std::string& text);
+    static std::string_view TextView(const HttpResponseMessage& response, std::string& converted);
+    static bool IsBlank(std::string_view text);
     Stream SpoolStream(const HttpResponseMessage& response) const;
 
     ReadableConfigurationPtr _configuration;

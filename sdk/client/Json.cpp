@@ -1,8 +1,6 @@
 #include "sdk/client/Json.h"
 
 #include <cstdio>
-#include <cstring>
-#include <unordered_map>
 #include <random>
 
 namespace Tavro::Runtime {
@@ -10,28 +8,6 @@ namespace Tavro::Runtime {
 namespace {
 bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
 bool IsSeparator(char c) { return c == ' '; }
-
-// Depth of the deepest array/object, strings skipped; stops early past `limit`.
-int MaxNesting(std::string_view text, int limit) {
-    int depth = 0, deepest = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
-            continue;
-        }
-        if (c == '"') inString = true;
-        else if (c == '{' || c == '[') {
-            if (++depth > deepest) deepest = depth;
-            if (deepest > limit) return deepest;
-        } else if (c == '}' || c == ']') {
-            --depth;
-        }
-    }
-    return deepest;
-}
 }  // namespace
 
 std::string ToCamelCase(std::string_view name) {
@@ -50,52 +26,14 @@ std::string ToCamelCase(std::string_view name) {
     return s;
 }
 
-namespace {
-// Number texts a double cannot give back (trailing zeros, more than 15 digits), by the
-// double they were read as, for the decimal members read right after the parse.
-thread_local std::unordered_map<std::uint64_t, std::string> tRawNumbers;
-
-std::uint64_t Bits(double v) {
-    std::uint64_t b;
-    std::memcpy(&b, &v, sizeof b);
-    return b;
-}
-
-bool DoubleLosesText(const std::string& raw) {
-    int digits = 0;
-    for (char c : raw)
-        if (c >= '0' && c <= '9') ++digits;
-    bool fraction = raw.find('.') != std::string::npos && raw.find_first_of("eE") == std::string::npos;
-    return digits > 15 || (fraction && raw.back() == '0');
-}
-
-struct DecimalAwareSax : nlohmann::detail::json_sax_dom_parser<Json> {
-    using Base = nlohmann::detail::json_sax_dom_parser<Json>;
-    using Base::Base;
-    bool number_float(double value, const std::string& raw) {
-        if (DoubleLosesText(raw)) tRawNumbers[Bits(value)] = raw;
-        return Base::number_float(value, raw);
-    }
-};
-}  // namespace
-
-std::optional<std::string> RawNumberText(double value) {
-    auto it = tRawNumbers.find(Bits(value));
-    if (it == tRawNumbers.end()) return std::nullopt;
-    return it->second;
-}
-
 Json ParseJson(std::string_view text, int maxDepth) {
-    if (maxDepth > 0 && MaxNesting(text, maxDepth) > maxDepth)
-        throw JsonException("The reader's MaxDepth of " + std::to_string(maxDepth) + " has been exceeded.");
-    tRawNumbers.clear();
+    if (maxDepth <= 0) maxDepth = base::kJsonMaxDepth;
     try {
-        Json result;
-        DecimalAwareSax sax(result, true);
-        Json::sax_parse(text.begin(), text.end(), &sax);
-        return result;
-    } catch (const nlohmann::json::exception& e) {
-        throw JsonException(e.what());
+        return base::ParseJson<Json>(text, maxDepth);
+    } catch (const base::JsonDepthException&) {
+        throw JsonException("The reader's MaxDepth of " + std::to_string(maxDepth) + " has been exceeded.");
+    } catch (const base::FormatException& e) {
+        throw JsonException(e.Message());
     }
 }
 
@@ -130,9 +68,45 @@ std::string DumpJson(const Json& value, bool indented) {
     return out;
 }
 
+base::Decimal JsonTraits<base::Decimal>::FromScalar(const detail::JsonScalar& v, const JsonSerializerSettings&) {
+    using Kind = detail::JsonScalar::Kind;
+    switch (v.kind) {
+        case Kind::Integer:
+            return base::Decimal(v.integer);
+        case Kind::Unsigned:
+            return base::Decimal(static_cast<__int128>(v.unsignedValue), 0);
+        case Kind::Float:
+            if (!v.text.empty()) {
+                // The digits as written: a double would lose "1.50" and digits past its precision.
+                if (auto d = base::Decimal::TryParse(v.text)) return *d;
+            } else {
+                try {
+                    return base::Decimal::FromDouble(v.number);
+                } catch (const base::Exception&) {
+                }
+            }
+            break;
+        case Kind::String: {
+            std::string_view text = v.text;
+            const std::string& marker = DecimalMarker();
+            if (text.substr(0, marker.size()) == marker) text.remove_prefix(marker.size());
+            if (auto d = base::Decimal::TryParse(text)) return *d;
+            break;
+        }
+        default:
+            break;
+    }
+    detail::ThrowJsonType(kTypeName, v);
+}
+
 namespace detail {
 void ThrowJsonType(std::string_view expected, const Json& got) {
     throw JsonException("Error converting value " + DumpJson(got) + " to type '" + std::string(expected) + "'.");
+}
+void ThrowJsonType(std::string_view expected, const JsonScalar& got) { ThrowJsonType(expected, ToJson(got)); }
+void ThrowOutOfRange(const JsonScalar& got, bool isUnsigned) {
+    throw JsonException("JSON integer " + DumpJson(ToJson(got)) +
+                        (isUnsigned ? " is too large for an unsigned integer." : " is too large or small for an integer."));
 }
 }  // namespace detail
 

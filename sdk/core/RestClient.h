@@ -6,6 +6,7 @@
 // this tree makes one.
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/Errors.h"
@@ -94,11 +95,10 @@ private:
         if (!response->IsSuccessStatusCode()) throw RequestException(text, response->StatusCode);
         if (text.empty()) return T{};
         const auto settings = JsonSettings();
-        auto json = Tavro::Runtime::ParseJson(text, settings.MaxDepth);
-        if (json.is_null()) {
-            throw base::InvalidOperationException("Failed to deserialize response of type " + ShortName<T>());
-        }
-        return Tavro::Runtime::JsonTraits<T>::Read(json, settings);
+        // Read straight into the value; a body of null holds none.
+        auto value = Tavro::Runtime::DeserializeJson<std::optional<T>>(text, settings);
+        if (!value) throw base::InvalidOperationException("Failed to deserialize response of type " + ShortName<T>());
+        return std::move(*value);
     }
 
     // The outer type alone: no namespaces, no template arguments, no smart pointer.

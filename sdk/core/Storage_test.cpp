@@ -119,7 +119,14 @@ TEST_F(StorageFixture, TokenFileEdgeCases) {
     EXPECT_FALSE(tokens.IsAuthenticated());
     ASSERT_EQ(logger->lines.size(), 1u);
     EXPECT_EQ(logger->lines[0].text.rfind("Failed to deserialize token data: ", 0), 0u);
-    EXPECT_EQ(logger->lines[0].text.find("secretpart"), std::string::npos) << logger->lines[0].text;
+    EXPECT_EQ(logger->lines[0].text, "Failed to deserialize token data: Token data is not valid JSON (at line 1, column 31).");
+
+    // Nested far past what any walk of the value could take: refused while it is parsed.
+    logger->lines.clear();
+    dir.Write("tokenData.dat", std::string(100000, '[') + std::string(100000, ']'));
+    EXPECT_FALSE(tokens.IsAuthenticated());
+    ASSERT_EQ(logger->lines.size(), 1u);
+    EXPECT_EQ(logger->lines[0].text, "Failed to deserialize token data: Token data nests deeper than 64 levels.");
 }
 
 TEST(TokenExpiryTest, ReadsExpClaimWithoutSignature) {
@@ -217,6 +224,8 @@ TEST_F(StorageFixture, UnreadableUserGivesTheDefaultUserWithItsLine) {
         {"null", "Warning", "Deserialized user is null, returning default user."},
         {"{{", "Error", "Failed to deserialize user data: "},
         {R"({"id":"not-a-guid"})", "Error", "Failed to deserialize user data: "},
+        {R"({"username":)" + std::string(100000, '[') + std::string(100000, ']') + "}", "Error",
+         "Failed to deserialize user data: The JSON document nests arrays and objects deeper than 64 levels."},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(dir.File("user.dat"));

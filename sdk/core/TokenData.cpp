@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "base/Errors.h"
+#include "base/Json.h"
 #include "base/Format.h"
 
 namespace TavroApiClient {
@@ -58,11 +59,17 @@ std::string TokenData::ToJson() const {
 TokenData TokenData::FromJson(const std::string& json) {
     nlohmann::json value;
     try {
-        value = nlohmann::json::parse(json);
-    } catch (const nlohmann::json::parse_error& e) {
+        value = base::ParseJson<nlohmann::json>(json);
+    } catch (const base::JsonDepthException&) {
+        throw base::FormatException("Token data nests deeper than " + std::to_string(base::kJsonMaxDepth) + " levels.");
+    } catch (const base::FormatException& e) {
         // The parser's own message quotes the text it last read, which here is
         // part of a token: say only where the file broke.
-        throw base::FormatException("Token data is not valid JSON (at byte " + std::to_string(e.byte) + ").");
+        const std::string message = e.Message();
+        const auto at = message.find("at line ");
+        const auto end = at == std::string::npos ? at : message.find(':', at);
+        const std::string where = end == std::string::npos ? "" : " (" + message.substr(at, end - at) + ")";
+        throw base::FormatException("Token data is not valid JSON" + where + ".");
     }
     TokenData data;
     if (value.is_null()) return data;
@@ -91,7 +98,7 @@ std::optional<nlohmann::json> DecodeJwtPayload(const std::string& token) {
     auto signature = DecodeBase64Url(view.substr(second + 1));
     if (!header || !payload || !signature || header->empty() || payload->empty()) return std::nullopt;
     try {
-        auto claims = nlohmann::json::parse(*payload);
+        auto claims = base::ParseJson<nlohmann::json>(*payload);
         if (!claims.is_object()) return std::nullopt;
         return claims;
     } catch (const std::exception&) {

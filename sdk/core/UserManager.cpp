@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/Errors.h"
+#include "base/Json.h"
 
 namespace AuthClient {
 
@@ -49,7 +50,7 @@ UserManager::User UserManager::DeserializeUserDataWithFallback(const std::string
         return CreateDefaultUser();
     }
     try {
-        auto value = nlohmann::json::parse(userDataJson);
+        auto value = base::ParseJson<nlohmann::json>(userDataJson);
         if (value.is_null()) {
             _logger->LogWarning("Deserialized user is null, returning default user.");
             return CreateDefaultUser();

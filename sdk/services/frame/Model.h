@@ -171,6 +171,15 @@ struct Tavro::Runtime::JsonTraits<Tavro::Services::JsonMap<T>> {
         for (auto& [k, e] : v) o[k] = JsonTraits<T>::Write(e, s);
         return o;
     }
+    static void ReadScalar(Tavro::Services::JsonMap<T>&, const detail::JsonScalar& v, const JsonSerializerSettings&) {
+        detail::ThrowJsonType("object", v);
+    }
+    static bool Open(Tavro::Services::JsonMap<T>& v, bool object, detail::JsonReader& reader) {
+        if (!object) return false;
+        v = {};
+        reader.Push(detail::kMapFrame<Tavro::Services::JsonMap<T>>, &v);
+        return true;
+    }
     static Tavro::Services::JsonMap<T> Read(const Json& j, const JsonSerializerSettings& s) {
         if (!j.is_object()) detail::ThrowJsonType("object", j);
         Tavro::Services::JsonMap<T> out;
