@@ -12,6 +12,8 @@
 #include "game/framework/PunchAnim.h"
 #include "game/framework/data/OnBoardingDataContainer.h"
 #include "game/liveops/testing/LocalizationTesting.h"
+#include "game/ui/ShopPanel.h"
+#include "game/ui/ShopPrefabs.h"
 #include "game/ui/UiPrefabs.h"
 #include "game/ui/mainmenu/MainMenuPrefabs.h"
 #include "game/ui/mainmenu/TabPanelController.h"
@@ -119,6 +121,28 @@ TEST_F(MenuFrameTest, TheStatsButtonUnlocksAtTheStatsTutorialsLevel) {
     EXPECT_TRUE(button->inActiveButtonGameObject->activeSelf());
     EXPECT_TRUE(button->button->Tap());
     EXPECT_EQ(bar->lastActiveButton, button);
+}
+
+TEST_F(MenuFrameTest, TheMainMenuShopClosesBackHomeThroughTheBar) {
+    auto* shop = Game::Scripts::QuarryRaiders::UI::BuildShopPanel(nullptr, {}, true);
+    shop->navBar = bar;
+    bar->shopButtonController->_shopPanel = shop;
+    shop->Initialize();
+    bar->homeButtonController->ActiveButton();
+    w.t.world->StepSeconds(1.0f);
+
+    ASSERT_TRUE(bar->shopButtonController->button->Tap());
+    w.t.world->StepSeconds(1.0f);
+    EXPECT_TRUE(Open(shop));
+    EXPECT_FALSE(home->gameObject()->activeSelf());
+    log.clear();
+    ASSERT_TRUE(shop->closeButton->Tap());
+    EXPECT_EQ(log, (std::vector<std::string>{"Home appears"}));
+    EXPECT_EQ(bar->lastActiveButton, bar->homeButtonController);
+    EXPECT_FALSE(bar->shopButtonController->active);
+    w.t.world->StepSeconds(1.0f);
+    EXPECT_FALSE(shop->gameObject()->activeSelf());
+    EXPECT_TRUE(Open(home));
 }
 
 class TabsTest : public MenuFrameTest {
