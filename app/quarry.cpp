@@ -4,12 +4,14 @@
 //
 //   quarry --data-dir DIR [--frames N | --seconds S] [--realtime] [--trace]
 //          [--settings FILE] [--content-dir DIR] [--language CODE]
+//          [--debug-options [--debug NAME[=VALUE]]... [--debug-list]]
 //          [--autoplay[=POLICY]] [--levels N] [--seed N]
 //
 // With --autoplay the game plays itself (game/autoplay: it reads the screen's
 // widgets and taps buttons): one status line per game second of a level with
-// the head-up display's texts, one outcome line per level, and the run ends
-// after --levels levels.
+// the head-up display's texts, one outcome line per level (with the cards
+// picked, chest cards claimed, boosters and skills used and the gems won, once
+// the level has left the screen), and the run ends after --levels levels.
 //
 // Preferences live in DIR/prefs.sqlite3; every write is committed at once, so
 // killing the runner at any moment leaves a readable store. The engine log goes
@@ -36,14 +38,18 @@
 #include "base/Log.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Preferences.h"
 #include "engine/SceneManager.h"
 #include "engine/Settings.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
+#include "engine/ui/Widgets.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/autoplay/LevelWatch.h"
 #include "game/boot/Boot.h"
+#include "platform/debug/DebugConsole.h"
+#include "sdk/core/CoreContext.h"
 
 namespace {
 
@@ -65,6 +71,9 @@ struct Options {
     std::optional<std::uint32_t> seed;
     bool realtime = false;
     bool trace = false;
+    bool debugOptions = false;
+    std::vector<std::string> debugCommands;
+    bool debugList = false;
 };
 
 [[noreturn]] void Usage(int code) {
@@ -72,6 +81,7 @@ struct Options {
                  "usage: quarry --data-dir DIR [--frames N | --seconds S] [--realtime] [--trace]\n"
                  "              [--settings FILE] [--content-dir DIR] [--language CODE]\n"
                  "              [--autoplay[=POLICY]] [--levels N] [--seed N]\n"
+                 "              [--debug-options [--debug NAME[=VALUE]]... [--debug-list]]\n"
                  "  --data-dir DIR     data folder (preferences in DIR/prefs.sqlite3); default: the settings' dataDir\n"
                  "  --frames N         stop after N frames\n"
                  "  --seconds S        stop after S seconds of unscaled engine time\n"
@@ -80,6 +90,10 @@ struct Options {
                  "  --settings FILE    JSON settings file (QUARRY_* environment variables override it)\n"
                  "  --content-dir DIR  authored tables (default: the source tree's content/)\n"
                  "  --language CODE    select this language at start, as the language panel would (and keep it)\n"
+                 "  --debug-options    turn the debug switch on: the testers' debug options and displays\n"
+                 "  --debug NAME[=VALUE]  run a debug button or set a debug number once the managers have\n"
+                 "                     started, before the first scene (repeatable; needs --debug-options)\n"
+                 "  --debug-list       print the debug options and stop (needs --debug-options)\n"
                  "  --autoplay[=POLICY] the game plays itself: POLICY default (buys what it can afford) or idle\n"
                  "                     (buys nothing); prints a status line per game second and an outcome per level\n"
                  "  --levels N         with --autoplay, stop once N levels have ended (default 3)\n"
@@ -145,12 +159,20 @@ Options ParseArgs(int argc, char** argv) {
             o.realtime = true;
         } else if (a == "--trace") {
             o.trace = true;
+        } else if (a == "--debug-options") {
+            o.debugOptions = true;
+        } else if (a == "--debug") {
+            o.debugCommands.push_back(value());
+        } else if (a == "--debug-list") {
+            o.debugList = true;
         } else {
             std::fprintf(stderr, "quarry: unknown argument '%s'\n", std::string(a).c_str());
             Usage(2);
         }
     }
     if (o.frames && o.seconds) Fail("give --frames or --seconds, not both");
+    if ((o.debugList || !o.debugCommands.empty()) && !o.debugOptions)
+        Fail("--debug and --debug-list need --debug-options (the debug switch is off by default)");
     return o;
 }
 
@@ -201,15 +223,24 @@ private:
     std::string _sceneFailure;
 };
 
+// What the text object named `name` shows; empty without one.
+std::string ShownText(const char* name) {
+    auto* object = engine::GameObject::Find(name);
+    auto* text = object ? object->GetComponent<engine::Text>() : nullptr;
+    return text ? text->text : std::string();
+}
+
 // The game playing itself: the auto-player's presses, a status line per game
 // second of a level and an outcome line per level, on standard output.
 class AutoPlay {
 public:
-    AutoPlay(autoplay::Policy policy, std::int64_t levels, bool trace) : _player(std::move(policy)), _levels(levels) {
-        if (trace)
-            _player.onPress = [](const std::string& rule, const std::string& path) {
-                TraceLine("press " + path + " (" + rule + ")");
-            };
+    AutoPlay(autoplay::Policy policy, std::int64_t levels, bool trace, bool debugDisplays)
+        : _player(std::move(policy)), _levels(levels) {
+        _player.onPress = [this, trace](const std::string& rule, const std::string& path) {
+            _watch.Pressed(rule);
+            if (trace) TraceLine("press " + path + " (" + rule + ")");
+        };
+        _player.rewardedAdReady = boot::RewardedAdReady;
         _player.onLook = [this](const autoplay::WidgetView& view) {
             _watch.Observe(view, engine::Time::time());
             // The main menu's line whenever what it shows changes.
@@ -220,16 +251,22 @@ public:
                           << std::endl;
             _lastMenu = menu;
         };
-        _watch.onSecond = [](const autoplay::HudTexts& hud, double) {
+        _watch.onSecond = [debugDisplays](const autoplay::HudTexts& hud, double) {
             std::cout << base::Format("[autoplay] t={0:0} | {1} | {2} | enemies {3} | health {4} | gold {5} {6}",
                                       engine::Time::time(), hud.level, hud.waveProgress, hud.enemiesLeft, hud.towerHealth,
-                                      hud.gold, hud.goldPerSecond)
-                      << std::endl;
+                                      hud.gold, hud.goldPerSecond);
+            // The debug switch's displays, as a tester reads them off the screen.
+            if (debugDisplays) std::cout << " | " << ShownText("PlayTimeText") << " | " << ShownText("FpsText");
+            std::cout << std::endl;
         };
         _watch.onOutcome = [](const autoplay::LevelOutcome& outcome) {
-            std::cout << base::Format("[autoplay] outcome | {0} | {1} | {2} | kills {3} | health {4} | {5:0.0} game s",
-                                      outcome.level, outcome.won ? "win" : "loss", outcome.waves, outcome.kills,
-                                      outcome.towerHealth, outcome.gameSeconds)
+            std::cout << base::Format("[autoplay] outcome | {0} | {1} | {2} | kills {3} | health {4} | ", outcome.level,
+                                      outcome.won ? "win" : "loss", outcome.waves, outcome.kills, outcome.towerHealth)
+                      << base::Format("cards {0} | chest cards {1} | boosters {2} | skills {3} | ",
+                                      outcome.Presses(autoplay::kWaveCardRule), outcome.Presses(autoplay::kChestCardRule),
+                                      outcome.Presses(autoplay::kBoosterRule), outcome.Presses(autoplay::kSkillRule))
+                      << base::Format("gems {0} green {1} purple | {2:0.0} game s", outcome.greenGems, outcome.purpleGems,
+                                      outcome.gameSeconds)
                       << std::endl;
         };
         std::cout << "[autoplay] policy " << _player.policy().name << ", " << levels << " level(s)" << std::endl;
@@ -238,7 +275,7 @@ public:
     void Tick() {
         if (_lastEnded && _leftLevel) return;  // the run is over: press nothing more
         _player.Tick();
-        if (!_lastEnded && _watch.levelsEnded() >= _levels) {
+        if (!_lastEnded && _watch.resultsShown() >= _levels) {
             _lastEnded = engine::Time::unscaledTime();
             _lastEndedWall = std::chrono::steady_clock::now();
         }
@@ -254,6 +291,8 @@ public:
     }
     // Between the end and Done(): nothing left to play.
     bool Finishing() const { return _lastEnded && _leftLevel; }
+    // The run stops: the outcome of a level whose result panel is still up.
+    void Finish() { _watch.Flush(); }
 
 private:
     static constexpr double kAfterLastResult = 10.0;
@@ -271,6 +310,14 @@ int Run(const Options& options) {
     std::optional<fs::path> settingsFile;
     if (options.settingsFile) settingsFile = *options.settingsFile;
     auto settings = engine::Settings::Load(settingsFile);
+    if (options.debugOptions) settings.debugOptions = true;
+    // A backend URL that would send the login in the clear, or is no URL at all, stops the run
+    // before anything is sent.
+    if (auto refused = Tavro::Api::Core::CoreContext::RefusedServiceUrls(settings); !refused.empty()) {
+        std::string message;
+        for (const auto& problem : refused) message += (message.empty() ? "" : "\nquarry: ") + problem;
+        Fail(message);
+    }
 
     std::string dataDir = options.dataDir.value_or(settings.dataDir);
     if (dataDir.empty()) Fail("no data folder: give --data-dir DIR (or dataDir in the settings)");
@@ -304,12 +351,14 @@ int Run(const Options& options) {
     // Desktop stand-ins of the outside services, reading and writing in the data folder.
     const fs::path contentDir = ContentDir(options);
     boot::UseDesktopServices(dataDir, contentDir);
+    const auto console = platform::debug::InstalledConsole();
+    if (console) console->pendingCommands = options.debugCommands;
     boot::LoadGame(contentDir);
     boot::StartGame();
     if (options.language) boot::SelectLanguage(*options.language);
 
     std::optional<AutoPlay> autoPlay;
-    if (options.autoplay) autoPlay.emplace(*autoplay::MakePolicy(*options.autoplay), options.levels, options.trace);
+    if (options.autoplay) autoPlay.emplace(*autoplay::MakePolicy(*options.autoplay), options.levels, options.trace, settings.debugOptions);
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -319,6 +368,11 @@ int Run(const Options& options) {
     std::int64_t frames = 0;
     auto done = [&] {
         if (gInterrupted || world.QuitRequested() || failures.Any()) return true;
+        // Listed as soon as the game has given the console its options.
+        if (options.debugList && console && !console->Options().empty()) {
+            std::fputs(console->List().c_str(), stdout);
+            return true;
+        }
         if (autoPlay && autoPlay->Done()) return true;
         if (options.frames) return frames >= *options.frames;
         if (options.seconds) return engine::Time::unscaledTimeMicros() >= engine::SecondsToMicros(*options.seconds);
@@ -336,6 +390,7 @@ int Run(const Options& options) {
                                                           frameWall * static_cast<double>(frames)));
     }
 
+    if (autoPlay) autoPlay->Finish();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     world.Quit();
     base::LogInfo(base::Format("[quarry] {0} frames, {1:0.00} s engine time, {2:0.000} s wall time ({3:0} frames/s)", frames,

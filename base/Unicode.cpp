@@ -171,4 +171,10 @@ std::string RemoveWhiteSpace(std::string_view utf8) {
     return out;
 }
 
+std::size_t CharacterLength(std::string_view utf8, std::size_t i) {
+    char32_t c = 0;
+    std::size_t length = 1;
+    return Decode(utf8, i, c, length) ? length : 1;
+}
+
 }  // namespace base

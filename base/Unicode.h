@@ -25,4 +25,8 @@ std::string_view TrimEndWhiteSpace(std::string_view utf8);
 // The text without any white space character.
 std::string RemoveWhiteSpace(std::string_view utf8);
 
+// Bytes of the character starting at `utf8[i]` (i < size): 1 for a byte that
+// does not start a well-formed sequence, so a walk over any text advances.
+std::size_t CharacterLength(std::string_view utf8, std::size_t i);
+
 }  // namespace base

@@ -139,10 +139,14 @@ Engine::Engine(EngineOptions options) : _state(std::make_unique<detail::WorldSta
 Engine::~Engine() {
     auto& s = *_state;
     s.tearingDown = true;
-    // Task coroutines still waiting on this world's frames end with a
-    // cancellation while the objects they may touch are still alive; what
-    // that resumes gets a few more rounds (their continuations sit in the
-    // main queue). Whatever still waits after that stays suspended.
+    // Task coroutines still waiting on this world - on a task that would come
+    // back through the main queue, or on its frames - end with a cancellation
+    // while the objects they may touch are still alive. From here on a task
+    // completing on another thread posts nothing, and an await that would come
+    // back here is canceled at once. What the cancellations resume gets a few
+    // more rounds (their continuations sit in the main queue). Whatever still
+    // waits after that stays suspended.
+    s.queue->CancelContinuations();
     for (int round = 0; round < 16; ++round) {
         bool any = false;
         const std::size_t n = s.entries.size();
@@ -206,18 +210,27 @@ std::int64_t Engine::unscaledTimeMicros() const { return _state->unscaled; }
 
 PhaseHookId Engine::AddPhaseHook(FramePhase phase, std::function<void(float dt)> hook) {
     auto id = _state->nextHookId++;
-    _state->hooks.push_back({id, phase, std::move(hook), false});
+    _state->hooks.Of(phase).push_back(std::make_unique<detail::PhaseHook>(detail::PhaseHook{id, phase, std::move(hook), false}));
     return id;
 }
 
 void Engine::RemovePhaseHook(PhaseHookId id) {
     auto& hooks = _state->hooks;
-    for (auto& h : hooks)
-        if (h.id == id) h.removed = true;
-    if (_state->hookDepth == 0) std::erase_if(hooks, [](const detail::PhaseHook& h) { return h.removed; });
+    for (auto& list : hooks.byPhase)
+        for (auto& h : list)
+            if (h->id == id) {
+                h->removed = true;
+                hooks.anyRemoved = true;
+            }
+    if (_state->hookDepth == 0) hooks.Sweep();
 }
 
 void* Engine::FindService(std::type_index key) const {
+    // The same type's name is one string in the whole program unless it comes from
+    // two shared libraries, so the names' addresses settle almost every look-up
+    // without comparing the text of every other service's name.
+    for (auto& [k, p] : _state->services)
+        if (k.name() == key.name()) return p.get();
     for (auto& [k, p] : _state->services)
         if (k == key) return p.get();
     return nullptr;
@@ -256,16 +269,17 @@ namespace {
 
 void RunHooks(detail::WorldState& s, FramePhase phase, float dt) {
     ++s.hookDepth;
-    for (std::size_t i = 0; i < s.hooks.size(); ++i) {
-        if (s.hooks[i].removed || s.hooks[i].phase != phase) continue;
-        auto fn = s.hooks[i].fn;  // the hook may add or remove hooks
+    auto& list = s.hooks.Of(phase);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        detail::PhaseHook& hook = *list[i];
+        if (hook.removed) continue;
         try {
-            fn(dt);
+            hook.fn(dt);
         } catch (...) {
             base::LogError("[Engine] Exception in a frame hook: " + base::DescribeException(std::current_exception()));
         }
     }
-    if (--s.hookDepth == 0) std::erase_if(s.hooks, [](const detail::PhaseHook& h) { return h.removed; });
+    if (--s.hookDepth == 0) s.hooks.Sweep();
 }
 
 void RunStarts(detail::WorldState& s) {
@@ -279,16 +293,19 @@ void RunStarts(detail::WorldState& s) {
                 detail::ObjectAccess::FullyDestroyed(*c))
                 continue;
             detail::ObjectAccess::MarkStarted(*c);
-            detail::SafeCall("Start", c, [&] { c->Start(); });
+            detail::SafeCall("Start", c, [c = c] { c->Start(); });
         }
     }
 }
 
+// The phase list is copied first: a callback may change it (enable, activate,
+// move objects), and what it changes shows from the next phase on, while a
+// component switched off meanwhile is skipped at its turn.
 template <typename F>
-void ForEachStarted(detail::WorldState& s, const char* what, F&& call) {
-    auto& list = s.snapshot;
-    detail::ObjectAccess::CollectUpdatable(s, list);
-    auto local = std::move(list);  // callbacks never re-enter a phase, but keep the buffer safe anyway
+void ForEachStarted(detail::WorldState& s, std::size_t phase, const char* what, F&& call) {
+    auto local = std::move(s.snapshot);
+    const auto& list = s.phaseLists[phase];
+    local.assign(list.begin(), list.end());
     for (Component* c : local) {
         if (!detail::ObjectAccess::Started(*c) || !detail::ObjectAccess::Live(*c) ||
             detail::ObjectAccess::FullyDestroyed(*c))
@@ -426,14 +443,14 @@ void Engine::Step(double seconds) {
     while (s.fixedTime + s.fixedDelta <= s.game) {
         s.fixedTime += s.fixedDelta;
         s.inFixedStep = true;
-        ForEachStarted(s, "FixedUpdate", [](Component* c) { c->FixedUpdate(); });
+        ForEachStarted(s, 0, "FixedUpdate", [](Component* c) { c->FixedUpdate(); });
         RunHooks(s, FramePhase::Physics, MicrosToSeconds(s.fixedDelta));
         s.inFixedStep = false;
     }
     float dt = MicrosToSeconds(s.gameDelta);
     // 6. Update.
     RunHooks(s, FramePhase::EarlyUpdate, dt);
-    ForEachStarted(s, "Update", [](Component* c) { c->Update(); });
+    ForEachStarted(s, 1, "Update", [](Component* c) { c->Update(); });
     RunHooks(s, FramePhase::Update, dt);
     // 7. Waits, timers, routines.
     RunScheduled(s);
@@ -441,7 +458,7 @@ void Engine::Step(double seconds) {
     RunHooks(s, FramePhase::Animation, dt);
     RunHooks(s, FramePhase::Tweens, dt);
     // 10. LateUpdate.
-    ForEachStarted(s, "LateUpdate", [](Component* c) { c->LateUpdate(); });
+    ForEachStarted(s, 2, "LateUpdate", [](Component* c) { c->LateUpdate(); });
     RunHooks(s, FramePhase::LateUpdate, dt);
     // 11. Deferred destroys.
     RunDestroys(s);

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "base/Task.h"
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
+#include "engine/SceneManager.h"
 #include "engine/Time.h"
 
 using namespace engine;
@@ -243,6 +245,160 @@ TEST(EngineLifecycle, UpdateRunsInHierarchyPreOrderAndAnExceptionDoesNotStopTheF
     EXPECT_TRUE(engine.Logs().Contains(base::LogLevel::Error, "boom"));
 }
 
+namespace {
+
+// Logs its id from each per-frame callback; `lateOnly` ones override LateUpdate alone.
+struct PhaseLog {
+    std::vector<int> fixed, update, late;
+};
+class Stepper : public Component {
+public:
+    Stepper(PhaseLog& log, int id) : log(log), id(id) {}
+    void FixedUpdate() override { log.fixed.push_back(id); }
+    void Update() override { log.update.push_back(id); }
+    void LateUpdate() override { log.late.push_back(id); }
+    PhaseLog& log;
+    int id;
+};
+class LateStepper : public Component {
+public:
+    LateStepper(PhaseLog& log, int id) : log(log), id(id) {}
+    void LateUpdate() override { log.late.push_back(id); }
+    PhaseLog& log;
+    int id;
+};
+class Idle : public Component {};
+
+// What the frame must call, found the plain way: every loaded scene in order,
+// the surviving scene last, each walked in pre-order through active objects.
+void Expected(GameObject& go, std::vector<int>& update, std::vector<int>& late) {
+    if (!go.activeSelf()) return;
+    for (std::size_t i = 0; i < go.componentCount(); ++i) {
+        Component* c = go.componentAt(i);
+        if (!c->enabled()) continue;
+        if (auto* s = dynamic_cast<Stepper*>(c)) {
+            update.push_back(s->id);
+            late.push_back(s->id);
+        } else if (auto* l = dynamic_cast<LateStepper*>(c)) {
+            late.push_back(l->id);
+        }
+    }
+    for (Transform* child : go.transform().children()) Expected(*child->gameObject(), update, late);
+}
+
+struct Draw {
+    std::uint32_t state;
+    int Below(int n) {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<int>((state >> 8) % static_cast<std::uint32_t>(n));
+    }
+};
+
+}  // namespace
+
+TEST(EngineFrame, PhasesCallWhatAWalkOfTheHierarchyFindsWhileItIsReshaped) {
+    for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE(seed);
+        PhaseLog log;
+        Engine engine;
+        Draw draw{seed};
+        SceneManager::RegisterScene("Second", [](Scene) { GameObject::Create("second root"); });
+        SceneManager::LoadSceneAsync("Second", LoadSceneMode::Additive);
+        engine.StepFrames(2);
+        std::vector<Ref<GameObject>> objects{GameObject::Find("second root")};
+        int nextId = 0;
+        auto any = [&] { return objects[static_cast<std::size_t>(draw.Below(static_cast<int>(objects.size())))].Get(); };
+        for (int frame = 0; frame < 60; ++frame) {
+            for (int op = draw.Below(4); op >= 0; --op) {
+                GameObject* go = any();
+                switch (draw.Below(11)) {
+                    case 0: objects.push_back(GameObject::Create("o", draw.Below(3) ? &go->transform() : nullptr)); break;
+                    case 1: go->AddComponent<Stepper>(log, nextId++); break;
+                    case 2: go->AddComponent<LateStepper>(log, nextId++); break;
+                    case 3: go->AddComponent<Idle>(); break;
+                    case 4: go->SetActive(!go->activeSelf()); break;
+                    case 5:
+                        if (go->componentCount() > 0) {
+                            Component* c = go->componentAt(static_cast<std::size_t>(draw.Below(static_cast<int>(go->componentCount()))));
+                            c->enabled(!c->enabled());
+                        }
+                        break;
+                    case 6: {
+                        GameObject* to = any();
+                        if (draw.Below(4) == 0) to = nullptr;
+                        if (!to || !to->transform().IsChildOf(&go->transform())) go->transform().SetParent(to ? &to->transform() : nullptr, draw.Below(2));
+                        break;
+                    }
+                    case 7: go->transform().SetSiblingIndex(draw.Below(4)); break;
+                    case 8:
+                        if (!go->transform().parent() && draw.Below(3) == 0) DontDestroyOnLoad(go);
+                        break;
+                    case 9: {
+                        int id = nextId;
+                        nextId += 2;
+                        objects.push_back(Instantiate(
+                            [&log, id](GameObject& root) {
+                                root.AddComponent<Stepper>(log, id);
+                                GameObject::Create("child", &root.transform())->AddComponent<Stepper>(log, id + 1);
+                            },
+                            draw.Below(2) ? &go->transform() : nullptr));
+                        break;
+                    }
+                    case 10:
+                        if (objects.size() > 3 && draw.Below(3) == 0) Destroy(go);
+                        break;
+                }
+            }
+            std::vector<int> update, late;
+            for (int i = 0; i < SceneManager::sceneCount(); ++i)
+                for (GameObject* root : SceneManager::GetSceneAt(i).GetRootGameObjects()) Expected(*root, update, late);
+            // The surviving scene is walked last; any object still in it leads to it.
+            for (auto& g : objects)
+                if (g && g->scene().name() == "DontDestroyOnLoad") {
+                    for (GameObject* root : g->scene().GetRootGameObjects()) Expected(*root, update, late);
+                    break;
+                }
+            log = {};
+            engine.Step(0.02);  // one fixed step a frame
+            ASSERT_EQ(log.fixed, update) << "frame " << frame;
+            ASSERT_EQ(log.update, update) << "frame " << frame;
+            ASSERT_EQ(log.late, late) << "frame " << frame;
+            std::erase_if(objects, [](const Ref<GameObject>& g) { return !g; });
+            if (objects.empty()) objects.push_back(GameObject::Create("o"));
+        }
+    }
+}
+
+TEST(EngineFrame, AChangeDuringAPhaseShowsFromTheNextPhaseOnward) {
+    PhaseLog log;
+    Engine engine;
+    struct Switcher : Component {
+        Component* enable = nullptr;
+        GameObject* activate = nullptr;
+        void Update() override {
+            if (enable) enable->enabled(true);
+            if (activate) activate->SetActive(true);
+        }
+    };
+    GameObject* first = GameObject::Create("first");
+    auto* switcher = first->AddComponent<Switcher>();
+    GameObject* second = GameObject::Create("second");
+    auto* disabled = second->AddComponent<Stepper>(log, 1);
+    GameObject* inactive = GameObject::Create("third");
+    inactive->AddComponent<Stepper>(log, 2);
+    engine.Step(0.02);
+    disabled->enabled(false);
+    inactive->SetActive(false);
+    switcher->enable = disabled;
+    switcher->activate = inactive;
+    log = {};
+    engine.Step(0.02);
+    // Switched on later in the same walk: called at its turn. Activated: its object was not
+    // walked when the phase began, so it joins at LateUpdate.
+    EXPECT_THAT(log.update, ElementsAre(1));
+    EXPECT_THAT(log.late, ElementsAre(1, 2));
+}
+
 TEST(EngineRoutine, WaitUntilTimesOutOnTheFrameTheTimeoutIsReached) {
     Engine engine;
     auto* host = GameObject::Create("host")->AddComponent<Host>();
@@ -416,17 +572,38 @@ TEST(EngineAsync, FrameAwaitersWorkInTasksAndCancelThroughTheToken) {
     EXPECT_TRUE(task.IsCanceled());
 }
 
+base::Task<void> AwaitWorkInTheWorld(base::Task<int> work, std::vector<std::string>* log) {
+    try {
+        int v = co_await work;
+        log->push_back("got " + std::to_string(v));
+    } catch (const base::TaskCanceledException&) {
+        log->push_back("canceled");
+    }
+}
+
+// Waits on frames and waits on work that would come back through the main queue
+// both end with the world, before its objects go; work that completes on another
+// thread afterwards runs nothing and posts into no freed queue.
 TEST(EngineAsync, TasksStillWaitingWhenTheWorldEndsAreCanceled) {
-    base::Task<void> task;
+    base::Task<void> task, awaitingWork;
+    base::TaskCompletionSource<int> work;
     std::vector<int> frames;
+    std::vector<std::string> log;
     {
         Engine engine;
+        GameObject::Create("object")->AddComponent<Recorder>(log, "object");
         task = FrameWaitsInATask(&frames, {});
+        awaitingWork = AwaitWorkInTheWorld(work.Task(), &log);
         engine.Step();
+        log.clear();
     }
     ASSERT_TRUE(task.IsCompleted());
     EXPECT_TRUE(task.IsCanceled());
     EXPECT_TRUE(frames.empty());
+    EXPECT_THAT(log, ElementsAre("canceled", "object.OnDisable", "object.OnDestroy"));
+    std::thread([&] { work.SetResult(1); }).join();
+    EXPECT_TRUE(awaitingWork.IsCompletedSuccessfully());
+    EXPECT_EQ(log.size(), 3u);
 }
 
 TEST(EngineWorld, ServicesAreMadeOncePerWorldAndTheLastWorldIsCurrent) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <unordered_set>
 
 #include "base/Log.h"
@@ -11,12 +12,6 @@ namespace engine {
 
 namespace {
 std::atomic<int> gNextInstanceId{1};
-
-template <typename T>
-void EraseOne(std::vector<T*>& v, T* item) {
-    auto it = std::find(v.begin(), v.end(), item);
-    if (it != v.end()) v.erase(it);
-}
 
 void CollectSubtree(GameObject& go, std::vector<GameObject*>& out) {
     out.push_back(&go);
@@ -47,34 +42,39 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vector3 worldScale = lossyScale();
     bool wasActive = _gameObject->activeInHierarchy();
 
+    // Out of the phase lists while it moves: what stays listed keeps its order.
+    detail::ObjectAccess::UnlistSubtree(w, *_gameObject);
     if (_parent) {
-        EraseOne(_parent->_children, this);
+        detail::ObjectAccess::UnlinkChild(*_parent, *this);
     } else if (auto* sd = w.FindLoaded(_gameObject->_scene.handle())) {
-        EraseOne(sd->roots, _gameObject);
+        detail::ObjectAccess::UnlinkRoot(*sd, *_gameObject);
     }
-    _parent = newParent;
+    int handle = 0;
     if (newParent) {
-        newParent->_children.push_back(this);
-        int handle = newParent->_gameObject->_scene.handle();
-        std::vector<GameObject*> subtree;
-        CollectSubtree(*_gameObject, subtree);
-        for (GameObject* go : subtree) detail::ObjectAccess::SetScene(*go, handle);
+        detail::ObjectAccess::LinkChild(*newParent, *this);
+        handle = newParent->_gameObject->_scene.handle();
     } else {
         auto* sd = w.FindLoaded(_gameObject->_scene.handle());
         if (!sd) sd = w.SceneForNewObject();
-        sd->roots.push_back(_gameObject);
-        std::vector<GameObject*> subtree;
-        CollectSubtree(*_gameObject, subtree);
-        for (GameObject* go : subtree) detail::ObjectAccess::SetScene(*go, sd->handle);
+        detail::ObjectAccess::LinkRoot(*sd, *_gameObject);
+        handle = sd->handle;
+    }
+    InvalidateWorld();
+    std::vector<GameObject*> subtree;
+    CollectSubtree(*_gameObject, subtree);
+    for (GameObject* go : subtree) {
+        detail::ObjectAccess::SetScene(*go, handle);
+        detail::ObjectAccess::AncestryChanged(*go);
     }
     if (worldPositionStays) {
         position(worldPos);
         rotation(worldRot);
         Vector3 parentScale = _parent ? _parent->lossyScale() : Vector3::one();
         auto div = [](float a, float b) { return b != 0.0f ? a / b : a; };
-        _localScale = {div(worldScale.x, parentScale.x), div(worldScale.y, parentScale.y), div(worldScale.z, parentScale.z)};
+        localScale({div(worldScale.x, parentScale.x), div(worldScale.y, parentScale.y), div(worldScale.z, parentScale.z)});
     }
     if (wasActive != _gameObject->activeInHierarchy()) detail::ObjectAccess::RefreshSubtree(w, *_gameObject);
+    detail::ObjectAccess::Relist(w, *_gameObject);
 }
 
 Transform* Transform::root() {
@@ -89,30 +89,21 @@ Transform* Transform::GetChild(int index) const {
 }
 
 int Transform::GetSiblingIndex() const {
-    const std::vector<Transform*>* list = nullptr;
-    std::vector<Transform*> rootsAsTransforms;
-    if (_parent) {
-        list = &_parent->_children;
-    } else if (auto* sd = detail::CurrentState().FindLoaded(_gameObject->_scene.handle())) {
-        for (GameObject* g : sd->roots) rootsAsTransforms.push_back(&g->transform());
-        list = &rootsAsTransforms;
-    }
-    if (!list) return 0;
-    auto it = std::find(list->begin(), list->end(), this);
-    return it == list->end() ? 0 : static_cast<int>(it - list->begin());
+    if (_parent || detail::CurrentState().FindLoaded(_gameObject->_scene.handle())) return _siblingIndex;
+    return 0;
 }
 
 void Transform::SetSiblingIndex(int index) {
-    auto move = [index](auto& v, auto* item) {
-        EraseOne(v, item);
-        int i = std::clamp(index, 0, static_cast<int>(v.size()));
-        v.insert(v.begin() + i, item);
-    };
+    auto& w = detail::CurrentState();
+    detail::SceneData* sd = _parent ? nullptr : w.FindLoaded(_gameObject->_scene.handle());
+    if (!_parent && !sd) return;
+    detail::ObjectAccess::UnlistSubtree(w, *_gameObject);
     if (_parent) {
-        move(_parent->_children, this);
-    } else if (auto* sd = detail::CurrentState().FindLoaded(_gameObject->_scene.handle())) {
-        move(sd->roots, _gameObject);
+        detail::ObjectAccess::MoveChild(*_parent, *this, index);
+    } else {
+        detail::ObjectAccess::MoveRoot(*sd, *_gameObject, index);
     }
+    detail::ObjectAccess::Relist(w, *_gameObject);
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
@@ -147,29 +138,99 @@ void Transform::DetachChildren() {
     for (Transform* c : children) c->SetParent(nullptr, true);
 }
 
-Vector3 Transform::TransformPoint(Vector3 p) const {
-    Vector3 local = _localPosition + _localRotation * Vector3::Scale(_localScale, p);
-    return _parent ? _parent->TransformPoint(local) : local;
+namespace {
+bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool FiniteNonZero(Vector3 v) { return Finite(v) && v.x != 0.0f && v.y != 0.0f && v.z != 0.0f; }
+bool IdentityBits(Quaternion q) {
+    return std::bit_cast<std::uint32_t>(q.x) == 0 && std::bit_cast<std::uint32_t>(q.y) == 0 &&
+           std::bit_cast<std::uint32_t>(q.z) == 0 && std::bit_cast<std::uint32_t>(q.w) == 0x3f800000u;
+}
+}  // namespace
+
+// A level that does not turn or scale (a fighter, a grouping object such as a
+// pool's parent) is passed without the rotation, with exactly the result the
+// full arithmetic gives: turning by the identity only adds signed zeros to each
+// coordinate, which leaves a non-zero coordinate as it is, so the result is
+// the plain sum wherever a coordinate of the point or of the position is not
+// zero (and +0 at the origin, where adding the +0 position settles the sign).
+// Where the sign of a zero would take the arithmetic to know, it is done.
+// The walks are written out in one function each (forced inline) so the point
+// stays in registers from level to level.
+[[gnu::always_inline]] inline Vector3 Transform::ToParent(Vector3 p) const {
+    if (_localTranslationOnly && Finite(p)) {
+        if (_localIdentity) return {p.x + 0.0f, p.y + 0.0f, p.z + 0.0f};
+        const Vector3 o = _localPosition;
+        if (Finite(o) && (p.x != 0.0f || o.x != 0.0f) && (p.y != 0.0f || o.y != 0.0f) && (p.z != 0.0f || o.z != 0.0f))
+            return {o.x + p.x, o.y + p.y, o.z + p.z};
+    }
+    return _localPosition + _localRotation * Vector3::Scale(_localScale, p);
 }
 
-Vector3 Transform::InverseTransformPoint(Vector3 p) const {
-    Vector3 inParent = _parent ? _parent->InverseTransformPoint(p) : p;
-    Vector3 v = Quaternion::Inverse(_localRotation) * (inParent - _localPosition);
+[[gnu::always_inline]] inline Vector3 Transform::FromParent(Vector3 p) const {
+    const Vector3 u = p - _localPosition;
+    if (_localTranslationOnly && FiniteNonZero(u)) return u;
+    Vector3 v = Quaternion::Inverse(_localRotation) * u;
     auto div = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
     return {div(v.x, _localScale.x), div(v.y, _localScale.y), div(v.z, _localScale.z)};
 }
 
-Vector3 Transform::position() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
+Vector3 Transform::TransformPoint(Vector3 p) const {
+    for (const Transform* t = this; t; t = t->_parent) p = t->ToParent(p);
+    return p;
+}
 
-void Transform::position(Vector3 v) { _localPosition = _parent ? _parent->InverseTransformPoint(v) : v; }
+Vector3 Transform::InverseTransformPoint(Vector3 p) const {
+    // From the root down; a chain deeper than the buffer starts with its upper part.
+    constexpr int kChain = 16;
+    const Transform* chain[kChain];
+    int n = 0;
+    const Transform* t = this;
+    for (; t && n < kChain; t = t->_parent) chain[n++] = t;
+    if (t) p = t->InverseTransformPoint(p);
+    while (n > 0) p = chain[--n]->FromParent(p);
+    return p;
+}
 
-Quaternion Transform::rotation() const { return _parent ? _parent->rotation() * _localRotation : _localRotation; }
+void Transform::InvalidateWorld() {
+    _worldValid = false;
+    ++_worldVersion;
+    if (!_childValid) return;  // nothing below was read since the last change
+    _childValid = false;
+    for (Transform* child : _children)
+        if (child->_worldValid) child->InvalidateWorld();
+}
+
+// The same expressions a walk up the parent chain gives on every read, so a
+// cached value is bit for bit what an uncached one would be. The parent's own
+// cache is brought up to date first, which keeps "invalid here means invalid
+// below" true.
+void Transform::UpdateWorld() const {
+    if (_parent) {
+        const Quaternion up = _parent->rotation();
+        // The identity times the identity is the identity, bit for bit.
+        _worldRotation = _localTranslationOnly && IdentityBits(up) ? up : up * _localRotation;
+        _worldScale = Vector3::Scale(_parent->lossyScale(), _localScale);
+        Vector3 p = _localPosition;
+        for (const Transform* t = _parent; t; t = t->_parent) p = t->ToParent(p);
+        _worldPosition = p;
+    } else {
+        _worldRotation = _localRotation;
+        _worldScale = _localScale;
+        _worldPosition = _localPosition;
+    }
+    _worldValid = true;
+    if (_parent) _parent->_childValid = true;
+}
+
+void Transform::position(Vector3 v) {
+    _localPosition = _parent ? _parent->InverseTransformPoint(v) : v;
+    PositionMoved();
+}
 
 void Transform::rotation(Quaternion q) {
     _localRotation = (_parent ? Quaternion::Inverse(_parent->rotation()) * q : q).normalized();
+    Moved();
 }
-
-Vector3 Transform::lossyScale() const { return _parent ? Vector3::Scale(_parent->lossyScale(), _localScale) : _localScale; }
 
 void Transform::Translate(Vector3 delta, Space space) {
     if (space == Space::Self) delta = rotation() * delta;
@@ -204,10 +265,6 @@ void Component::enabled(bool value) {
     if (_enabled == value) return;
     _enabled = value;
     if (_gameObject && !_destroyed) detail::ObjectAccess::Refresh(detail::CurrentState(), *this);
-}
-
-bool Component::isActiveAndEnabled() const {
-    return _enabled && _live && !_destroyed;
 }
 
 Coroutine Component::StartCoroutine(Routine routine) {
@@ -317,10 +374,15 @@ void GameObject::SetActive(bool value) {
     if (_activeSelf == value) return;
     bool wasActive = activeInHierarchy();
     _activeSelf = value;
-    if (wasActive != activeInHierarchy()) detail::ObjectAccess::RefreshSubtree(detail::CurrentState(), *this);
+    if (wasActive == activeInHierarchy()) return;
+    auto& w = detail::CurrentState();
+    detail::ObjectAccess::Relist(w, *this);
+    detail::ObjectAccess::RefreshSubtree(w, *this);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) { detail::ObjectAccess::Attach(*this, std::move(component)); }
+void GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t phases) {
+    detail::ObjectAccess::Attach(*this, std::move(component), phases);
+}
 
 // ---------------------------------------------------------------- free functions
 
@@ -366,11 +428,7 @@ void DontDestroyOnLoad(GameObject* object) {
         w.sceneInfo[sd.handle] = {sd.name, sd.path, -1, &sd};
     }
     if (go->scene().handle() == w.survivorScene->handle) return;
-    if (auto* sd = w.FindLoaded(go->scene().handle())) EraseOne(sd->roots, go);
-    w.survivorScene->roots.push_back(go);
-    std::vector<GameObject*> subtree;
-    CollectSubtree(*go, subtree);
-    for (GameObject* g : subtree) detail::ObjectAccess::SetScene(*g, w.survivorScene->handle);
+    detail::ObjectAccess::MoveToScene(w, *go, *w.survivorScene);
 }
 
 GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
@@ -421,12 +479,11 @@ void LogCallbackFailure(const char* what, const Component* component, const std:
 GameObject* ObjectAccess::NewGameObject(WorldState& w, std::string name, Transform* parent) {
     auto* go = new GameObject(std::move(name));
     if (parent) {
-        go->_transform._parent = parent;
-        parent->_children.push_back(&go->_transform);
+        LinkChild(*parent, go->_transform);
         go->_scene = parent->gameObject()->_scene;
     } else {
         SceneData* sd = w.SceneForNewObject();
-        sd->roots.push_back(go);
+        LinkRoot(*sd, *go);
         go->_scene = Scene(sd->handle);
     }
     if (w.buildDepth > 0) {
@@ -438,11 +495,15 @@ GameObject* ObjectAccess::NewGameObject(WorldState& w, std::string name, Transfo
 
 void ObjectAccess::SetScene(GameObject& go, int handle) { go._scene = Scene(handle); }
 
-void ObjectAccess::Attach(GameObject& go, std::unique_ptr<Component> component) {
+void ObjectAccess::Attach(GameObject& go, std::unique_ptr<Component> component, std::uint8_t phases) {
     Component* c = component.get();
     c->_gameObject = &go;
+    c->_phases = phases;
     go._components.push_back(std::move(component));
-    if (!go._inBuild && !go._dying) Refresh(CurrentState(), *c);
+    if (go._inBuild || go._dying) return;
+    auto& w = CurrentState();
+    ListOne(w, *c);
+    Refresh(w, *c);
 }
 
 void ObjectAccess::Refresh(WorldState& w, Component& c) {
@@ -457,14 +518,14 @@ void ObjectAccess::Refresh(WorldState& w, Component& c) {
     }
     bool shouldLive = objectActive && c._enabled && c._awoken;
     if (shouldLive && !c._live) {
-        c._live = true;
+        SetLive(c, true);
         if (!c._started && !c._startQueued) {
             c._startQueued = true;
             w.startQueue.emplace_back(&c, c._life);
         }
         SafeCall("OnEnable", &c, [&] { c.OnEnable(); });
     } else if (!shouldLive && c._live) {
-        c._live = false;
+        SetLive(c, false);
         CancelTimers(c);
         SafeCall("OnDisable", &c, [&] { c.OnDisable(); });
     }
@@ -530,27 +591,28 @@ void ObjectAccess::DestroyNow(WorldState& w, GameObject& root) {
     std::vector<GameObject*> objects;
     CollectSubtree(root, objects);
     for (GameObject* g : objects) g->_dying = true;
+    UnlistSubtree(w, root);
     // Callbacks may add components or children: work on a snapshot.
     std::vector<std::pair<Component*, std::shared_ptr<ObjectLife>>> comps;
     for (GameObject* g : objects)
         for (auto& c : g->_components) comps.emplace_back(c.get(), c->_life);
     for (auto& [c, life] : comps)
         if (life->alive && c->_live) {
-            c->_live = false;
+            SetLive(*c, false);
             CancelTimers(*c);
-            SafeCall("OnDisable", c, [&] { c->OnDisable(); });
+            SafeCall("OnDisable", c, [c = c] { c->OnDisable(); });
         }
     for (auto& [c, life] : comps) {
         if (!life->alive) continue;
-        if (c->_awoken && !c->_destroyed) SafeCall("OnDestroy", c, [&] { c->OnDestroy(); });
+        if (c->_awoken && !c->_destroyed) SafeCall("OnDestroy", c, [c = c] { c->OnDestroy(); });
         c->_destroyed = true;
         FinishComponent(*c);
     }
     // Unlink the subtree root.
     if (Transform* p = root._transform._parent) {
-        EraseOne(p->_children, &root._transform);
+        UnlinkChild(*p, root._transform);
     } else if (auto* sd = w.FindLoaded(root._scene.handle())) {
-        EraseOne(sd->roots, &root);
+        UnlinkRoot(*sd, root);
     }
     // Free leaves first, including whatever the callbacks attached meanwhile.
     objects.clear();
@@ -572,11 +634,11 @@ void ObjectAccess::DestroyNow(WorldState& w, GameObject& root) {
 }
 
 void ObjectAccess::DestroyComponentNow(WorldState& w, Component& c) {
-    (void)w;
     if (c._destroyed) return;
     GameObject& go = *c._gameObject;
+    UnlistOne(w, c);
     if (c._live) {
-        c._live = false;
+        SetLive(c, false);
         CancelTimers(c);
         SafeCall("OnDisable", &c, [&] { c.OnDisable(); });
     }
@@ -627,6 +689,7 @@ void ObjectAccess::EndBuild(WorldState& w, SceneData* sceneToInstall) {
     for (GameObject* g : built) {
         Transform* p = g->_transform._parent;
         if (p && fresh.count(p->gameObject())) continue;
+        Relist(w, *g);
         std::vector<GameObject*> subtree;
         CollectSubtree(*g, subtree);
         for (GameObject* s : subtree)
@@ -635,6 +698,201 @@ void ObjectAccess::EndBuild(WorldState& w, SceneData* sceneToInstall) {
     }
     for (auto& [c, life] : comps)
         if (life->alive) Refresh(w, *c);
+}
+
+// ------------------------------------------------------------ sibling lists
+
+namespace {
+Transform& TransformOf(Transform* t) { return *t; }
+Transform& TransformOf(GameObject* go) { return go->transform(); }
+
+// Every place in a children or roots list carries its index, so order questions need no search.
+template <typename T>
+void Renumber(std::vector<T*>& list, std::size_t from) {
+    for (std::size_t i = from; i < list.size(); ++i) ObjectAccess::SiblingIndex(TransformOf(list[i])) = static_cast<int>(i);
+}
+
+template <typename T>
+void Link(std::vector<T*>& list, T* item) {
+    ObjectAccess::SiblingIndex(TransformOf(item)) = static_cast<int>(list.size());
+    list.push_back(item);
+}
+
+constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);
+
+// Returns where the item was, or kNotListed.
+template <typename T>
+std::size_t Unlink(std::vector<T*>& list, T* item) {
+    auto at = static_cast<std::size_t>(ObjectAccess::SiblingIndex(TransformOf(item)));
+    if (at >= list.size() || list[at] != item) {
+        auto it = std::find(list.begin(), list.end(), item);
+        if (it == list.end()) return kNotListed;
+        at = static_cast<std::size_t>(it - list.begin());
+    }
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
+    Renumber(list, at);
+    return at;
+}
+
+template <typename T>
+void Move(std::vector<T*>& list, T* item, int index) {
+    std::size_t from = Unlink(list, item);
+    if (from == kNotListed) return;
+    auto to = static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(list.size())));
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(to), item);
+    Renumber(list, std::min(from, to));
+}
+}  // namespace
+
+void ObjectAccess::LinkChild(Transform& parent, Transform& child) {
+    child._parent = &parent;
+    Link(parent._children, &child);
+}
+void ObjectAccess::UnlinkChild(Transform& parent, Transform& child) {
+    Unlink(parent._children, &child);
+    child._parent = nullptr;
+}
+void ObjectAccess::LinkRoot(SceneData& sd, GameObject& go) { Link(sd.roots, &go); }
+void ObjectAccess::UnlinkRoot(SceneData& sd, GameObject& go) { Unlink(sd.roots, &go); }
+void ObjectAccess::MoveChild(Transform& parent, Transform& child, int index) { Move(parent._children, &child, index); }
+void ObjectAccess::MoveRoot(SceneData& sd, GameObject& go, int index) { Move(sd.roots, &go, index); }
+
+void ObjectAccess::MoveToScene(WorldState& w, GameObject& root, SceneData& target) {
+    UnlistSubtree(w, root);
+    if (auto* from = w.FindLoaded(root._scene.handle())) UnlinkRoot(*from, root);
+    LinkRoot(target, root);
+    std::vector<GameObject*> subtree;
+    CollectSubtree(root, subtree);
+    for (GameObject* g : subtree) SetScene(*g, target.handle);
+    Relist(w, root);
+}
+
+// ------------------------------------------------------------ phase lists
+//
+// Each phase walks a list of the components that override its method and sit
+// on objects the frame would walk (active, built, not being torn down), kept
+// in the frame's walk order: scene order, hierarchy pre-order, component
+// order. Whatever changes that set or that order brings the list up to date
+// at once, so a frame never walks the hierarchy and never visits inactive
+// objects or components with nothing to do.
+
+bool ObjectAccess::Walked(const GameObject& go) { return go._activeSelf && !go._inBuild && !go._dying; }
+
+bool ObjectAccess::WalkedChain(const GameObject& go) {
+    for (const Transform* t = &go._transform; t; t = t->_parent)
+        if (!Walked(*t->_gameObject)) return false;
+    return true;
+}
+
+namespace {
+int Depth(const Transform* t) {
+    int d = 0;
+    for (; t->parent(); t = t->parent()) ++d;
+    return d;
+}
+
+std::size_t SceneRank(const WorldState& w, int handle) {
+    for (std::size_t i = 0; i < w.scenes.size(); ++i)
+        if (w.scenes[i]->handle == handle) return i;
+    return w.scenes.size();  // the surviving scene is walked last
+}
+
+constexpr std::uint8_t kPhaseBits[3] = {kFixedUpdatePhase, kUpdatePhase, kLateUpdatePhase};
+}  // namespace
+
+bool ObjectAccess::WalkBefore(const WorldState& w, const Component* a, const Component* b) {
+    const GameObject* ga = a->_gameObject;
+    const GameObject* gb = b->_gameObject;
+    if (ga == gb) {
+        for (auto& c : ga->_components) {
+            if (c.get() == a) return true;
+            if (c.get() == b) return false;
+        }
+        return false;
+    }
+    const Transform* ta = &ga->_transform;
+    const Transform* tb = &gb->_transform;
+    int da = Depth(ta), db = Depth(tb);
+    for (int d = da; d > db; --d) ta = ta->_parent;
+    for (int d = db; d > da; --d) tb = tb->_parent;
+    if (ta == tb) return da < db;  // an object comes before what lies below it
+    while (ta->_parent != tb->_parent) {
+        ta = ta->_parent;
+        tb = tb->_parent;
+    }
+    if (!ta->_parent && ta->_gameObject->_scene != tb->_gameObject->_scene)
+        return SceneRank(w, ta->_gameObject->_scene.handle()) < SceneRank(w, tb->_gameObject->_scene.handle());
+    return ta->_siblingIndex < tb->_siblingIndex;
+}
+
+void ObjectAccess::ListOne(WorldState& w, Component& c) {
+    if (c._listed || !c._phases || c._destroyed || !WalkedChain(*c._gameObject)) return;
+    c._listed = true;
+    for (int p = 0; p < 3; ++p) {
+        if (!(c._phases & kPhaseBits[p])) continue;
+        auto& list = w.phaseLists[static_cast<std::size_t>(p)];
+        auto at = std::upper_bound(list.begin(), list.end(), &c,
+                                   [&](const Component* x, const Component* y) { return WalkBefore(w, x, y); });
+        list.insert(at, &c);
+    }
+}
+
+void ObjectAccess::UnlistOne(WorldState& w, Component& c) {
+    if (!c._listed) return;
+    c._listed = false;
+    for (int p = 0; p < 3; ++p)
+        if (c._phases & kPhaseBits[p]) std::erase(w.phaseLists[static_cast<std::size_t>(p)], &c);
+}
+
+void ObjectAccess::UnlistSubtree(WorldState& w, GameObject& root) {
+    std::uint8_t touched = 0;
+    auto walk = [&](auto& self, GameObject& go) -> void {
+        for (auto& c : go._components)
+            if (c->_listed) {
+                c->_listed = false;
+                touched |= c->_phases;
+            }
+        for (Transform* child : go._transform._children) self(self, *child->_gameObject);
+    };
+    walk(walk, root);
+    for (int p = 0; p < 3; ++p)
+        if (touched & kPhaseBits[p])
+            std::erase_if(w.phaseLists[static_cast<std::size_t>(p)], [](const Component* c) { return !c->_listed; });
+}
+
+void ObjectAccess::Relist(WorldState& w, GameObject& root) {
+    UnlistSubtree(w, root);
+    if (root._transform._parent && !WalkedChain(*root._transform._parent->_gameObject)) return;
+    // A subtree is one stretch of the walk: gather it in order, then place it whole.
+    auto& found = w.listScratch;
+    for (auto& f : found) f.clear();
+    auto walk = [&](auto& self, GameObject& go) -> void {
+        if (!Walked(go)) return;
+        for (auto& c : go._components) {
+            if (!c->_phases || c->_destroyed) continue;
+            c->_listed = true;
+            for (int p = 0; p < 3; ++p)
+                if (c->_phases & kPhaseBits[p]) found[static_cast<std::size_t>(p)].push_back(c.get());
+        }
+        for (Transform* child : go._transform._children) self(self, *child->_gameObject);
+    };
+    walk(walk, root);
+    for (std::size_t p = 0; p < 3; ++p) {
+        if (found[p].empty()) continue;
+        auto& list = w.phaseLists[p];
+        auto at = std::upper_bound(list.begin(), list.end(), found[p].front(),
+                                   [&](const Component* x, const Component* y) { return WalkBefore(w, x, y); });
+        list.insert(at, found[p].begin(), found[p].end());
+    }
+}
+
+void ObjectAccess::AncestryChanged(GameObject& go) {
+    for (auto& c : go._components) c->AncestryChanged();
+}
+
+void ObjectAccess::SetLive(Component& c, bool live) {
+    c._live = live;
+    c.LiveChanged(live);
 }
 
 void ObjectAccess::CollectLive(GameObject& go, std::vector<Component*>& out) {

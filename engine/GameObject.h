@@ -13,6 +13,7 @@
 //   OnDestroy   once, in the frame's deferred-destroy phase after Destroy (or
 //               when its scene is unloaded); stops its routines and timers
 // An exception escaping a callback is logged and the frame goes on.
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -42,6 +43,10 @@ struct ObjectLife {
     bool alive = true;
 };
 struct ObjectAccess;  // the engine's back door into objects (engine sources only)
+
+// The per-frame methods the frame dispatches through its phase lists; a
+// component is listed only for the ones its type overrides.
+enum PhaseBit : std::uint8_t { kFixedUpdatePhase = 1, kUpdatePhase = 2, kLateUpdatePhase = 4 };
 }  // namespace detail
 
 // Base of everything a weak handle can point at.
@@ -131,22 +136,43 @@ public:
 
     // Local values.
     Vector3 localPosition() const { return _localPosition; }
-    void localPosition(Vector3 v) { _localPosition = v; }
+    void localPosition(Vector3 v) {
+        _localPosition = v;
+        PositionMoved();
+    }
     Quaternion localRotation() const { return _localRotation; }
-    void localRotation(Quaternion q) { _localRotation = q.normalized(); }
+    void localRotation(Quaternion q) {
+        _localRotation = q.normalized();
+        Moved();
+    }
     Vector3 localScale() const { return _localScale; }
-    void localScale(Vector3 v) { _localScale = v; }
+    void localScale(Vector3 v) {
+        _localScale = v;
+        Moved();
+    }
     Vector3 localEulerAngles() const { return _localRotation.eulerAngles(); }
-    void localEulerAngles(Vector3 deg) { _localRotation = Quaternion::Euler(deg); }
+    void localEulerAngles(Vector3 deg) {
+        _localRotation = Quaternion::Euler(deg);
+        Moved();
+    }
 
-    // World values.
-    Vector3 position() const;
+    // World values, kept from one change of this transform or a parent to the next.
+    Vector3 position() const {
+        if (!_worldValid) UpdateWorld();
+        return _worldPosition;
+    }
     void position(Vector3 v);
-    Quaternion rotation() const;
+    Quaternion rotation() const {
+        if (!_worldValid) UpdateWorld();
+        return _worldRotation;
+    }
     void rotation(Quaternion q);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void eulerAngles(Vector3 deg) { rotation(Quaternion::Euler(deg)); }
-    Vector3 lossyScale() const;
+    Vector3 lossyScale() const {
+        if (!_worldValid) UpdateWorld();
+        return _worldScale;
+    }
     void SetPositionAndRotation(Vector3 p, Quaternion q) {
         position(p);
         rotation(q);
@@ -171,12 +197,51 @@ private:
     friend class GameObject;
     friend struct detail::ObjectAccess;
 
+    // A cached world value is invalid on this transform and on everything below it,
+    // so a change stops walking down at the first transform already invalid.
+    void Moved() {
+        _localTranslationOnly = LocalIsTranslation();
+        PositionMoved();
+    }
+    // Only the position changed: turn and scale, and so the translation flag, are as they were.
+    void PositionMoved() {
+        _localIdentity = _localTranslationOnly && LocalIsAtOrigin();
+        if (_worldValid) InvalidateWorld();
+    }
+    // No turn and unit scale, bit for bit; and a position of +0 (-0 does not count).
+    bool LocalIsTranslation() const {
+        auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+        constexpr std::uint32_t kOne = 0x3f800000u;
+        return bits(_localRotation.x) == 0 && bits(_localRotation.y) == 0 && bits(_localRotation.z) == 0 &&
+               bits(_localRotation.w) == kOne && bits(_localScale.x) == kOne && bits(_localScale.y) == kOne &&
+               bits(_localScale.z) == kOne;
+    }
+    bool LocalIsAtOrigin() const {
+        auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+        return bits(_localPosition.x) == 0 && bits(_localPosition.y) == 0 && bits(_localPosition.z) == 0;
+    }
+    void InvalidateWorld();
+    void UpdateWorld() const;
+    // One level of TransformPoint / InverseTransformPoint.
+    Vector3 ToParent(Vector3 p) const;
+    Vector3 FromParent(Vector3 p) const;
+
     GameObject* _gameObject;
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
+    // Place among the parent's children, or among its scene's roots.
+    int _siblingIndex = 0;
     Vector3 _localPosition;
     Quaternion _localRotation;
     Vector3 _localScale = Vector3::one();
+    bool _localIdentity = true;          // at the origin, no turn, unit scale
+    bool _localTranslationOnly = true;  // no turn, unit scale
+    mutable bool _worldValid = false;
+    mutable bool _childValid = false;  // a child may hold valid world values
+    std::uint64_t _worldVersion = 0;  // counts the invalidations, for caches built on world values
+    mutable Vector3 _worldPosition;
+    mutable Quaternion _worldRotation;
+    mutable Vector3 _worldScale;
 };
 
 // Base class of every behaviour. Override the callbacks you need.
@@ -192,7 +257,7 @@ public:
 
     bool enabled() const { return _enabled; }
     void enabled(bool value);
-    bool isActiveAndEnabled() const;
+    bool isActiveAndEnabled() const { return _enabled && _live && !_destroyed; }
 
     template <typename T>
     T* GetComponent() const;
@@ -232,7 +297,16 @@ public:
 private:
     friend struct detail::ObjectAccess;
 
+    // For engine services that keep their own lists and caches (physics,
+    // skeletons); game code uses OnEnable/OnDisable. Called the moment the
+    // component starts or stops being enabled and active (before OnEnable, before
+    // OnDisable), and after its object or an ancestor moved to another parent.
+    virtual void LiveChanged(bool live) { (void)live; }
+    virtual void AncestryChanged() {}
+
     GameObject* _gameObject = nullptr;
+    std::uint8_t _phases = 0;  // detail::PhaseBit of the methods its type overrides
+    bool _listed = false;      // in the frame's phase lists
     bool _enabled = true;
     bool _awoken = false;
     bool _live = false;  // OnEnable delivered, OnDisable not yet
@@ -282,7 +356,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
-        Attach(std::move(owned));
+        Attach(std::move(owned), OverriddenPhases<T>());
         return raw;
     }
 
@@ -354,7 +428,20 @@ private:
     friend class Component;
     friend class Transform;
 
-    void Attach(std::unique_ptr<Component> component);
+    void Attach(std::unique_ptr<Component> component, std::uint8_t phases);
+    // The phase methods T overrides. One that cannot be named here (overloaded,
+    // not public) counts as overridden.
+    template <typename T>
+    static constexpr std::uint8_t OverriddenPhases() {
+        using Plain = void (Component::*)();
+        std::uint8_t phases = 0;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), Plain>; })
+            phases |= detail::kFixedUpdatePhase;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), Plain>; }) phases |= detail::kUpdatePhase;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), Plain>; })
+            phases |= detail::kLateUpdatePhase;
+        return phases;
+    }
     template <typename T>
     void CollectOwn(std::vector<T*>& out) const {
         if constexpr (std::is_same_v<T, Transform>) {

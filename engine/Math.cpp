@@ -191,12 +191,6 @@ Vector3 Quaternion::eulerAngles() const {
     return {wrap(ex * Mathf::Rad2Deg), wrap(ey * Mathf::Rad2Deg), wrap(ez * Mathf::Rad2Deg)};
 }
 
-Vector3 Quaternion::operator*(Vector3 v) const {
-    Vector3 q(x, y, z);
-    Vector3 t = Vector3::Cross(q, v) * 2.0f;
-    return v + t * w + Vector3::Cross(q, t);
-}
-
 bool Color::TryParseHtmlString(const std::string& text, Color& out) {
     std::string s = text;
     if (!s.empty() && s[0] == '#') s.erase(0, 1);

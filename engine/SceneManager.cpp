@@ -227,6 +227,13 @@ AsyncOperationPtr SceneManager::LoadSceneAsync(const std::string& nameOrPath, Lo
     return Enqueue(std::move(op));
 }
 
+AsyncOperationPtr SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
+    for (const auto& r : S().registered)
+        if (r.buildIndex == buildIndex) return LoadSceneAsync(r.name, mode);
+    // Goes through the queue like any load, and is logged as unregistered when its turn comes.
+    return LoadSceneAsync("#" + std::to_string(buildIndex), mode);
+}
+
 AsyncOperationPtr SceneManager::UnloadSceneAsync(const std::string& nameOrPath) {
     detail::SceneOperation op;
     op.load = false;
@@ -274,14 +281,7 @@ bool SceneManager::MoveGameObjectToScene(GameObject* object, Scene scene) {
     auto* target = s.FindLoaded(scene.handle());
     if (!object || !object->IsAlive() || !target || object->transform().parent()) return false;
     if (object->scene() == scene) return true;
-    if (auto* from = s.FindLoaded(object->scene().handle())) std::erase(from->roots, object);
-    target->roots.push_back(object);
-    std::vector<GameObject*> subtree;
-    object->Visit(true, [&](const GameObject& go) {
-        subtree.push_back(const_cast<GameObject*>(&go));
-        return true;
-    });
-    for (GameObject* go : subtree) detail::ObjectAccess::SetScene(*go, scene.handle());
+    detail::ObjectAccess::MoveToScene(s, *object, *target);
     return true;
 }
 

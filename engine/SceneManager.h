@@ -157,6 +157,9 @@ public:
     // Queues a load. An unregistered name is logged and the operation
     // completes without loading anything.
     static AsyncOperationPtr LoadSceneAsync(const std::string& nameOrPath, LoadSceneMode mode = LoadSceneMode::Single);
+    // By build index (the order scenes were registered in, from 0); an index
+    // without a scene is logged and the operation completes without loading.
+    static AsyncOperationPtr LoadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
     // Queues an unload. A scene that is not loaded when its turn comes is
     // logged and the operation completes.
     static AsyncOperationPtr UnloadSceneAsync(const std::string& nameOrPath);

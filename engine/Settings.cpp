@@ -93,6 +93,7 @@ struct Flag {
 };
 const Flag kFlags[] = {
     {"storeFailPurchases", &Settings::storeFailPurchases},
+    {"debugOptions", &Settings::debugOptions},
 };
 
 bool FlagFromEnvironment(const std::string& name, const std::string& value) {

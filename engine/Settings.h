@@ -7,7 +7,7 @@
 // QUARRY_ plus the key in upper snake case: QUARRY_GAME_ID, QUARRY_DATA_DIR,
 // QUARRY_PRODUCT_NAME, QUARRY_APPLICATION_ID, QUARRY_VERSION,
 // QUARRY_NOTIFICATION_HOST, QUARRY_ATTRIBUTION_APP_TOKEN, ...,
-// QUARRY_STORE_FAIL_PURCHASES ("true"/"false"), and QUARRY_<SERVICE>_URL for a service
+// QUARRY_STORE_FAIL_PURCHASES and QUARRY_DEBUG_OPTIONS ("true"/"false"), and QUARRY_<SERVICE>_URL for a service
 // (QUARRY_AUTH_SERVER_URL sets "authServer", QUARRY_PURCHASE_VERIFICATION_URL
 // "purchaseVerification", ...). The engine does not know the services: the
 // backend client owns their list and their default hosts, and reads this map.
@@ -43,6 +43,9 @@ struct Settings {
     std::string advertisingId;
     // The desktop store fails every purchase ("storeFailPurchases": true).
     bool storeFailPurchases = false;
+    // The testers' debug console with the game's debug options and the debug
+    // displays ("debugOptions": true); off unless asked for.
+    bool debugOptions = false;
     // Device facts: "NotReachable", "ReachableViaCarrierDataNetwork" or
     // "ReachableViaLocalAreaNetwork"; the model and system texts a device reports.
     std::string internetReachability = "ReachableViaLocalAreaNetwork";

@@ -1,6 +1,7 @@
 #pragma once
 // Internal to the engine sources: the state of one world and the helpers
 // that drive object lifecycles. Game code uses the public headers instead.
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <exception>
@@ -78,6 +79,23 @@ struct PhaseHook {
     bool removed = false;
 };
 
+// The hooks of each phase in registration order. Each hook has a place of its
+// own, so one running may add hooks; removal only marks while hooks run.
+struct PhaseHooks {
+    std::array<std::vector<std::unique_ptr<PhaseHook>>, 7> byPhase;
+    bool anyRemoved = false;
+
+    std::vector<std::unique_ptr<PhaseHook>>& Of(FramePhase phase) { return byPhase[static_cast<std::size_t>(phase)]; }
+    void Sweep() {
+        if (!anyRemoved) return;
+        anyRemoved = false;
+        for (auto& list : byPhase) std::erase_if(list, [](const auto& h) { return h->removed; });
+    }
+    void clear() {
+        for (auto& list : byPhase) list.clear();
+    }
+};
+
 class WorldState {
 public:
     explicit WorldState(Engine& engine) : engine(engine) {}
@@ -106,7 +124,7 @@ public:
     ApplicationInfo app;
     Settings settings;
 
-    std::vector<PhaseHook> hooks;
+    PhaseHooks hooks;
     PhaseHookId nextHookId = 1;
     int hookDepth = 0;
 
@@ -114,6 +132,11 @@ public:
 
     std::deque<ScheduledEntry> entries;
     std::uint64_t nextRunId = 1;
+
+    // The components each frame phase calls (FixedUpdate, Update, LateUpdate),
+    // in walk order; see ObjectAccess::Relist.
+    std::array<std::vector<Component*>, 3> phaseLists;
+    std::array<std::vector<Component*>, 3> listScratch;
 
     std::vector<std::pair<Component*, std::shared_ptr<ObjectLife>>> startQueue;
     std::vector<std::pair<GameObject*, std::shared_ptr<ObjectLife>>> destroyQueue;
@@ -152,7 +175,38 @@ WorldState& CurrentState();
 // The engine's access to private object state and its lifecycle rules.
 struct ObjectAccess {
     static GameObject* NewGameObject(WorldState& w, std::string name, Transform* parent);
-    static void Attach(GameObject& go, std::unique_ptr<Component> component);
+    static void Attach(GameObject& go, std::unique_ptr<Component> component, std::uint8_t phases);
+
+    // Children and scene roots, each keeping its place in its list.
+    static void LinkChild(Transform& parent, Transform& child);
+    static void UnlinkChild(Transform& parent, Transform& child);
+    static void LinkRoot(SceneData& sd, GameObject& go);
+    static void UnlinkRoot(SceneData& sd, GameObject& go);
+    static void MoveChild(Transform& parent, Transform& child, int index);
+    static void MoveRoot(SceneData& sd, GameObject& go, int index);
+    // A root object and its subtree to the end of another scene's roots.
+    static void MoveToScene(WorldState& w, GameObject& root, SceneData& target);
+    static int& SiblingIndex(Transform& t) { return t._siblingIndex; }
+    // A value derived from the world values of `t` at `version` still holds.
+    static bool WorldUnchangedSince(const Transform& t, std::uint64_t version) {
+        return t._worldValid && t._worldVersion == version;
+    }
+    static std::uint64_t WorldVersion(const Transform& t) { return t._worldVersion; }
+
+    // Phase lists. Relist brings a whole subtree up to date after any change of
+    // its state or place; the others are its single-component forms.
+    static void Relist(WorldState& w, GameObject& root);
+    static void UnlistSubtree(WorldState& w, GameObject& root);
+    static void ListOne(WorldState& w, Component& c);
+    static void UnlistOne(WorldState& w, Component& c);
+    // True when the frame walks `a` before `b`.
+    static bool WalkBefore(const WorldState& w, const Component* a, const Component* b);
+    // Walked by the frame: active, built and not being torn down (the object alone, and with its parents).
+    static bool Walked(const GameObject& go);
+    static bool WalkedChain(const GameObject& go);
+    // Sets the live flag (enabled and active) and tells the component's services.
+    static void SetLive(Component& c, bool live);
+    static void AncestryChanged(GameObject& go);
 
     // Brings a component's Awake/OnEnable/OnDisable in line with its state.
     static void Refresh(WorldState& w, Component& c);

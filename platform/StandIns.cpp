@@ -5,6 +5,7 @@
 #include "platform/ads/DesktopAdService.h"
 #include "platform/analytics/DesktopAnalyticsService.h"
 #include "platform/attribution/DesktopAttributionService.h"
+#include "platform/debug/DebugConsole.h"
 #include "platform/store/DesktopStoreService.h"
 
 namespace platform {
@@ -14,6 +15,8 @@ void InstallDesktopStandIns(const std::filesystem::path& dataDir, const std::fil
     auto analytics = std::make_shared<analytics::DesktopAnalyticsService>(dataDir);
     Install<remoteconfig::IRemoteConfigService>(analytics);
     Install<analytics::IAnalyticsService>(analytics);
+    // The testers' console, only when the run asks for the debug options.
+    if (settings.debugOptions) Install<debug::DebugConsole>(std::make_shared<debug::DebugConsole>());
 
     attribution::Attribution attribution;
     attribution.network = settings.attributionNetwork;

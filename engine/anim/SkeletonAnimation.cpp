@@ -20,6 +20,8 @@ SkeletonAnimation::~SkeletonAnimation() { _animator->Unregister(this); }
 
 void SkeletonAnimation::OnDestroy() { _animator->Unregister(this); }
 
+void SkeletonAnimation::LiveChanged(bool live) { _animator->SetLive(this, live); }
+
 void SkeletonAnimation::SetSkeletonData(std::shared_ptr<const SkeletonData> data) {
     _data = std::move(data);
     _state = _data ? std::make_unique<engine::AnimationState>(_data) : nullptr;
@@ -51,36 +53,57 @@ SkeletonAnimator::SkeletonAnimator(Engine& engine) : _lastGame(Time::timeMicros(
     engine.AddPhaseHook(FramePhase::Animation, [this](float) { Step(); });
 }
 
-void SkeletonAnimator::Register(SkeletonAnimation* skeleton) { _skeletons.push_back(skeleton); }
+void SkeletonAnimator::Register(SkeletonAnimation* skeleton) { _newest = std::max(_newest, skeleton->GetInstanceID()); }
 
-void SkeletonAnimator::Unregister(SkeletonAnimation* skeleton) {
-    auto it = std::find(_skeletons.begin(), _skeletons.end(), skeleton);
-    if (it == _skeletons.end()) return;
-    if (_stepping)
-        *it = nullptr;  // compacted after the step
+namespace {
+bool MadeBefore(const SkeletonAnimation* a, const SkeletonAnimation* b) { return a->GetInstanceID() < b->GetInstanceID(); }
+}  // namespace
+
+void SkeletonAnimator::SetLive(SkeletonAnimation* skeleton, bool live) {
+    auto at = std::lower_bound(_live.begin(), _live.end(), skeleton, MadeBefore);
+    const bool there = at != _live.end() && *at == skeleton;
+    if (live == there) return;
+    if (live)
+        _live.insert(at, skeleton);
     else
-        _skeletons.erase(it);
+        _live.erase(at);
+    ++_changes;
 }
+
+void SkeletonAnimator::Unregister(SkeletonAnimation* skeleton) { SetLive(skeleton, false); }
 
 void SkeletonAnimator::Step() {
     const auto now = Time::timeMicros();
     const std::int64_t delta = now - _lastGame;
     _lastGame = now;
     if (delta <= 0) return;
-    _stepping = true;
-    // Skeletons made by a callback during this step start next frame.
-    const size_t count = _skeletons.size();
-    for (size_t i = 0; i < count; ++i) {
-        SkeletonAnimation* s = _skeletons[i];
-        if (!s || !s->isActiveAndEnabled()) continue;
+    // In creation order, each skeleton live when its turn comes; one switched
+    // on by a handler before its turn still moves, one made during the step
+    // starts next frame. Handlers may edit the list, so the place is found
+    // again after an edit.
+    const int newest = _newest;
+    int lastDone = 0;
+    std::size_t i = 0;
+    std::uint64_t seen = _changes;
+    while (true) {
+        if (seen != _changes) {
+            seen = _changes;
+            i = static_cast<std::size_t>(
+                std::upper_bound(_live.begin(), _live.end(), lastDone,
+                                 [](int id, const SkeletonAnimation* s) { return id < s->GetInstanceID(); }) -
+                _live.begin());
+        }
+        if (i >= _live.size()) break;
+        SkeletonAnimation* s = _live[i];
+        if (s->GetInstanceID() > newest) break;
+        lastDone = s->GetInstanceID();
+        ++i;
         try {
             s->Advance(delta);
         } catch (const std::exception& e) {
             base::LogError(std::string("[SkeletonAnimation] A handler failed: ") + e.what());
         }
     }
-    _stepping = false;
-    std::erase(_skeletons, nullptr);
 }
 
 }  // namespace engine

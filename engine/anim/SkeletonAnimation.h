@@ -53,6 +53,7 @@ public:
 
 private:
     void Hook();
+    void LiveChanged(bool live) override;
     SkeletonAnimator* _animator;
     std::shared_ptr<const SkeletonData> _data;
     std::unique_ptr<engine::AnimationState> _state;
@@ -66,18 +67,20 @@ public:
     using SkeletonAnimation::SkeletonAnimation;
 };
 
-// Per-world driver of every skeleton, in creation order.
+// Per-world driver of the skeletons that are enabled and active, in creation order.
 class SkeletonAnimator {
 public:
     explicit SkeletonAnimator(Engine& engine);
     void Register(SkeletonAnimation* skeleton);
+    void SetLive(SkeletonAnimation* skeleton, bool live);
     void Unregister(SkeletonAnimation* skeleton);
 
 private:
     void Step();
-    std::vector<SkeletonAnimation*> _skeletons;
+    std::vector<SkeletonAnimation*> _live;  // by instance id
+    int _newest = 0;                        // instance id of the last skeleton made
+    std::uint64_t _changes = 0;             // edits of _live, so a step notices them
     std::int64_t _lastGame = 0;
-    bool _stepping = false;
 };
 
 }  // namespace engine

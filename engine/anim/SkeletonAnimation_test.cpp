@@ -109,6 +109,25 @@ TEST_F(SkeletonTest, MissingDataAnimationsAndSkins) {
     engine.Step();  // an empty skeleton is simply skipped
 }
 
+TEST_F(SkeletonTest, ASkeletonSwitchedOnByAHandlerMovesInTheSameStepWhenItsTurnIsStillToCome) {
+    skeleton->AnimationState()->SetAnimation(0, "Miners_MINE", true);
+    // Made after the miner, so its turn in a step comes after the miner's.
+    auto* later = GameObject::Create("later")->AddComponent<SkeletonAnimation>(MinerData());
+    later->AnimationState()->SetAnimation(0, "IDLE", true);
+    later->gameObject()->SetActive(false);
+    skeleton->AnimationState()->Event.Connect([&](TrackEntry&, const AnimationEvent&) { later->gameObject()->SetActive(true); });
+    engine.StepFrames(29);
+    EXPECT_EQ(later->AnimationState()->GetCurrent(0)->TrackTime(), 0.0);
+    engine.Step();  // the MINE beat
+    ASSERT_EQ(log, (std::vector<std::string>{"MINE@30:Miners_MINE"}));
+    EXPECT_GT(later->AnimationState()->GetCurrent(0)->TrackTime(), 0.0);
+    // Switched off again it holds where it is.
+    later->gameObject()->SetActive(false);
+    const double held = later->AnimationState()->GetCurrent(0)->TrackTime();
+    engine.StepFrames(10);
+    EXPECT_EQ(later->AnimationState()->GetCurrent(0)->TrackTime(), held);
+}
+
 TEST(SkeletonDataTest, MalformedDocumentsAreRefused) {
     for (const char* text : {R"([])", R"({"animations": [{"duration": 1}]})",
                              R"({"animations": [{"name": "A", "duration": -1}]})",

@@ -5,6 +5,7 @@
 
 #include "base/Log.h"
 #include "engine/Engine.h"
+#include "engine/WorldState.h"
 
 namespace engine {
 namespace {
@@ -70,30 +71,34 @@ bool BoxOutOfBox(const Bounds& a, const Bounds& b, Vector3& push) {
 
 namespace physics_detail {
 
-// A collider's world shape, taken once per use so pair tests need no transform walks.
-struct Shape {
-    bool sphere = false;
-    Vector3 c;
-    float r = 0.0f;
-    Bounds b;
-    void Move(Vector3 d) {
-        c += d;
-        b.min += d;
-        b.max += d;
-    }
-};
-
-Shape ShapeOf(const Collider& collider) {
-    Shape s;
-    if (auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
+const Shape& ShapeOf(const Collider& collider) {
+    auto& cache = collider._cachedShape;
+    const Transform& t = collider.transform();
+    const bool sphere = collider.kind() == Collider::Kind::Sphere;
+    const Vector3 size = sphere ? Vector3(static_cast<const SphereCollider&>(collider).radius, 0, 0)
+                                : static_cast<const BoxCollider&>(collider).size;
+    auto same = [](Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+    if (cache.known && detail::ObjectAccess::WorldUnchangedSince(t, cache.version) && same(cache.center, collider.center) &&
+        same(cache.size, size))
+        return cache.shape;
+    Shape& s = cache.shape;
+    if (sphere) {
+        const auto& ball = static_cast<const SphereCollider&>(collider);
         s.sphere = true;
-        s.c = sphere->WorldCenter();
-        s.r = sphere->WorldRadius();
+        s.c = ball.WorldCenter();
+        s.r = ball.WorldRadius();
         s.b = {s.c - Vector3(s.r, s.r, s.r), s.c + Vector3(s.r, s.r, s.r)};
     } else {
+        s.sphere = false;
+        s.r = 0.0f;
         s.b = collider.bounds();
         s.c = s.b.center();
     }
+    // Reading the world values above left the transform's cache valid at this version.
+    cache.known = true;
+    cache.version = detail::ObjectAccess::WorldVersion(t);
+    cache.center = collider.center;
+    cache.size = size;
     return s;
 }
 
@@ -157,14 +162,39 @@ void LayerMask::SetLayerName(int layer, const std::string& layerName) {
 
 // ---- Colliders ----
 
-Collider::Collider() : _world(&WorldPhysics()) { _world->Add(this); }
+Collider::Collider(Kind kind) : _world(&WorldPhysics()), _kind(kind) {}
 // The physics world is a service of the world, which outlives every object in it.
 Collider::~Collider() { _world->Remove(this); }
 void Collider::OnDestroy() { _world->Remove(this); }
+void Collider::LiveChanged(bool live) { _world->SetLive(this, live); }
 
-Rigidbody* Collider::attachedRigidbody() const { return GetComponentInParent<Rigidbody>(true); }
+Rigidbody* Collider::attachedRigidbody() const {
+    if (_bodyStamp != _world->BodyStamp()) {
+        _body = GetComponentInParent<Rigidbody>(true);
+        _bodyStamp = _world->BodyStamp();
+    }
+    return _body;
+}
 
-Vector3 SphereCollider::WorldCenter() const { return transform().TransformPoint(center); }
+namespace {
+bool Finite(Quaternion q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+bool NoNegativeZero(Vector3 v) {
+    return !(v.x == 0.0f && std::signbit(v.x)) && !(v.y == 0.0f && std::signbit(v.y)) && !(v.z == 0.0f && std::signbit(v.z));
+}
+}  // namespace
+
+// A collider centred on its object (the usual case) reads the transform's cached
+// position. That is TransformPoint(zero) bit for bit: with finite local values the
+// zero offset scales and turns into zeros, and adding a zero to the local position
+// changes nothing unless a coordinate there is -0.
+Vector3 SphereCollider::WorldCenter() const {
+    const Transform& t = transform();
+    if (center.x == 0.0f && center.y == 0.0f && center.z == 0.0f) {
+        const Vector3 p = t.localPosition();
+        if (Finite(p) && Finite(t.localScale()) && Finite(t.localRotation()) && NoNegativeZero(p)) return t.position();
+    }
+    return t.TransformPoint(center);
+}
 
 float SphereCollider::WorldRadius() const {
     const Vector3 s = Abs(transform().lossyScale());
@@ -198,9 +228,13 @@ bool BoxCollider::Separation(const Collider& obstacle, Vector3& push) const {
 
 // ---- Rigidbody ----
 
-Rigidbody::Rigidbody() : _world(&WorldPhysics()) { _world->Add(this); }
-Rigidbody::~Rigidbody() { _world->Remove(this); }
+Rigidbody::Rigidbody() : _world(&WorldPhysics()) { _world->BodiesChanged(); }
+Rigidbody::~Rigidbody() {
+    _world->Remove(this);
+    _world->BodiesChanged();
+}
 void Rigidbody::OnDestroy() { _world->Remove(this); }
+void Rigidbody::LiveChanged(bool live) { _world->SetLive(this, live); }
 
 void Rigidbody::velocity(Vector3 v) {
     if (!Finite(v)) {
@@ -257,39 +291,57 @@ bool PhysicsWorld::LayersTouch(int a, int b) const {
     return (ignoreMatrix[a] & (1u << b)) == 0;
 }
 
-void PhysicsWorld::Add(Collider* c) { _colliders.push_back(c); }
+namespace {
+// Kept in the order the objects were made (instance ids grow with every object).
+template <typename T>
+void SetListed(std::vector<T*>& list, T* item, bool listed) {
+    auto at = std::lower_bound(list.begin(), list.end(), item,
+                               [](const T* a, const T* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+    const bool there = at != list.end() && *at == item;
+    if (listed && !there) list.insert(at, item);
+    if (!listed && there) list.erase(at);
+}
+}  // namespace
+
+void PhysicsWorld::SetLive(Collider* c, bool live) { SetListed(_liveColliders, c, live); }
+void PhysicsWorld::SetLive(Rigidbody* b, bool live) { SetListed(_liveBodies, b, live); }
+
 void PhysicsWorld::Remove(Collider* c) {
-    std::erase(_colliders, c);
+    SetListed(_liveColliders, c, false);
     std::erase(_statics, c);
     std::erase_if(_touching, [c](const auto& p) { return p.first == c || p.second == c; });
 }
-void PhysicsWorld::Add(Rigidbody* b) { _bodies.push_back(b); }
-void PhysicsWorld::Remove(Rigidbody* b) { std::erase(_bodies, b); }
+void PhysicsWorld::Remove(Rigidbody* b) { SetListed(_liveBodies, b, false); }
 
 void PhysicsWorld::Step(float dt) {
     if (!(dt > 0.0f)) return;
-    // One pass over the colliders: who is live, which body owns each, and the
-    // scenery (colliders without a body) that bodies are kept out of. Nothing
-    // in the body step runs game code, so the pass holds until the triggers.
+    // One pass over the live colliders: which body owns each, and the scenery
+    // (colliders without a body) that bodies are kept out of. Nothing in the
+    // body step runs game code, so the pass holds until the triggers.
+    const std::uint64_t step = ++_stepCount;
+    auto gather = [step](Rigidbody& body) {
+        if (body._gatheredAt == step) return;
+        body._gatheredAt = step;
+        body._colliders.clear();
+    };
     _live.clear();
     _statics.clear();
-    for (Rigidbody* body : _bodies) body->_colliders.clear();
-    for (Collider* c : _colliders) {
-        if (!c->Live()) continue;
+    for (Collider* c : _liveColliders) {
         Rigidbody* body = c->attachedRigidbody();
         _live.push_back({c, body});
         if (c->isTrigger) continue;
-        if (body)
+        if (body) {
+            gather(*body);
             body->_colliders.push_back(c);
-        else
+        } else {
             _statics.push_back(c);
+        }
     }
-    std::vector<Shape> statics;
-    statics.reserve(_statics.size());
-    for (Collider* c : _statics) statics.push_back(ShapeOf(*c));
-    for (Rigidbody* body : _bodies) {
-        if (!body->isActiveAndEnabled()) continue;
-        Integrate(*body, dt, statics);
+    _staticShapes.clear();
+    for (Collider* c : _statics) _staticShapes.push_back(ShapeOf(*c));
+    for (Rigidbody* body : _liveBodies) {
+        gather(*body);
+        Integrate(*body, dt, _staticShapes);
     }
     Triggers();
 }
@@ -353,14 +405,16 @@ void PhysicsWorld::Integrate(Rigidbody& body, float dt, const std::vector<Shape>
 }
 
 void PhysicsWorld::Triggers() {
-    std::vector<Shape> shapes;
-    shapes.reserve(_live.size());
-    std::vector<size_t> triggers;
+    auto& shapes = _shapes;
+    auto& triggers = _triggers;
+    auto& now = _now;
+    shapes.clear();
+    triggers.clear();
+    now.clear();
     for (size_t i = 0; i < _live.size(); ++i) {
         shapes.push_back(ShapeOf(*_live[i].collider));
         if (_live[i].collider->isTrigger) triggers.push_back(i);
     }
-    std::vector<std::pair<Collider*, Collider*>> now;
     for (size_t ti : triggers) {
         for (size_t j = 0; j < _live.size(); ++j) {
             if (j == ti) continue;
@@ -379,8 +433,10 @@ void PhysicsWorld::Triggers() {
         }
     }
     _live.clear();  // game code runs from here on
-    const auto before = _touching;
-    _touching = now;
+    // Last step's pairs and this step's, walked while the handlers run.
+    auto& before = _before;
+    before.swap(_touching);
+    _touching.assign(now.begin(), now.end());
     for (auto& pair : before) {
         if (std::find(now.begin(), now.end(), pair) != now.end()) continue;
         // A collider that was switched off leaves without an exit, as on the device.
@@ -417,8 +473,7 @@ void PhysicsWorld::Deliver(Collider* self, Collider* other, bool enter) {
 std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 c, float r, int mask, QueryTriggerInteraction q) const {
     std::vector<Collider*> found;
     if (!(r >= 0.0f) || !Finite(c)) return found;
-    for (Collider* col : _colliders) {
-        if (!col->Live()) continue;
+    for (Collider* col : _liveColliders) {
         if (q == QueryTriggerInteraction::Ignore && col->isTrigger) continue;
         const int layer = col->gameObject()->layer;
         if (layer < 0 || layer >= 32 || (mask & (1 << layer)) == 0) continue;

@@ -21,10 +21,6 @@ namespace engine {
 class Engine;
 class Collider;
 class Rigidbody;
-namespace physics_detail {
-struct Shape;
-}
-
 struct LayerMask {
     int value = 0;
 
@@ -64,13 +60,35 @@ struct Bounds {
     }
 };
 
+namespace physics_detail {
+// A collider's world shape, taken once per use so pair tests need no transform walks.
+struct Shape {
+    bool sphere = false;
+    Vector3 c;
+    float r = 0.0f;
+    Bounds b;
+    void Move(Vector3 d) {
+        c += d;
+        b.min += d;
+        b.max += d;
+    }
+};
+// Kept in the collider until its transform or sizes change; valid until the next call for the same collider.
+const Shape& ShapeOf(const Collider& collider);
+}  // namespace physics_detail
+
 enum class QueryTriggerInteraction { Collide, Ignore };
 enum class ForceMode { Force, Impulse, VelocityChange, Acceleration };
 
 class Collider : public Component {
 public:
-    Collider();
+    // What shape the collider is, so pair tests need no type tests.
+    enum class Kind { Sphere, Box };
+
+    explicit Collider(Kind kind);
     ~Collider() override;
+
+    Kind kind() const { return _kind; }
 
     bool isTrigger = false;
     Vector3 center;
@@ -92,10 +110,32 @@ public:
 
 protected:
     class PhysicsWorld* _world;
+
+private:
+    friend class PhysicsWorld;
+    void LiveChanged(bool live) override;
+    void AncestryChanged() override { _bodyStamp = 0; }
+    friend const physics_detail::Shape& physics_detail::ShapeOf(const Collider&);
+
+    const Kind _kind;
+    // attachedRigidbody() as of the world's body stamp; a move under another parent clears it.
+    mutable Rigidbody* _body = nullptr;
+    mutable std::uint64_t _bodyStamp = 0;
+    // The world shape as of the transform's version and the sizes it was taken with:
+    // scenery is measured once, not every step.
+    struct CachedShape {
+        bool known = false;
+        std::uint64_t version = 0;
+        Vector3 center;
+        Vector3 size;
+        physics_detail::Shape shape;
+    };
+    mutable CachedShape _cachedShape;
 };
 
 class SphereCollider : public Collider {
 public:
+    SphereCollider() : Collider(Kind::Sphere) {}
     float radius = 0.5f;
     Vector3 WorldCenter() const;
     float WorldRadius() const;
@@ -106,6 +146,7 @@ public:
 
 class BoxCollider : public Collider {
 public:
+    BoxCollider() : Collider(Kind::Box) {}
     Vector3 size = Vector3::one();
     Bounds bounds() const override;
     bool OverlapsSphere(Vector3 c, float r) const override;
@@ -139,8 +180,11 @@ public:
 
 private:
     friend class PhysicsWorld;
+    void LiveChanged(bool live) override;
+
     class PhysicsWorld* _world;
     std::vector<Collider*> _colliders;  // its live solid colliders, gathered each step
+    std::uint64_t _gatheredAt = 0;      // the step that gathered them
     Vector3 _velocity;
     Vector3 _pendingForce;
     Vector3 _move;
@@ -163,10 +207,15 @@ public:
     std::vector<Collider*> OverlapSphere(Vector3 c, float r, int mask, QueryTriggerInteraction q) const;
     bool LayersTouch(int a, int b) const;
 
-    void Add(Collider* c);
+    // Colliders and bodies that are enabled and active, in the order they were made:
+    // steps and queries look at nothing else, so pooled stock costs nothing.
+    void SetLive(Collider* c, bool live);
+    void SetLive(Rigidbody* b, bool live);
     void Remove(Collider* c);
-    void Add(Rigidbody* b);
     void Remove(Rigidbody* b);
+    // A body was made or has gone: every collider looks for its body again.
+    void BodiesChanged() { ++_bodyStamp; }
+    std::uint64_t BodyStamp() const { return _bodyStamp; }
 
 private:
     struct LiveCollider {
@@ -177,10 +226,18 @@ private:
     void Triggers();
     void Deliver(Collider* self, Collider* other, bool enter);
 
-    std::vector<Collider*> _colliders;
+    std::vector<Collider*> _liveColliders;
+    std::vector<Rigidbody*> _liveBodies;
+    std::uint64_t _bodyStamp = 1;
+    std::uint64_t _stepCount = 0;
+    // Per-step buffers, kept so a step allocates nothing once the lane has settled.
     std::vector<Collider*> _statics;
+    std::vector<physics_detail::Shape> _staticShapes;
     std::vector<LiveCollider> _live;
-    std::vector<Rigidbody*> _bodies;
+    std::vector<physics_detail::Shape> _shapes;
+    std::vector<std::size_t> _triggers;
+    std::vector<std::pair<Collider*, Collider*>> _now;
+    std::vector<std::pair<Collider*, Collider*>> _before;
     std::vector<std::pair<Collider*, Collider*>> _touching;  // in discovery order, so events come in a fixed order
 };
 

@@ -159,5 +159,78 @@ TEST_F(PhysicsTest, IgnoredLayersNeitherTriggerNorBlock) {
     EXPECT_EQ(log.size(), 1u);
 }
 
+TEST_F(PhysicsTest, QueriesKeepTheOrderCollidersWereMadeInThroughPoolingAndSwitching) {
+    GameObject* a = Body("a", Vector3(0.1f, 0, 0));
+    GameObject* b = Body("b", Vector3(0.2f, 0, 0));
+    GameObject* c = Body("c", Vector3(0.3f, 0, 0));
+    auto names = [] {
+        std::vector<std::string> out;
+        for (Collider* col : Physics::OverlapSphere(Vector3::zero(), 1.0f)) out.push_back(col->name());
+        return out;
+    };
+    a->SetActive(false);
+    b->SetActive(false);
+    EXPECT_EQ(names(), (std::vector<std::string>{"c"}));
+    b->SetActive(true);
+    a->SetActive(true);
+    c->GetComponent<SphereCollider>()->enabled(false);
+    c->GetComponent<SphereCollider>()->enabled(true);
+    EXPECT_EQ(names(), (std::vector<std::string>{"a", "b", "c"}));
+    Destroy(b);
+    engine.Step();
+    EXPECT_EQ(names(), (std::vector<std::string>{"a", "c"}));
+}
+
+TEST_F(PhysicsTest, AColliderBelongsToTheNearestBodyAboveItAsTheHierarchyChanges) {
+    GameObject* fighter = GameObject::Create("fighter");
+    GameObject* hand = GameObject::Create("hand", &fighter->transform());
+    auto* collider = hand->AddComponent<SphereCollider>();
+    EXPECT_EQ(collider->attachedRigidbody(), nullptr);
+    auto* own = fighter->AddComponent<Rigidbody>();
+    EXPECT_EQ(collider->attachedRigidbody(), own);
+    GameObject* other = Body("other", Vector3(5, 0, 0));
+    hand->transform().SetParent(&other->transform());
+    EXPECT_EQ(collider->attachedRigidbody(), other->GetComponent<Rigidbody>());
+    hand->transform().SetParent(&fighter->transform());
+    Destroy(own);
+    EXPECT_EQ(collider->attachedRigidbody(), own);  // until the frame's destroys
+    engine.Step();
+    EXPECT_EQ(collider->attachedRigidbody(), nullptr);
+
+    // Trigger events reach the body's object too, by the link as it is now.
+    GameObject* gate = GameObject::Create("gate");
+    auto* trigger = gate->AddComponent<SphereCollider>();
+    trigger->isTrigger = true;
+    fighter->AddComponent<Rigidbody>()->useGravity = false;
+    fighter->AddComponent<TriggerLog>()->log = &log;
+    engine.Step(0.02);
+    EXPECT_EQ(log, (std::vector<std::string>{"fighter enter gate"}));
+}
+
+TEST_F(PhysicsTest, SceneryIsMetWhereItIsNowAfterItsParentMovesOrItsSizeChanges) {
+    GameObject* platform = GameObject::Create("platform");
+    GameObject* top = GameObject::Create("top", &platform->transform());
+    auto* box = top->AddComponent<BoxCollider>();
+    box->size = Vector3(2, 1, 2);
+    GameObject* ball = Body("ball", Vector3(0, 3, 0), true);
+    ball->layer = 9;
+    const int scenery = 1 << 0;
+    engine.StepSeconds(1.0);
+    EXPECT_NEAR(ball->transform().position().y, 1.0f, 0.05f);  // resting on the box
+    EXPECT_EQ(Physics::OverlapSphere(Vector3(0, 0.5f, 0), 0.1f, scenery).size(), 1u);
+
+    platform->transform().position(Vector3(10, 0, 0));
+    EXPECT_EQ(Physics::OverlapSphere(Vector3(0, 0.5f, 0), 0.1f, scenery).size(), 0u);
+    ASSERT_EQ(Physics::OverlapSphere(Vector3(10, 0.5f, 0), 0.1f, scenery).size(), 1u);
+    engine.StepSeconds(1.0);
+    EXPECT_LT(ball->transform().position().y, 0.0f);  // nothing under it any more
+
+    box->size = Vector3(30, 1, 2);
+    ball->GetComponent<Rigidbody>()->position(Vector3(0, 3, 0));
+    ball->GetComponent<Rigidbody>()->velocity(Vector3::zero());
+    engine.StepSeconds(1.0);
+    EXPECT_NEAR(ball->transform().position().y, 1.0f, 0.05f);
+}
+
 }  // namespace
 }  // namespace engine

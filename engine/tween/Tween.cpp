@@ -20,6 +20,7 @@ std::int64_t ToMicros(float seconds) {
 
 namespace {
 std::int64_t LoopsLength(std::int64_t duration, int loops) {
+    if (loops == 1) return duration > kForever ? kForever : duration;  // the usual case, without a division
     if (duration > 0 && loops > 0 && duration > kForever / loops) return kForever;
     return duration * loops;
 }
@@ -49,9 +50,11 @@ bool Node::Dead() {
     return false;
 }
 
+// The caller holds the node for the whole call (the manager's list, the
+// enclosing sequence or a handle copy), and Fire holds it around callbacks, so
+// a step takes no reference of its own.
 void Node::Goto(std::int64_t pos) {
     if (Dead()) return;
-    auto keep = shared_from_this();
     const bool forward = pos >= position;
     position = pos;
     if (pos < delay) {
@@ -61,7 +64,7 @@ void Node::Goto(std::int64_t pos) {
     if (!started) {
         started = true;
         Startup();
-        if (!Fire(onStart)) return;
+        if (!Fire(kStart)) return;
     }
     const std::int64_t local = pos - delay;
     const int n = LoopCount();
@@ -72,13 +75,15 @@ void Node::Goto(std::int64_t pos) {
         loopIndex = n < 0 ? 0 : n - 1;
         inLoop = 0;
         finished = n >= 0;
-    } else if (n < 0) {
-        loopIndex = static_cast<int>(std::min<std::int64_t>(local / duration, 1 << 30));
-        inLoop = local % duration;
-    } else if (local >= LoopsLength(duration, n)) {
+    } else if (n >= 0 && local >= LoopsLength(duration, n)) {
         loopIndex = n - 1;
         inLoop = duration;
         finished = true;
+    } else if (local < duration) {
+        inLoop = local;  // inside the first loop: no division
+    } else if (n < 0) {
+        loopIndex = static_cast<int>(std::min<std::int64_t>(local / duration, 1 << 30));
+        inLoop = local % duration;
     } else {
         loopIndex = static_cast<int>(local / duration);
         inLoop = local % duration;
@@ -93,7 +98,7 @@ void Node::Goto(std::int64_t pos) {
         if (killed) return;
         if (completedLoops <= currentLoop) {
             completedLoops = currentLoop + 1;
-            if (!Fire(onStepComplete)) return;
+            if (!Fire(kStepComplete)) return;
         }
         ++currentLoop;
         BeginLoop(currentLoop);
@@ -101,16 +106,16 @@ void Node::Goto(std::int64_t pos) {
     }
     Body(loopIndex, duration <= 0 ? 0 : inLoop, forward);
     if (killed) return;
-    if (!Fire(onUpdate)) return;
+    if (!Fire(kUpdate)) return;
     const bool atLoopEnd = duration <= 0 || inLoop >= duration;
     if (forward && atLoopEnd && completedLoops <= loopIndex) {
         completedLoops = loopIndex + 1;
         if (finished) completed = true;
-        if (!Fire(onStepComplete)) return;
-        if (finished) Fire(onComplete);
+        if (!Fire(kStepComplete)) return;
+        if (finished) Fire(kComplete);
     } else if (finished && !completed) {
         completed = true;
-        Fire(onComplete);
+        Fire(kComplete);
     }
 }
 
@@ -124,7 +129,7 @@ void Node::CompleteNow() {
     Goto(delay + duration * (static_cast<std::int64_t>(currentLoop) + 1));
     if (killed || completed) return;
     completed = true;
-    Fire(onComplete);
+    Fire(kComplete);
 }
 
 void Node::KillNow(bool complete) {
@@ -133,8 +138,9 @@ void Node::KillNow(bool complete) {
     if (complete) CompleteNow();
     if (killed) return;
     killed = true;
-    auto fn = onKill;
-    if (fn) fn();
+    if (!Has(kKill)) return;
+    auto fn = (*callbacks)[kKill];
+    fn();
 }
 
 void Node::Rewind() {
@@ -147,6 +153,7 @@ void Node::Rewind() {
 void SequenceNode::Place(std::int64_t at, std::shared_ptr<Node> node) {
     if (!node || node.get() == this) return;
     node->nested = true;
+    if (items.empty()) items.reserve(4);  // a sequence is made with a few items at once
     Item item;
     item.at = at;
     item.node = std::move(node);
@@ -156,6 +163,7 @@ void SequenceNode::Place(std::int64_t at, std::shared_ptr<Node> node) {
 }
 
 void SequenceNode::PlaceCallback(std::int64_t at, std::function<void()> fn) {
+    if (items.empty()) items.reserve(4);
     Item item;
     item.at = at;
     item.callback = std::move(fn);
@@ -182,6 +190,10 @@ void SequenceNode::Recompute() {
 void SequenceNode::GotoChildren(std::int64_t seqPos) {
     const bool forward = seqPos >= lastSeqPos;
     lastSeqPos = seqPos;
+    // The children live apart from the sequence: ask for all of them at once
+    // rather than waiting on each in turn.
+    for (auto& item : items)
+        if (item.node) __builtin_prefetch(item.node.get());
     for (size_t i = 0; i < items.size(); ++i) {
         Item& item = items[i];
         if (!item.node) {
@@ -191,13 +203,14 @@ void SequenceNode::GotoChildren(std::int64_t seqPos) {
             }
             continue;
         }
-        auto child = item.node;
+        Node* child = item.node.get();  // a started sequence never drops its items
         if (child->killed) continue;
         std::int64_t childPos = seqPos - item.at;
         if (childPos < 0 && !child->started) continue;
-        childPos = std::clamp<std::int64_t>(childPos, 0, child->FullDuration());
+        const std::int64_t length = child->FullDuration();
+        childPos = std::clamp<std::int64_t>(childPos, 0, length);
         // A finished child is left alone, so whatever changed its value since stays changed.
-        if (child->completed && childPos >= child->FullDuration()) continue;
+        if (child->completed && childPos >= length) continue;
         child->Goto(childPos);
         if (killed) return;
     }
@@ -283,26 +296,51 @@ void TweenManager::Add(std::shared_ptr<Node> node) {
 }
 
 void TweenManager::Advance(std::int64_t gameDelta, std::int64_t unscaledDelta, std::int64_t frame) {
-    auto snapshot = _roots;
-    for (auto& node : snapshot) {
-        if (node->killed || node->nested || node->paused || node->completed) continue;
-        if (node->createdFrame >= frame) continue;  // starts counting next frame
-        const std::int64_t dt = node->clock == Clock::Game ? gameDelta : unscaledDelta;
-        if (dt <= 0) continue;
-        try {
-            node->Goto(std::min(tween_detail::kForever, node->position + dt));
-            if (node->completed && node->autoKill) node->KillNow(false);
-        } catch (...) {
-            // One failing setter or callback must not stop the other tweens of the frame.
-            base::LogError("[Tween] A tween step failed and the tween was stopped: " +
-                           base::DescribeException(std::current_exception()));
-            node->MarkDead();
-        }
+    // No node leaves the list while it is walked (Purge waits), and tweens made
+    // meanwhile are appended past `count`: the list needs no copy.
+    _advancing = true;
+    const std::size_t count = _roots.size();
+    _keep.assign(count, 1);
+    constexpr std::size_t kAhead = 4;  // nodes are asked for ahead of their turn, so their fetches overlap
+    for (std::size_t i = 0; i < std::min(count, kAhead); ++i) __builtin_prefetch(_roots[i].get());
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) __builtin_prefetch(_roots[i + kAhead].get());
+        Node* node = _roots[i].get();
+        auto step = [&] {
+            if (node->killed || node->nested || node->paused || node->completed) return;
+            if (node->createdFrame >= frame) return;  // starts counting next frame
+            const std::int64_t dt = node->clock == Clock::Game ? gameDelta : unscaledDelta;
+            if (dt <= 0) return;
+            try {
+                node->Goto(std::min(tween_detail::kForever, node->position + dt));
+                if (node->completed && node->autoKill) node->KillNow(false);
+            } catch (...) {
+                // One failing setter or callback must not stop the other tweens of the frame.
+                base::LogError("[Tween] A tween step failed and the tween was stopped: " +
+                               base::DescribeException(std::current_exception()));
+                node->MarkDead();
+            }
+        };
+        step();
+        // Noted while the node is at hand, so dropping the finished ones needs no second pass over them.
+        if (node->killed || node->nested) _keep[i] = 0;
     }
-    Purge();
+    // One killed meanwhile by a later tween's callback goes with the next frame's pass.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        if (_keep[i]) {
+            if (kept != i) std::swap(_roots[kept], _roots[i]);
+            ++kept;
+        }
+    // Released once the list is whole again: a released node's captures may start tweens.
+    for (std::size_t i = kept; i < count; ++i) _dropped.push_back(std::move(_roots[i]));
+    _roots.erase(_roots.begin() + static_cast<std::ptrdiff_t>(kept), _roots.begin() + static_cast<std::ptrdiff_t>(count));
+    _advancing = false;
+    _dropped.clear();
 }
 
 void TweenManager::Purge() {
+    if (_advancing) return;
     std::erase_if(_roots, [](const std::shared_ptr<Node>& n) { return n->killed || n->nested; });
 }
 
@@ -398,23 +436,23 @@ Tween& Tween::SetAlive(std::function<bool()> alive) {
     return *this;
 }
 Tween& Tween::OnStart(std::function<void()> fn) {
-    if (_node) _node->onStart = std::move(fn);
+    if (_node) _node->On(Node::kStart) = std::move(fn);
     return *this;
 }
 Tween& Tween::OnUpdate(std::function<void()> fn) {
-    if (_node) _node->onUpdate = std::move(fn);
+    if (_node) _node->On(Node::kUpdate) = std::move(fn);
     return *this;
 }
 Tween& Tween::OnStepComplete(std::function<void()> fn) {
-    if (_node) _node->onStepComplete = std::move(fn);
+    if (_node) _node->On(Node::kStepComplete) = std::move(fn);
     return *this;
 }
 Tween& Tween::OnComplete(std::function<void()> fn) {
-    if (_node) _node->onComplete = std::move(fn);
+    if (_node) _node->On(Node::kComplete) = std::move(fn);
     return *this;
 }
 Tween& Tween::OnKill(std::function<void()> fn) {
-    if (_node) _node->onKill = std::move(fn);
+    if (_node) _node->On(Node::kKill) = std::move(fn);
     return *this;
 }
 
@@ -532,15 +570,13 @@ Tween Tweens::To(std::function<Quaternion()> getter, std::function<void(Quaterni
 }
 
 Tween Tweens::Virtual(float from, float to, float duration, std::function<void(float)> setter) {
-    return tween_detail::MakeValueTween<float>(
-        nullptr, std::move(setter), [from, to](const float&, float e, int loop) { return from + (to - from) * (e + loop); },
-        duration);
+    return tween_detail::MakeLerpTween<float>(nullptr, std::move(setter), from, to, duration);
 }
 
 Tween Tweens::DelayedCall(float delay, std::function<void()> fn, Clock clock) {
     auto node = std::make_shared<tween_detail::EmptyNode>();
     node->delay = ToMicros(delay);
-    node->onComplete = std::move(fn);
+    node->On(Node::kComplete) = std::move(fn);
     node->clock = clock;
     return tween_detail::Access::Start(std::move(node));
 }

@@ -42,6 +42,9 @@ private:
     std::int64_t _lastGame = 0;
     std::int64_t _lastUnscaled = 0;
     std::vector<std::shared_ptr<tween_detail::Node>> _roots;
+    bool _advancing = false;
+    std::vector<char> _keep;  // per list entry during Advance
+    std::vector<std::shared_ptr<tween_detail::Node>> _dropped;
 };
 
 }  // namespace engine

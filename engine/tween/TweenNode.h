@@ -1,6 +1,7 @@
 #pragma once
 // Internal state of tweens and sequences, shared by the tween sources. Not for
 // game code: use Tween, Sequence and Tweens.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -23,20 +24,10 @@ std::int64_t ToMicros(float seconds);
 struct Node : std::enable_shared_from_this<Node> {
     virtual ~Node() = default;
 
-    // Configuration.
-    std::int64_t delay = 0;
-    std::int64_t duration = 0;  // one loop
-    int loops = 1;
-    LoopType loopType = LoopType::Restart;
-    Ease ease = Ease::Linear;
-    Clock clock = Clock::Game;
-    bool autoKill = true;
-    const void* target = nullptr;
-    std::function<bool()> alive;
-    std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
+    // What every step reads comes first, so a step touches one or two cache
+    // lines of the node; the callbacks, rarely called, come after.
 
     // State.
-    TweenManager* manager = nullptr;
     bool nested = false;
     bool killed = false;
     bool completed = false;
@@ -46,6 +37,27 @@ struct Node : std::enable_shared_from_this<Node> {
     int completedLoops = 0;
     int currentLoop = 0;  // the loop the node is set up for
     std::int64_t createdFrame = 0;
+
+    // Configuration.
+    std::int64_t delay = 0;
+    std::int64_t duration = 0;  // one loop
+    int loops = 1;
+    LoopType loopType = LoopType::Restart;
+    Ease ease = Ease::Linear;
+    Clock clock = Clock::Game;
+    bool autoKill = true;
+    const void* target = nullptr;
+    TweenManager* manager = nullptr;
+    std::function<bool()> alive;
+    // The callbacks, kept apart and made on first use: most tweens have none,
+    // and a node is made and freed with every hit of a battle.
+    enum Event { kStart, kUpdate, kStepComplete, kComplete, kKill, kEvents };
+    std::unique_ptr<std::array<std::function<void()>, kEvents>> callbacks;
+    std::function<void()>& On(Event e) {
+        if (!callbacks) callbacks = std::make_unique<std::array<std::function<void()>, kEvents>>();
+        return (*callbacks)[e];
+    }
+    bool Has(Event e) const { return callbacks && (*callbacks)[e]; }
 
     int LoopCount() const { return loops < 0 ? -1 : (loops == 0 ? 1 : loops); }
     std::int64_t FullDuration() const;
@@ -75,30 +87,49 @@ struct Node : std::enable_shared_from_this<Node> {
 protected:
     // Returns false when a callback killed the node.
     bool Fire(const std::function<void()>& fn);
+    bool Fire(Event e) { return Has(e) ? Fire((*callbacks)[e]) : !killed; }
     virtual void BeginLoop(int /*loopIndex*/) {}
 };
 
-// A value moved by an evaluation of (start value, eased progress, loop index).
+inline float LerpValue(float a, float b, float t) { return a + (b - a) * t; }
+inline Vector2 LerpValue(Vector2 a, Vector2 b, float t) { return a + (b - a) * t; }
+inline Vector3 LerpValue(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
+inline Color LerpValue(Color a, Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+// A value moved by an evaluation of (start value, eased progress, loop index):
+// `evaluate` when given, else the straight line from `start` to `end` (the
+// plain To and Virtual tweens, the common kind, spared a call through a function).
 template <typename T>
 struct ValueNode final : Node {
+    T start{};
+    T end{};
     std::function<T()> getter;
     std::function<void(T)> setter;
     std::function<T(const T& start, float eased, int loopIndex)> evaluate;
-    T start{};
+    bool lerp = false;
 
     void Startup() override {
         if (getter) start = getter();
     }
+    T Evaluate(float eased, int loopIndex) const {
+        if constexpr (requires { LerpValue(start, end, eased); }) {
+            if (lerp) return LerpValue(start, end, eased + static_cast<float>(loopIndex));
+        }
+        return evaluate(start, eased, loopIndex);
+    }
+    bool Applies() const { return setter && (lerp || evaluate); }
     void Body(int loopIndex, std::int64_t inLoop, bool) override {
         float t = duration <= 0 ? 1.0f : static_cast<float>(static_cast<double>(inLoop) / static_cast<double>(duration));
         if (loopType == LoopType::Yoyo && (loopIndex % 2) == 1) t = 1.0f - t;
         const float eased = EaseEvaluate(ease, t);
-        if (setter && evaluate) setter(evaluate(start, eased, loopType == LoopType::Incremental ? loopIndex : 0));
+        if (Applies()) setter(Evaluate(eased, loopType == LoopType::Incremental ? loopIndex : 0));
     }
     void Rewind() override {
         const bool wasStarted = started;
         Node::Rewind();
-        if (wasStarted && setter && evaluate) setter(evaluate(start, EaseEvaluate(ease, 0.0f), 0));
+        if (wasStarted && Applies()) setter(Evaluate(EaseEvaluate(ease, 0.0f), 0));
     }
 };
 
@@ -156,19 +187,23 @@ Tween MakeValueTween(std::function<T()> getter, std::function<void(T)> setter,
     return Access::Start(std::move(node));
 }
 
-inline float LerpValue(float a, float b, float t) { return a + (b - a) * t; }
-inline Vector2 LerpValue(Vector2 a, Vector2 b, float t) { return a + (b - a) * t; }
-inline Vector3 LerpValue(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
-inline Color LerpValue(Color a, Color b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+// A straight-line tween from `startValue` (replaced by the getter's value at start when there is a getter).
+template <typename T>
+Tween MakeLerpTween(std::function<T()> getter, std::function<void(T)> setter, T startValue, T endValue,
+                    float durationSeconds) {
+    auto node = std::make_shared<ValueNode<T>>();
+    node->getter = std::move(getter);
+    node->setter = std::move(setter);
+    node->start = startValue;
+    node->end = endValue;
+    node->lerp = true;
+    node->duration = ToMicros(durationSeconds);
+    return Access::Start(std::move(node));
 }
 
 template <typename T>
 Tween MakeLerpTween(std::function<T()> getter, std::function<void(T)> setter, T endValue, float durationSeconds) {
-    return MakeValueTween<T>(
-        std::move(getter), std::move(setter),
-        [endValue](const T& start, float e, int loop) { return LerpValue(start, endValue, e + static_cast<float>(loop)); },
-        durationSeconds);
+    return MakeLerpTween<T>(std::move(getter), std::move(setter), T{}, endValue, durationSeconds);
 }
 
 }  // namespace engine::tween_detail

@@ -19,6 +19,24 @@ namespace Game::Scripts::QuarryRaiders::FightSystem {
 
 class CharacterBase;
 
+// The balanced target choice of one side of a targeting pass, on what the pass
+// reads of the fighters. Each attacker in turn gets the opponent with the
+// fewest attackers so far among the living ones closer than its reach, the
+// nearer at equal counts; with none in reach, the nearest living one; the one
+// earlier in the list wins a tie. Opponents sit in a tree kept with their
+// attacker counts, so a pass costs n log n rather than n squared.
+// Positions and reaches must be finite.
+struct TargetPass {
+    struct Fighter {
+        engine::Vector3 position;
+        bool alive = true;
+        float reach = 0;  // read for attackers only
+    };
+    // chosen[i]: the opponent index given to attacker i, or -1 when none lives.
+    static void Pick(const std::vector<Fighter>& attackers, const std::vector<Fighter>& opponents,
+                     std::vector<int>& chosen);
+};
+
 class CharacterManager : public engine::Component, public IInitializable, public engine::IInjectable {
 public:
     static CharacterManager* Instance;

@@ -1,6 +1,10 @@
 // Targeting, escapes, boss choice and the wave-end refund of the character manager.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+#include <vector>
+
 #include "engine/Preferences.h"
 #include "game/battle/CharacterStateManager.h"
 #include "game/battle/MultiDamageManager.h"
@@ -56,6 +60,109 @@ TEST(CharacterManagerTest, ReachOnlyLimitsTheBalancedChoice) {
     blue->bestLookDistanceAddValue = 2;
     EXPECT_EQ(w.manager().GetBalancedEnemy(blue->transform().position(), blue), red);
     EXPECT_EQ(w.manager().GetBalancedPlayer(red->transform().position()), nullptr);
+}
+
+namespace {
+
+using Fighter = FS::TargetPass::Fighter;
+
+// The choice as a plain scan: every attacker weighs every opponent.
+std::vector<int> ScanPick(const std::vector<Fighter>& attackers, const std::vector<Fighter>& opponents) {
+    std::vector<int> locks(opponents.size(), 0);
+    std::vector<int> chosen;
+    for (const auto& a : attackers) {
+        int best = -1;
+        float bestDistance = 0;
+        const float reachSquared = a.reach * a.reach;
+        for (std::size_t j = 0; j < opponents.size(); ++j) {
+            if (!opponents[j].alive || a.reach <= 0) continue;
+            const float d = (opponents[j].position - a.position).sqrMagnitude();
+            if (d >= reachSquared) continue;
+            if (best < 0 || locks[j] < locks[static_cast<std::size_t>(best)] ||
+                (locks[j] == locks[static_cast<std::size_t>(best)] && d < bestDistance)) {
+                best = static_cast<int>(j);
+                bestDistance = d;
+            }
+        }
+        if (best < 0) {
+            bestDistance = std::numeric_limits<float>::infinity();
+            for (std::size_t j = 0; j < opponents.size(); ++j) {
+                if (!opponents[j].alive) continue;
+                const float d = (opponents[j].position - a.position).sqrMagnitude();
+                if (d < bestDistance) {
+                    best = static_cast<int>(j);
+                    bestDistance = d;
+                }
+            }
+        }
+        chosen.push_back(best);
+        if (best >= 0) ++locks[static_cast<std::size_t>(best)];
+    }
+    return chosen;
+}
+
+// A small generator of our own, so the cases are the same with any standard library.
+struct Draw {
+    std::uint32_t state;
+    std::uint32_t Next() {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    }
+    float Unit() { return static_cast<float>(Next()) / static_cast<float>(1u << 24); }
+    int Below(int n) { return static_cast<int>(Next() % static_cast<std::uint32_t>(n)); }
+};
+
+// Fighters laid out the ways a lane has them: strung along x, bunched in a
+// melee, on a coarse grid (equal distances, so ties), or piled on few spots.
+std::vector<Fighter> Crowd(Draw& draw, int count, int layout) {
+    std::vector<Fighter> out;
+    const float length = std::vector<float>{2, 10, 60}[static_cast<std::size_t>(draw.Below(3))];
+    std::vector<engine::Vector3> spots;
+    for (int i = 0; i < 4; ++i) spots.push_back({draw.Unit() * 4 - 2, 0, draw.Unit()});
+    const float reaches[] = {3, 4, 3.5f, 0, -1, 0.001f, 100};
+    for (int i = 0; i < count; ++i) {
+        engine::Vector3 p;
+        switch (layout) {
+            case 0: p = {(draw.Unit() * 2 - 1) * length, 0, 0.05f * static_cast<float>(draw.Below(10))}; break;
+            case 1: p = {draw.Unit() * 1.5f, draw.Unit() * 0.2f, draw.Unit() * 0.5f}; break;
+            case 2: p = {0.5f * static_cast<float>(draw.Below(12)), 0, 0.5f * static_cast<float>(draw.Below(3))}; break;
+            default: p = spots[static_cast<std::size_t>(draw.Below(4))]; break;
+        }
+        out.push_back({p, draw.Below(8) != 0, reaches[draw.Below(7)]});
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(CharacterManagerTest, TheTreeSearchChoosesWhatAScanOfEveryOpponentChooses) {
+    for (std::uint32_t seed = 1; seed <= 400; ++seed) {
+        SCOPED_TRACE(seed);
+        Draw draw{seed};
+        const int layout = draw.Below(4);
+        const int big = seed % 50 == 0 ? 800 : 90;
+        auto attackers = Crowd(draw, draw.Below(big), layout);
+        auto opponents = Crowd(draw, draw.Below(big), layout);
+        std::vector<int> chosen;
+        FS::TargetPass::Pick(attackers, opponents, chosen);
+        ASSERT_EQ(chosen, ScanPick(attackers, opponents));
+    }
+}
+
+TEST(CharacterManagerTest, AFighterListedTwiceCountsItsAttackersOnce) {
+    BattleTestWorld w;
+    auto* b1 = Placed(w, CharacterType::BlueMelee, {0, 0, 0});
+    auto* b2 = Placed(w, CharacterType::BlueMelee, {0.5f, 0, 0});
+    auto* rA = Placed(w, CharacterType::RedMelee, {2.0f, 0, 0});
+    auto* rB = Placed(w, CharacterType::RedMelee, {2.5f, 0, 0});
+    auto& reds = w.manager().activeEnemyCharacters;
+    reds.insert(reds.begin() + 1, rA);
+    w.manager().CheckAllPlayer();
+    EXPECT_EQ(b1->Target.Get(), rA);
+    // rA's second entry is the same fighter, already taken by b1.
+    EXPECT_EQ(b2->Target.Get(), rB);
+    EXPECT_EQ(rA->lockedCharacterCount, 1);
+    EXPECT_EQ(rB->lockedCharacterCount, 1);
 }
 
 TEST(CharacterManagerTest, TargetsAreProposedAgainEveryFifthOfASecond) {

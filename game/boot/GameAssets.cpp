@@ -11,6 +11,7 @@
 #include "game/framework/ParticlePoolingManager.h"
 #include "game/framework/data/JsonRead.h"
 #include "game/liveops/IAPDatas.h"
+#include "game/ui/tutorial/TutorialContent.h"
 
 namespace Game::Scripts::Framework::Boot {
 
@@ -20,7 +21,8 @@ GameAssets::GameAssets(engine::Engine&)
       objectPools(std::make_shared<ScriptableGameObjectPooling>()),
       particlePools(std::make_shared<ScriptableParticlePooling>()),
       fillData([](DataManager& data) { detail::FillEmpty(data); }),
-      levelGeneration(std::make_shared<Game::Scripts::QuarryRaiders::Level::NewBalanceSystemLevel::LevelGenerationData>()) {}
+      levelGeneration(std::make_shared<Game::Scripts::QuarryRaiders::Level::NewBalanceSystemLevel::LevelGenerationData>()),
+      tutorials(std::make_shared<Game::Scripts::QuarryRaiders::Tutorial::TutorialContent>()) {}
 
 GameAssets& GameAssets::Current() { return engine::World().Service<GameAssets>(); }
 
@@ -44,6 +46,9 @@ void GameAssets::LoadContent(const std::filesystem::path& dir) {
     audio = detail::ReadContentFile(dir / "audio.json", ScriptableAudio::FromJson);
     detail::LoadTable(iapDatas, dir, "iap.json");
     detail::LoadTable(levelGeneration, dir, "level_generation.json");
+    std::shared_ptr<Game::Scripts::QuarryRaiders::Tutorial::TutorialContent> tutorialLists;
+    detail::LoadTable(tutorialLists, dir, "tutorials.json");
+    tutorials = tutorialLists;
 
     objectPools = std::make_shared<ScriptableGameObjectPooling>();
     particlePools = std::make_shared<ScriptableParticlePooling>();

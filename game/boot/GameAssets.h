@@ -23,6 +23,9 @@ class IAPDatas;
 namespace Game::Scripts::QuarryRaiders::Level::NewBalanceSystemLevel {
 struct LevelGenerationData;
 }
+namespace Game::Scripts::QuarryRaiders::Tutorial {
+struct TutorialContent;
+}
 
 namespace Game::Scripts::Framework::Boot {
 
@@ -45,6 +48,8 @@ public:
     // The recipes of the levels the level table does not hold (a new asset's
     // defaults unless content or a fixture is given).
     std::shared_ptr<const Game::Scripts::QuarryRaiders::Level::NewBalanceSystemLevel::LevelGenerationData> levelGeneration;
+    // The scenes' tutorial lists (none unless content or a fixture gives them).
+    std::shared_ptr<const Game::Scripts::QuarryRaiders::Tutorial::TutorialContent> tutorials;
 
     // Objects a pool makes at start-up, at most. Pools grow on demand past their
     // authored size, so a larger start-up size buys nothing but memory; a table

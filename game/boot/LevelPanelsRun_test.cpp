@@ -40,6 +40,7 @@
 #include "game/ui/ShopPanel.h"
 #include "game/ui/WaveCardController.h"
 #include "game/ui/WaveCompletedPanel.h"
+#include "game/ui/tutorial/TutorialContent.h"
 #include "platform/StandIns.h"
 
 namespace {
@@ -74,6 +75,8 @@ struct PanelsRun {
                                 R"({"Interstitial_cap_on_next_level_enabled":true})");
         LoadGame(detail::DefaultContentDir());
         auto& assets = GameAssets::Current();
+        // The levels' own tutorials are played by the level scene's tutorial tests.
+        assets.tutorials = std::make_shared<Game::Scripts::QuarryRaiders::Tutorial::TutorialContent>();
         auto fill = assets.fillData;
         assets.fillData = [fill, storedLevel, redsPerWave](DataManager& data) {
             fill(data);

@@ -42,6 +42,7 @@
 #include "game/ui/WaveCompletedPanel.h"
 #include "game/ui/WaveInfoProgressController.h"
 #include "game/ui/tutorial/InGameTutorialManager.h"
+#include "game/ui/tutorial/InGameTutorialPrefabs.h"
 
 namespace Game::Scripts::Framework::Boot {
 
@@ -133,6 +134,18 @@ void BuildLevel(GameObject& level) {
     lane.teamBoosterManager->_boosterTimerArea = extrasHud.boosterTimerArea;
     lane.teamBoosterManager->_boosterBuyPanel = offers.boosterBuyPanel;
     lane.teamBoosterManager->_boosterBuyPanelWithRewarded = offers.boosterBuyPanelWithRewarded;
+
+    QR::Tutorial::InGameTutorialScene tutorials;
+    tutorials.manager = panels.tutorialManager;
+    tutorials.tutorials = panels.tutorials;
+    tutorials.minersManager = field.minersManager;
+    tutorials.inGamePanel = hud.panel;
+    tutorials.cards = hud.cards;
+    tutorials.teamBoosterManager = lane.teamBoosterManager;
+    tutorials.tower = field.tower;
+    tutorials.gameFlow = flow;
+    tutorials.pet = extras.pet;
+    if (assets.tutorials) QR::Tutorial::BuildInGameTutorials(tutorials, *assets.tutorials);
 
     // The head-up display's settings button opens the level's copy of the settings panel.
     auto* settings = QR::UI::BuildSettingsPanel(&root->transform(), true);

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +47,13 @@
 #include "game/ui/SkillButton.h"
 #include "game/ui/WaveCardController.h"
 #include "game/ui/WaveCompletedPanel.h"
+#include "game/battle/PlayerMinersManager.h"
+#include "game/battle/TowerController.h"
+#include "game/ui/InGamePanel.h"
+#include "game/ui/tutorial/InGameTutorials.h"
+#include "game/ui/tutorial/PetTutorialObjectController.h"
+#include "game/ui/tutorial/TutorialContent.h"
+#include "game/ui/tutorial/TutorialPopups.h"
 #include "platform/remoteconfig/ScriptedRemoteConfigService.h"
 
 namespace {
@@ -59,10 +68,13 @@ using E = EventTypes;
 class LevelSceneTest : public ::testing::Test {
 protected:
     // The level is played as stored level `testLevel` - 1; `editLevel` may change its waves.
+    // The shipped tutorial lists only `withTutorials`; `prefValues` are stored before the start.
     explicit LevelSceneTest(int storedLevel = -1, int testLevel = 1,
-                            std::function<void(QR::Level::LevelData&)> editLevel = {}) {
+                            std::function<void(QR::Level::LevelData&)> editLevel = {}, bool withTutorials = false,
+                            std::map<std::string, int> prefValues = {}) {
         auto prefs = std::make_unique<engine::MemoryPreferences>();
         if (storedLevel >= 0) prefs->SetInt("Level", storedLevel);
+        for (const auto& [key, value] : prefValues) prefs->SetInt(key, value);
         engine::EngineOptions options;
         options.preferences = std::move(prefs);
         world = std::make_unique<engine::Engine>(std::move(options));
@@ -70,6 +82,7 @@ protected:
         LoadGame(detail::DefaultContentDir());
         // Every level plays three waves of two red fighters.
         auto& assets = GameAssets::Current();
+        if (!withTutorials) assets.tutorials = std::make_shared<QR::Tutorial::TutorialContent>();
         auto fill = assets.fillData;
         assets.fillData = [fill, testLevel, editLevel](DataManager& data) {
             fill(data);
@@ -315,3 +328,215 @@ TEST_F(FieldExtrasSceneTest, ABoosterBoughtInTheLevelPausesItOnceAndAShopOverThe
     EXPECT_EQ(countdown->timerText->text, "0:30");
 }
 
+// The shipped tutorial lists over the same hand-made level: each tutorial at
+// the saved level it belongs to, pressed through its stages as a player would.
+namespace {
+
+namespace Tut = QR::Tutorial;
+
+class LevelTutorialTest : public LevelSceneTest {
+protected:
+    explicit LevelTutorialTest(int playedLevel, std::map<std::string, int> prefs = {})
+        : LevelSceneTest(-1, playedLevel, {}, true, std::move(prefs)) {
+        // Past the first level the game opens the main menu first, with its popups.
+        if (playedLevel > 1 && StepUntil([&] { return (MenuFixtures::AnswerMenu(), CanTap(Play())); }, 10))
+            Play()->Tap();
+    }
+    // The one named `name`, once the level scene is there.
+    template <typename T>
+    T& Tutorial(const std::string& name) {
+        T* tutorial = nullptr;
+        auto find = [&] {
+            for (auto* t : engine::FindObjectsOfType<T>(true))
+                if (t->tutorialName == name) tutorial = t;
+            return tutorial != nullptr;
+        };
+        StepUntil(find, 15);
+        if (!tutorial) throw std::runtime_error("no tutorial in the level scene");
+        return *tutorial;
+    }
+    static engine::Button* StageButton(Tut::TutorialBase& tutorial, std::size_t stage) {
+        return stage < tutorial.tutorialStages.size() ? tutorial.tutorialStages[stage]->completedButton : nullptr;
+    }
+    static bool StageShown(Tut::TutorialBase& tutorial, std::size_t stage) {
+        return stage < tutorial.tutorialStages.size() && tutorial.tutorialStages[stage]->gameObject()->activeInHierarchy();
+    }
+    int Gold() const { return engine::PlayerPrefs::GetInt("Currency0"); }
+    std::size_t WorkingMiners() const {
+        return engine::FindObjectOfType<QR::Level::PlayerMinersManager>()->activePlayerMinerControllers.size();
+    }
+    bool SettingsButtonShown() const {
+        return engine::FindObjectOfType<QR::UI::InGamePanel>()->settingsButton->activeSelf();
+    }
+    engine::Button* StoryContinue() { return engine::FindObjectOfType<QR::UI::StoryUI>(true)->continueButton; }
+    int StoryPageShown() {
+        auto* story = engine::FindObjectOfType<QR::UI::StoryUI>(true);
+        if (!story) return -1;
+        auto& pages = story->storyPages;
+        for (std::size_t i = 0; i < pages.size(); ++i)
+            if (pages[i]->activeSelf()) return static_cast<int>(i);
+        return -1;
+    }
+};
+
+class FirstLevelTutorialTest : public LevelTutorialTest {
+protected:
+    FirstLevelTutorialTest() : LevelTutorialTest(1) {}
+};
+
+TEST_F(FirstLevelTutorialTest, TeachesTheMinerThenTheCardAndRunsAgainAfterALoss) {
+    auto& tutorial = Tutorial<Tut::InGameLevel0Tutorial>("InGameLevel0Tutorial");
+    ASSERT_TRUE(StepUntil([&] { return CanTap(StageButton(tutorial, 0)); }, 15));
+    EXPECT_EQ(Gold(), 130);
+    EXPECT_EQ(Count(E::LevelStart), 0);
+    EXPECT_FALSE(SettingsButtonShown());
+    EXPECT_FALSE(Card(CharacterType::BlueMelee)->Tap());  // the stage's mask is over the cards
+
+    ASSERT_TRUE(StageButton(tutorial, 0)->Tap());
+    EXPECT_EQ(Gold(), 30);
+    EXPECT_EQ(WorkingMiners(), 1u);
+    EXPECT_EQ(Count(E::LevelStart), 1);
+    EXPECT_FALSE(StageShown(tutorial, 0));
+
+    world->StepSeconds(1.05);
+    EXPECT_FALSE(StageShown(tutorial, 1));
+    world->StepSeconds(0.1);
+    EXPECT_EQ(Gold(), 40);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
+    ASSERT_TRUE(StageShown(tutorial, 1));
+    ASSERT_TRUE(StepUntil([&] { return CanTap(StageButton(tutorial, 1)); }, 1));
+    ASSERT_TRUE(StageButton(tutorial, 1)->Tap());
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_EQ(QR::FightSystem::CharacterManager::Instance->_playerSpawnCounter, 1);
+    EXPECT_EQ(Gold(), 20);
+    EXPECT_TRUE(SettingsButtonShown());
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("InGameLevel0TutorialCompleted"));
+
+    // Lost: the first level, and its tutorial, start over.
+    auto& bus = *MainManager::Instance->eventManager;
+    for (int hit = 0; hit < 3; ++hit) bus.InvokeEvent(E::PlayerHealthReduceRequest, std::make_shared<IntArgs>(1));
+    auto* lose = Continue<QR::UI::InGameLosePanel>();
+    ASSERT_TRUE(StepUntil([&] { return CanTap(lose); }, 1));
+    ASSERT_TRUE(lose->Tap());
+    ASSERT_TRUE(StepUntil([&] {
+        auto* again = engine::FindObjectOfType<Tut::InGameLevel0Tutorial>(true);
+        return again && again != &tutorial && CanTap(StageButton(*again, 0));
+    }, 15));
+    EXPECT_EQ(Gold(), 130);
+    EXPECT_EQ(Count(E::LevelStart), 1);
+}
+
+// Level 5 holds the turret booster's tutorial (on a device past its first run,
+// which would hand out the starting boosters).
+class BoosterTutorialTest : public LevelTutorialTest, public ::testing::WithParamInterface<std::pair<int, int>> {
+protected:
+    BoosterTutorialTest()
+        : LevelTutorialTest(5, {{"FirstDataSetData", 1}, {"BoosterAmountTurretBooster", GetParam().first}}) {}
+};
+
+TEST_P(BoosterTutorialTest, RaisesALowStockToTwoAndLetsOnlyTheStageFireTheBooster) {
+    const auto [stock, expected] = GetParam();
+    auto& tutorial = Tutorial<Tut::InGameLevel1Tutorial>("InGameTurretBoosterTutorial");
+    ASSERT_TRUE(StepUntil([&] { return Count(E::LevelStart) == 1; }, 15));
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("BoosterAmountTurretBooster"), expected) << "stock " << stock;
+    EXPECT_EQ(Gold(), 100);
+    EXPECT_EQ(WorkingMiners(), 1u);
+
+    // The booster buttons do nothing before the stage.
+    auto& bus = *MainManager::Instance->eventManager;
+    world->StepSeconds(1.0);
+    bus.InvokeEvent(E::BoosterUseRequest, std::make_shared<BoosterArgs>(QR::FightSystem::BoosterType::TurretBooster, false));
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("BoosterAmountTurretBooster"), expected);
+    EXPECT_FALSE(StageShown(tutorial, 0));
+
+    ASSERT_TRUE(StepUntil([&] { return CanTap(StageButton(tutorial, 0)); }, 1.5f));
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
+    ASSERT_TRUE(StageButton(tutorial, 0)->Tap());
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("BoosterAmountTurretBooster"), expected - 1);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_TRUE(SettingsButtonShown());
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("InGameTurretBoosterTutorialCompleted"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stocks, BoosterTutorialTest,
+                         ::testing::Values(std::pair{0, 2}, std::pair{1, 2}, std::pair{5, 5}));
+
+// Level 12 holds the tank's tutorial; its unlock card was seen before.
+class CharacterTutorialTest : public LevelTutorialTest {
+protected:
+    CharacterTutorialTest() : LevelTutorialTest(12, {{"UnlockShowedBlueTank", 1}, {"Currency0", 7}}) {}
+};
+
+TEST_F(CharacterTutorialTest, LeavesOneHundredAndTwentyGoldAfterThePurchase) {
+    auto& tutorial = Tutorial<Tut::InGameUseCharacterTutorial>("InGameTankTutorial");
+    ASSERT_TRUE(StepUntil([&] { return CanTap(StageButton(tutorial, 0)); }, 15));
+    EXPECT_EQ(Count(E::LevelStart), 1);
+    EXPECT_EQ(Gold(), 70 + 120);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
+    ASSERT_TRUE(StageButton(tutorial, 0)->Tap());
+    EXPECT_EQ(Gold(), 120);
+    EXPECT_EQ(QR::FightSystem::CharacterManager::Instance->_playerSpawnCounter, 1);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("InGameTankTutorialCompleted"), 1);
+}
+
+// Level 15 holds the pet's story; the main menu's egg tutorial, due a level
+// earlier, is behind the player.
+class PetTutorialTest : public LevelTutorialTest {
+protected:
+    PetTutorialTest()
+        : LevelTutorialTest(15, {{"UnlockShowedBlueWizard", 1}, {"MainMenuPetTutorialCompleted", 1}}) {}
+
+    // The story's continue, pressed as soon as it shows.
+    void StoryGoOn() {
+        ASSERT_TRUE(StepUntil([&] { return CanTap(StoryContinue()); }, 2));
+        ASSERT_TRUE(StoryContinue()->Tap());
+    }
+};
+
+TEST_F(PetTutorialTest, TheEggLandsTheTowerStepsAsideAndTheLastPageComesBeforeTheWinPanel) {
+    auto& tutorial = Tutorial<Tut::InGamePetTutorial>("InGamePetTutorial");
+    auto* egg = tutorial.petTutorialObjectController;
+    ASSERT_TRUE(StepUntil([&] { return egg->gameObject()->activeSelf(); }, 15));
+    world->StepSeconds(0.72);  // landed
+    EXPECT_EQ(egg->eggParentTransform->position(), egg->jumpTransform1->position());
+    EXPECT_EQ(StoryPageShown(), -1);
+    world->StepSeconds(1.0);
+    EXPECT_EQ(StoryPageShown(), 0);
+    EXPECT_EQ(Count(E::LevelStart), 0);
+
+    auto& tower = Flow()._towerController->transform();
+    const auto towerAt = tower.position();
+    StoryGoOn();
+    world->StepSeconds(3.05);
+    EXPECT_FLOAT_EQ(tower.position().x, towerAt.x - 20.0f);
+    EXPECT_FLOAT_EQ(tower.position().y, towerAt.y);
+    EXPECT_EQ(StoryPageShown(), 1);
+    StoryGoOn();
+    EXPECT_EQ(Count(E::LevelStart), 1);
+    EXPECT_EQ(WorkingMiners(), 1u);
+    EXPECT_TRUE(SettingsButtonShown());
+
+    MainManager::Instance->eventManager->InvokeEvent(E::ForceLevelWin);
+    EXPECT_EQ(Count(E::LevelSuccess), 1);
+    auto* win = Continue<QR::UI::InGameWinPanel>();
+    world->StepSeconds(1.5);
+    EXPECT_EQ(StoryPageShown(), 2);
+    EXPECT_FALSE(CanTap(win));
+    StoryGoOn();
+    ASSERT_TRUE(StepUntil([&] { return CanTap(win); }, 1));
+}
+
+TEST_F(PetTutorialTest, ALostLevelTakesTheNormalLosePath) {
+    ASSERT_TRUE(StepUntil([&] { return StoryPageShown() == 0; }, 15));
+    StoryGoOn();
+    ASSERT_TRUE(StepUntil([&] { return StoryPageShown() == 1; }, 5));
+    StoryGoOn();
+    auto& bus = *MainManager::Instance->eventManager;
+    for (int hit = 0; hit < 3; ++hit) bus.InvokeEvent(E::PlayerHealthReduceRequest, std::make_shared<IntArgs>(1));
+    EXPECT_EQ(Count(E::LevelFail), 1);
+    auto* lose = Continue<QR::UI::InGameLosePanel>();
+    ASSERT_TRUE(StepUntil([&] { return CanTap(lose); }, 1));
+    EXPECT_FALSE(engine::FindObjectOfType<QR::UI::StoryUI>(true)->gameObject()->activeSelf());
+}
+
+}  // namespace

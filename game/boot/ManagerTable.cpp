@@ -7,7 +7,9 @@
 #include "base/Errors.h"
 #include "base/TypeName.h"
 #include "engine/GameObject.h"
+#include "engine/Settings.h"
 #include "engine/audio/Audio.h"
+#include "engine/ui/Widgets.h"
 #include "game/battle/DynamicDifficultyController.h"
 #include "game/battle/RewardController.h"
 #include "game/boot/Backend.h"
@@ -28,6 +30,7 @@
 #include "game/liveops/AdsManager.h"
 #include "game/liveops/AnalyticsManager.h"
 #include "game/liveops/AnalyticsParamProvider.h"
+#include "game/liveops/DebugOptions.h"
 #include "game/liveops/FacebookManager.h"
 #include "game/liveops/FirebaseManager.h"
 #include "game/liveops/GameLocalizationManager.h"
@@ -38,6 +41,8 @@
 #include "game/liveops/RcGameConfigManager.h"
 #include "game/liveops/RemoteConfigManager.h"
 #include "game/liveops/RewardedAdsController.h"
+#include "game/ui/DebugTools.h"
+#include "platform/debug/DebugConsole.h"
 
 namespace Game::Scripts::Framework::Boot {
 
@@ -127,6 +132,33 @@ base::Task<void> StartLocalization(MainManager& m) {
     }
 }
 
+// The testers' tools, only with the run's debug switch on: the debug options
+// (for the console) and the play-time and frame-rate displays.
+Component* MakeDebugTools(GameObject& object, GameAssets&) {
+    if (!engine::Settings::Current().debugOptions) return nullptr;
+    namespace fw = Game::Scripts::Framework;
+    auto text = [&object](const char* name) {
+        return GameObject::Create(name, &object.transform())->AddComponent<engine::Text>();
+    };
+    auto* timer = object.AddComponent<fw::PersistentGameTimer>();
+    timer->uiText = text("PlayTimeText");
+    timer->firstCheck = text("FirstCheckText");
+    timer->secondCheck = text("SecondCheckText");
+    object.AddComponent<fw::FPSDisplay>()->fpsText = text("FpsText");
+    object.AddComponent<fw::QuarryRaidersTester>();
+    return object.AddComponent<DebugOptions>();
+}
+
+void StartDebugTools(MainManager&) {
+    for (auto* timer : engine::FindObjectsOfType<Game::Scripts::Framework::PersistentGameTimer>(true)) timer->Initialize();
+    for (auto* options : engine::FindObjectsOfType<DebugOptions>(true)) options->Register();
+}
+
+// Last before the first content scene: the commands the runner was given.
+void RunDebugCommands(MainManager&) {
+    if (auto console = platform::debug::InstalledConsole()) console->RunPendingCommands();
+}
+
 using P = StartPhase;
 
 // clang-format off
@@ -177,6 +209,7 @@ constexpr ManagerRow kManagers[] = {
      [](MainManager& m) { m.gameStateManager->Initialize(); }, nullptr},
     {"AnalyticsManager", Add<AnalyticsManager>, Slot<&MainManager::analyticsManager>, P::Initialize,
      [](MainManager& m) { m.analyticsManager->Initialize(); }, nullptr},
+    {"DebugTools", MakeDebugTools, nullptr, P::Initialize, StartDebugTools, nullptr},
     {"AnalyticsParamProvider", Add<AnalyticsParamProvider>, Slot<&MainManager::analyticsParamProvider>, P::Never,
      nullptr, nullptr},
     // Stateless: nothing to start.
@@ -189,6 +222,7 @@ constexpr ManagerRow kManagers[] = {
      [](MainManager& m) { m.adjustManager->Initialize(m.remoteConfigManager.Get(), m.firebaseManager.Get()); }, nullptr},
     {"NotificationManager", Add<NotificationManager>, Slot<&MainManager::notificationManager>, P::AfterRemoteConfig,
      [](MainManager& m) { m.notificationManager->Initialize(); }, nullptr},
+    {"DebugCommands", nullptr, nullptr, P::AfterRemoteConfig, RunDebugCommands, nullptr},
     // The backend client's runner with the run's game id; the attribution manager starts it.
     {"TavroApiRunner", [](GameObject& object, GameAssets&) { return MakeTavroApiRunner(object); }, nullptr, P::Never,
      nullptr, nullptr},

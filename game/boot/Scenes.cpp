@@ -10,6 +10,8 @@
 #include "game/boot/GameAssets.h"
 #include "game/boot/Installers.h"
 #include "game/boot/LevelScene.h"
+#include "game/ui/CharacterSpeakingManager.h"
+#include "game/ui/tutorial/MainMenuTutorialPrefabs.h"
 #include "game/boot/ManagerTable.h"
 #include "game/boot/StartUp.h"
 #include "game/framework/DataManager.h"
@@ -86,7 +88,13 @@ void BuildManagerScene(engine::Scene) {
     for (const auto& row : ManagerTable()) {
         if (!row.factory) continue;
         auto* object = GameObject::Create(row.name, &managers->transform());
-        made.push_back({&row, row.factory(*object, assets)});
+        auto* component = row.factory(*object, assets);
+        // A factory that makes nothing in this run (a switch is off) leaves no object.
+        if (!component) {
+            engine::Destroy(object);
+            continue;
+        }
+        made.push_back({&row, component});
     }
     ProgressWaitPanel* waitPanel = BuildMenu();
 
@@ -129,11 +137,17 @@ void BuildMainMenuScene(engine::Scene) {
     frame.queue->mainMenuDailyPanel = panels.daily;
     panels.daily->panelCloseEvent = true;  // queued: its close brings the next popup
 
-    // Drawn over every panel; the queue asks it first.
-    auto overlay = Game::Scripts::QuarryRaiders::Tutorial::BuildMainMenuTutorialOverlay(&root.transform());
+    // The characters speak once the popup queue has ended.
+    Game::Scripts::QuarryRaiders::BuildCharacterSpeaking(&root.transform());
+    // Last of what is drawn, so its stages are drawn over every panel; the
+    // queue asks it first.
+    namespace tutorial = Game::Scripts::QuarryRaiders::Tutorial;
+    auto overlay = tutorial::BuildMainMenuTutorialOverlay(&root.transform());
+    if (const auto& lists = GameAssets::Current().tutorials)
+        tutorial::BuildMainMenuTutorials(overlay, *lists, std::make_shared<tutorial::MainMenuTutorialActions>());
     frame.queue->mainMenuTutorialManager = overlay.manager;
-    // The queue starts last, once every panel and tutorial has; then the home
-    // panel opens.
+    // The queue (it draws nothing) starts last, once every panel and tutorial
+    // has; then the home panel opens.
     frame.queue->transform().SetAsLastSibling();
 }
 

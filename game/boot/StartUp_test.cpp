@@ -214,7 +214,7 @@ TEST_F(StartUpTest, AFailedLocalizationStartIsLoggedAndTheFirstSceneStillLoads) 
     EXPECT_TRUE(world->Logs().Contains(base::LogLevel::Error, "[Localization] Initialization başarısız: tables unreadable"));
     ASSERT_EQ(loaderBuiltAt.size(), 1u);
     EXPECT_NEAR(loaderBuiltAt[0] - t0, 0.5f + 8.0f, 3 * kFrame);
-    EXPECT_EQ(StartUpLines().back(), "NotificationManager");
+    EXPECT_EQ(StartUpLines().back(), Rows({StartPhase::AfterRemoteConfig}).back());
 }
 
 TEST_F(StartUpTest, ContinuationWaitsRunOnGameTime) {

@@ -3,10 +3,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Widgets.h"
 #include "game/framework/PunchAnim.h"
+#include "game/liveops/GameLocalizationManager.h"
 #include "game/ui/tutorial/InGameTutorialManager.h"
 #include "game/ui/tutorial/MainMenuTutorialManager.h"
 #include "game/ui/tutorial/TutorialBase.h"
 #include "game/ui/tutorial/TutorialPopups.h"
+#include "game/ui/UiPrefabs.h"
 
 namespace Game::Scripts::QuarryRaiders::Tutorial {
 
@@ -15,7 +17,9 @@ namespace {
 using engine::GameObject;
 using engine::Transform;
 
-GameObject* Make(const std::string& name, Transform* parent) { return GameObject::Create(name, parent); }
+using UI::prefab::Make;
+using UI::prefab::MakeButton;
+using UI::prefab::MakePanel;
 
 Transform* Marker(const std::string& name, Transform* parent, engine::Vector3 position) {
     auto* marker = &Make(name, parent)->transform();
@@ -27,22 +31,6 @@ GameObject* MakeImage(const std::string& name, Transform* parent) {
     auto* object = Make(name, parent);
     object->AddComponent<engine::Image>();
     return object;
-}
-
-engine::Button* MakeButton(const std::string& name, Transform* parent) {
-    return MakeImage(name, parent)->AddComponent<engine::Button>();
-}
-
-// A hidden panel object with the canvas group its fades drive.
-template <typename T>
-T* MakePanel(const std::string& name, Transform* parent) {
-    auto* object = Make(name, parent);
-    auto* group = object->AddComponent<engine::CanvasGroup>();
-    group->alpha(0.0f);
-    auto* panel = object->AddComponent<T>();
-    panel->canvasGroup = group;
-    object->SetActive(false);
-    return panel;
 }
 
 template <typename Manager>
@@ -109,6 +97,18 @@ UI::StoryUI* BuildStoryUI(Transform* parent, int pageCount) {
     story->continueButton = MakeButton("ContinueButton", own);
     story->continueButtonPunchAnim = story->continueButton->gameObject()->AddComponent<PunchAnim>();
     story->continueButton->gameObject()->SetActive(false);
+    return story;
+}
+
+UI::StoryUI* BuildStoryUI(Transform* parent, const std::vector<std::string>& pageKeys) {
+    auto* story = BuildStoryUI(parent, static_cast<int>(pageKeys.size()));
+    for (std::size_t i = 0; i < pageKeys.size(); ++i) {
+        auto* text = story->storyPages[i]->GetComponent<engine::Text>();
+        auto pending = SDK::Localization::GameLocalizationManager::Localize(
+            *text, pageKeys[i], [text = engine::Ref<engine::Text>(text)](std::string localized) {
+                if (text) text->text = std::move(localized);
+            });
+    }
     return story;
 }
 

@@ -7,6 +7,7 @@
 // A stage's mask catches every touch outside the stage, so while a stage is
 // shown the only thing a player can press is the stage's button.
 #include <string>
+#include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
@@ -46,5 +47,7 @@ TutorialStage* BuildTutorialStage(engine::Transform* parent, const std::string& 
 // Hidden popups under `parent`, each catching every touch beneath it while shown.
 UI::OnBoardingUI* BuildOnBoardingUI(engine::Transform* parent);
 UI::StoryUI* BuildStoryUI(engine::Transform* parent, int pageCount);
+// Pages whose texts are these localization keys' texts (filled in when they arrive).
+UI::StoryUI* BuildStoryUI(engine::Transform* parent, const std::vector<std::string>& pageKeys);
 
 }  // namespace Game::Scripts::QuarryRaiders::Tutorial

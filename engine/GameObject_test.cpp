@@ -1,0 +1,215 @@
+// World transforms against the plain arithmetic of a walk up the parent chain,
+// bit for bit, while a small hierarchy is moved, turned, scaled and reparented.
+#include "engine/GameObject.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <tuple>
+#include <vector>
+
+#include "engine/Engine.h"
+
+using namespace engine;
+
+namespace {
+
+// The locals of each transform, kept beside the engine's, and what the chain makes of them.
+struct Shadow {
+    struct Node {
+        Vector3 lp;
+        Quaternion lr;
+        Vector3 ls = Vector3::one();
+        int parent = -1;
+    };
+    std::vector<Node> nodes;
+
+    Vector3 ToWorld(int i, Vector3 p) const {
+        const Node& n = nodes[static_cast<std::size_t>(i)];
+        Vector3 local = n.lp + n.lr * Vector3::Scale(n.ls, p);
+        return n.parent >= 0 ? ToWorld(n.parent, local) : local;
+    }
+    Vector3 FromWorld(int i, Vector3 p) const {
+        const Node& n = nodes[static_cast<std::size_t>(i)];
+        Vector3 inParent = n.parent >= 0 ? FromWorld(n.parent, p) : p;
+        Vector3 v = Quaternion::Inverse(n.lr) * (inParent - n.lp);
+        auto div = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
+        return {div(v.x, n.ls.x), div(v.y, n.ls.y), div(v.z, n.ls.z)};
+    }
+    Vector3 Position(int i) const {
+        const Node& n = nodes[static_cast<std::size_t>(i)];
+        return n.parent >= 0 ? ToWorld(n.parent, n.lp) : n.lp;
+    }
+    Quaternion Rotation(int i) const {
+        const Node& n = nodes[static_cast<std::size_t>(i)];
+        return n.parent >= 0 ? Rotation(n.parent) * n.lr : n.lr;
+    }
+    Vector3 Scale(int i) const {
+        const Node& n = nodes[static_cast<std::size_t>(i)];
+        return n.parent >= 0 ? Vector3::Scale(Scale(n.parent), n.ls) : n.ls;
+    }
+    void SetPosition(int i, Vector3 v) {
+        Node& n = nodes[static_cast<std::size_t>(i)];
+        n.lp = n.parent >= 0 ? FromWorld(n.parent, v) : v;
+    }
+    void SetRotation(int i, Quaternion q) {
+        Node& n = nodes[static_cast<std::size_t>(i)];
+        n.lr = (n.parent >= 0 ? Quaternion::Inverse(Rotation(n.parent)) * q : q).normalized();
+    }
+    void SetParent(int i, int parent, bool stays) {
+        if (nodes[static_cast<std::size_t>(i)].parent == parent) return;  // already there: nothing moves
+        const Vector3 p = Position(i);
+        const Quaternion r = Rotation(i);
+        const Vector3 s = Scale(i);
+        nodes[static_cast<std::size_t>(i)].parent = parent;
+        if (!stays) return;
+        SetPosition(i, p);
+        SetRotation(i, r);
+        const Vector3 ps = parent >= 0 ? Scale(parent) : Vector3::one();
+        auto div = [](float a, float b) { return b != 0.0f ? a / b : a; };
+        nodes[static_cast<std::size_t>(i)].ls = {div(s.x, ps.x), div(s.y, ps.y), div(s.z, ps.z)};
+    }
+};
+
+auto Bits(Vector3 v) {
+    return std::tuple{std::bit_cast<std::uint32_t>(v.x), std::bit_cast<std::uint32_t>(v.y), std::bit_cast<std::uint32_t>(v.z)};
+}
+auto Bits(Quaternion q) {
+    return std::tuple{std::bit_cast<std::uint32_t>(q.x), std::bit_cast<std::uint32_t>(q.y), std::bit_cast<std::uint32_t>(q.z),
+                      std::bit_cast<std::uint32_t>(q.w)};
+}
+
+struct Draw {
+    std::uint32_t state;
+    std::uint32_t Next() {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    }
+    int Below(int n) { return static_cast<int>(Next() % static_cast<std::uint32_t>(n)); }
+    // Mostly the values that take the short ways through a level (zeros of
+    // either sign, ones), and some that do not.
+    float Coordinate() {
+        const float picks[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.5f, 2.0f, 3.25f};
+        if (Below(3)) return picks[Below(7)];
+        return (static_cast<float>(Next()) / static_cast<float>(1u << 24)) * 8.0f - 4.0f;
+    }
+    Vector3 Point() { return {Coordinate(), Coordinate(), Coordinate()}; }
+    Quaternion Turn() {
+        switch (Below(4)) {
+            case 0: return Quaternion::identity();
+            case 1: return Quaternion::Euler(0, 90.0f * static_cast<float>(Below(4)), 0);
+            case 2: return Quaternion(0, 0, 0, -1);
+            default: return Quaternion::Euler(Coordinate() * 40.0f, Coordinate() * 40.0f, Coordinate() * 40.0f);
+        }
+    }
+    Vector3 Size() {
+        switch (Below(4)) {
+            case 0: return Vector3::one();
+            case 1: return {-1, 1, 1};
+            case 2: return {2, 2, 2};
+            default: return {Coordinate(), Coordinate(), Coordinate()};
+        }
+    }
+};
+
+}  // namespace
+
+TEST(TransformTest, WorldValuesAreWhatTheParentChainGivesBitForBit) {
+    for (std::uint32_t seed = 1; seed <= 60; ++seed) {
+        SCOPED_TRACE(seed);
+        Engine engine;
+        Draw draw{seed};
+        Shadow shadow;
+        std::vector<Transform*> transforms;
+        for (int i = 0; i < 7; ++i) {
+            transforms.push_back(&GameObject::Create("t")->transform());
+            shadow.nodes.push_back({});
+        }
+        for (int step = 0; step < 150; ++step) {
+            const int i = draw.Below(7);
+            Transform& t = *transforms[static_cast<std::size_t>(i)];
+            auto& node = shadow.nodes[static_cast<std::size_t>(i)];
+            switch (draw.Below(7)) {
+                case 0: {
+                    Vector3 v = draw.Point();
+                    t.localPosition(v);
+                    node.lp = v;
+                    break;
+                }
+                case 1: {
+                    Quaternion q = draw.Turn();
+                    t.localRotation(q);
+                    node.lr = q.normalized();
+                    break;
+                }
+                case 2: {
+                    Vector3 v = draw.Size();
+                    t.localScale(v);
+                    node.ls = v;
+                    break;
+                }
+                case 3: {
+                    Vector3 v = draw.Point();
+                    t.position(v);
+                    shadow.SetPosition(i, v);
+                    break;
+                }
+                case 4: {
+                    Quaternion q = draw.Turn();
+                    t.rotation(q);
+                    shadow.SetRotation(i, q);
+                    break;
+                }
+                case 6:  // back to the plain grouping object the short ways are for
+                    t.localPosition(Vector3::zero());
+                    t.localRotation(Quaternion::identity());
+                    t.localScale(Vector3::one());
+                    node.lp = Vector3::zero();
+                    node.lr = Quaternion::identity();
+                    node.ls = Vector3::one();
+                    break;
+                case 5: {
+                    int parent = draw.Below(8) - 1;  // -1: to the roots
+                    if (parent == i) break;
+                    Transform* to = parent >= 0 ? transforms[static_cast<std::size_t>(parent)] : nullptr;
+                    if (to && to->IsChildOf(&t)) break;
+                    bool stays = draw.Below(2) == 0;
+                    t.SetParent(to, stays);
+                    shadow.SetParent(i, parent, stays);
+                    break;
+                }
+            }
+            // Read in a scrambled order, so some reads find their parents' values cached and some do not.
+            for (int k = 0; k < 7; ++k) {
+                const int j = (k * 3 + step) % 7;
+                const Transform& u = *transforms[static_cast<std::size_t>(j)];
+                const Vector3 p = draw.Point();
+                ASSERT_EQ(Bits(u.localPosition()), Bits(shadow.nodes[static_cast<std::size_t>(j)].lp)) << "step " << step;
+                ASSERT_EQ(Bits(u.position()), Bits(shadow.Position(j))) << "step " << step;
+                ASSERT_EQ(Bits(u.rotation()), Bits(shadow.Rotation(j))) << "step " << step;
+                ASSERT_EQ(Bits(u.lossyScale()), Bits(shadow.Scale(j))) << "step " << step;
+                ASSERT_EQ(Bits(u.TransformPoint(p)), Bits(shadow.ToWorld(j, p))) << "step " << step;
+                ASSERT_EQ(Bits(u.InverseTransformPoint(p)), Bits(shadow.FromWorld(j, p))) << "step " << step;
+            }
+        }
+    }
+}
+
+TEST(TransformTest, SiblingIndicesFollowMovesAndRemovals) {
+    Engine engine;
+    GameObject* parent = GameObject::Create("parent");
+    std::vector<GameObject*> kids;
+    for (int i = 0; i < 4; ++i) kids.push_back(GameObject::Create("k" + std::to_string(i), &parent->transform()));
+    kids[3]->transform().SetAsFirstSibling();
+    kids[0]->transform().SetParent(nullptr);
+    Destroy(kids[1]);
+    engine.Step();
+    ASSERT_EQ(parent->transform().childCount(), 2);
+    EXPECT_EQ(kids[3]->transform().GetSiblingIndex(), 0);
+    EXPECT_EQ(kids[2]->transform().GetSiblingIndex(), 1);
+    EXPECT_EQ(parent->transform().GetChild(1), &kids[2]->transform());
+    // A root's place among its scene's roots.
+    EXPECT_EQ(parent->transform().GetSiblingIndex(), 0);
+    EXPECT_EQ(kids[0]->transform().GetSiblingIndex(), 1);
+}
