@@ -51,6 +51,7 @@
 #include "game/battle/TowerController.h"
 #include "game/ui/InGamePanel.h"
 #include "game/ui/tutorial/InGameTutorials.h"
+#include "game/ui/tutorial/MainMenuTutorials.h"
 #include "game/ui/tutorial/PetTutorialObjectController.h"
 #include "game/ui/tutorial/TutorialContent.h"
 #include "game/ui/tutorial/TutorialPopups.h"
@@ -537,6 +538,43 @@ TEST_F(PetTutorialTest, ALostLevelTakesTheNormalLosePath) {
     auto* lose = Continue<QR::UI::InGameLosePanel>();
     ASSERT_TRUE(StepUntil([&] { return CanTap(lose); }, 1));
     EXPECT_FALSE(engine::FindObjectOfType<QR::UI::StoryUI>(true)->gameObject()->activeSelf());
+}
+
+}  // namespace
+
+// The main-menu tutorials press the scene's own bar and panels: the shop's one,
+// due at stored level 10, opens the shop through the bar and claims its gift.
+namespace {
+
+class MainMenuTutorialSceneTest : public LevelSceneTest {
+protected:
+    MainMenuTutorialSceneTest() : LevelSceneTest(-1, 11, {}, true) {}
+};
+
+TEST_F(MainMenuTutorialSceneTest, TheShopTutorialOpensTheShopAndClaimsItsGiftThroughTheRealPanels) {
+    QR::Tutorial::MainMenuShopTutorial* tutorial = nullptr;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            for (auto* t : engine::FindObjectsOfType<QR::Tutorial::MainMenuShopTutorial>(true))
+                if (CanTap(t->tutorialStages.at(0)->completedButton)) tutorial = t;
+            return tutorial != nullptr;
+        },
+        10));
+    auto stage = [&](std::size_t i) { return tutorial->tutorialStages.at(i)->completedButton; };
+    auto* shop = engine::FindObjectOfType<QR::UI::MainMenu::ShopPanel>(true);
+    ASSERT_NE(shop, nullptr);
+    EXPECT_FALSE(shop->gameObject()->activeSelf());
+    EXPECT_EQ(Count(E::MainMenuQueueEnded), 0);
+    const int purple = engine::PlayerPrefs::GetInt("Currency2");
+
+    ASSERT_TRUE(stage(0)->Tap());
+    ASSERT_TRUE(StepUntil([&] { return CanTap(stage(1)); }, 2));
+    EXPECT_TRUE(shop->gameObject()->activeSelf());  // the bar's shop button opened it
+    ASSERT_TRUE(stage(1)->Tap());
+    StepUntil([] { return false; }, 0.5f);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Currency2"), purple + QR::UI::ShopDailyFreeItem::kGiftGems);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("MainMenuShopTutorialCompleted"), 1);
+    EXPECT_EQ(Count(E::MainMenuQueueEnded), 1);
 }
 
 }  // namespace

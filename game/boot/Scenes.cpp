@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ParticleBurst.h"
 #include "engine/ui/Widgets.h"
 #include "game/boot/GameAssets.h"
 #include "game/boot/Installers.h"
@@ -36,6 +37,9 @@
 #include "game/ui/mainmenu/MainMenuStatsPanel.h"
 #include "game/ui/mainmenu/MenuPanelContent.h"
 #include "game/ui/mainmenu/MmNavBar.h"
+#include "game/ui/mainmenu/MainMenuPetPanel.h"
+#include "game/ui/mainmenu/TabPanelController.h"
+#include "game/ui/mainmenu/TowerAreaPanelController.h"
 #include "game/ui/mainmenu/MenuPanelPrefabs.h"
 #include "game/ui/ShopPanel.h"
 #include "game/ui/ShopPrefabs.h"
@@ -73,6 +77,68 @@ ProgressWaitPanel* BuildMenu() {
         &menuObject->transform(), Game::Scripts::QuarryRaiders::UI::ShippedPanelContent(GameAssets::Current().ContentDir()));
     // Manager-scene user interface of later parts goes below menuObject.
     return wait;
+}
+
+// The main-menu tutorials press the panels they lead to through these; each
+// reaches its panel through a Ref, so a panel gone with the scene does nothing.
+std::shared_ptr<Game::Scripts::QuarryRaiders::Tutorial::MainMenuTutorialActions> MainMenuTutorialActionsFor(
+    const Game::Scripts::QuarryRaiders::UI::MainMenu::MainMenuFrame& frame,
+    const Game::Scripts::QuarryRaiders::UI::MainMenu::MenuPanels& panels,
+    Game::Scripts::QuarryRaiders::UI::MainMenu::ShopPanel* shop) {
+    namespace MM = Game::Scripts::QuarryRaiders::UI::MainMenu;
+    auto actions = std::make_shared<Game::Scripts::QuarryRaiders::Tutorial::MainMenuTutorialActions>();
+    engine::Ref<MM::MmNavBar> bar(frame.navBar);
+    auto nav = [bar](auto MM::MmNavBar::*controller) {
+        return [bar, controller] {
+            if (bar && (*bar).*controller) ((*bar).*controller)->ActiveButton();
+        };
+    };
+    actions->navHome = nav(&MM::MmNavBar::homeButtonController);
+    actions->navHeroes = nav(&MM::MmNavBar::heroesButtonController);
+    actions->navShop = nav(&MM::MmNavBar::shopButtonController);
+    actions->navStats = nav(&MM::MmNavBar::statsButtonController);
+    actions->navPet = nav(&MM::MmNavBar::petButtonController);
+    actions->setNavBarInteractable = [bar](bool on) {
+        if (bar && bar->canvasGroup) bar->canvasGroup->interactable = on;
+    };
+    engine::Ref<MM::MainMenuDeckPanel> heroes(panels.heroes);
+    actions->heroPurchase = [heroes] {
+        if (heroes) heroes->PurchaseButtonClicked();
+    };
+    actions->openTowersTab = [heroes] {
+        if (heroes && heroes->tabPanelController)
+            heroes->tabPanelController->OpenTabPanel(Game::Scripts::QuarryRaiders::FightSystem::TabPanels::Towers);
+    };
+    engine::Ref<MM::TowerAreaPanelController> tower(panels.tower);
+    actions->towerUpgrade = [tower] {
+        if (tower) tower->OnUpgradeButtonClick();
+    };
+    engine::Ref<MM::MainMenuPetPanel> pet(panels.pet);
+    actions->purchaseEgg = [pet](std::function<void()> then) {
+        if (pet) pet->PurchaseEggAction(std::move(then));
+    };
+    actions->crackEgg = [pet] {
+        if (pet) pet->OnCrackButtonClick();
+    };
+    engine::Ref<MM::ShopPanel> shopRef(shop);
+    actions->claimShopGift = [shopRef] {
+        if (shopRef && shopRef->shopDailyFreeItem) shopRef->shopDailyFreeItem->ClaimButtonClicked();
+    };
+    engine::Ref<MM::MainMenuStatsPanel> stats(panels.stats);
+    actions->buyTutorialStat = [stats] {
+        if (stats && stats->tutorialStatsButton) stats->tutorialStatsButton->Click();
+    };
+    engine::Ref<MM::MainMenuDailyPanel> daily(panels.daily);
+    actions->openDaily = [daily] {
+        if (daily) daily->Appear();
+    };
+    actions->claimDaily = [daily] {
+        if (daily) daily->ClaimButtonClick();
+    };
+    actions->confetti = [] {
+        if (auto* show = MM::RewardShowPanel::Instance; show && show->confettiParticle) show->confettiParticle->Play();
+    };
+    return actions;
 }
 
 }  // namespace
@@ -140,11 +206,11 @@ void BuildMainMenuScene(engine::Scene) {
     // The characters speak once the popup queue has ended.
     Game::Scripts::QuarryRaiders::BuildCharacterSpeaking(&root.transform());
     // Last of what is drawn, so its stages are drawn over every panel; the
-    // queue asks it first.
+    // queue asks it first. Its tutorials press the real bar and panels.
     namespace tutorial = Game::Scripts::QuarryRaiders::Tutorial;
     auto overlay = tutorial::BuildMainMenuTutorialOverlay(&root.transform());
     if (const auto& lists = GameAssets::Current().tutorials)
-        tutorial::BuildMainMenuTutorials(overlay, *lists, std::make_shared<tutorial::MainMenuTutorialActions>());
+        tutorial::BuildMainMenuTutorials(overlay, *lists, MainMenuTutorialActionsFor(frame, panels, shop));
     frame.queue->mainMenuTutorialManager = overlay.manager;
     // The queue (it draws nothing) starts last, once every panel and tutorial
     // has; then the home panel opens.
