@@ -241,7 +241,16 @@ public:
             if (trace) TraceLine("press " + path + " (" + rule + ")");
         };
         _player.rewardedAdReady = boot::RewardedAdReady;
-        _player.onLook = [this](const autoplay::WidgetView& view) { _watch.Observe(view, engine::Time::time()); };
+        _player.onLook = [this](const autoplay::WidgetView& view) {
+            _watch.Observe(view, engine::Time::time());
+            // The main menu's line whenever what it shows changes.
+            auto menu = autoplay::ReadMenu(view);
+            if (menu && menu != _lastMenu)
+                std::cout << base::Format("[autoplay] menu | {0} | green gems {1} | purple gems {2} | tickets {3}",
+                                          menu->theme, menu->greenGems, menu->purpleGems, menu->skipTickets)
+                          << std::endl;
+            _lastMenu = menu;
+        };
         _watch.onSecond = [debugDisplays](const autoplay::HudTexts& hud, double) {
             std::cout << base::Format("[autoplay] t={0:0} | {1} | {2} | enemies {3} | health {4} | gold {5} {6}",
                                       engine::Time::time(), hud.level, hud.waveProgress, hud.enemiesLeft, hud.towerHealth,
@@ -290,6 +299,7 @@ private:
     static constexpr std::chrono::milliseconds kReportWall{500};
     autoplay::AutoPlayer _player;
     autoplay::LevelWatch _watch;
+    std::optional<autoplay::MenuTexts> _lastMenu;
     std::int64_t _levels;
     std::optional<double> _lastEnded;
     std::chrono::steady_clock::time_point _lastEndedWall;

@@ -15,6 +15,7 @@ for the ad's seconds.
 import json
 import os
 import re
+import sqlite3
 import subprocess
 import sys
 import tempfile
@@ -24,6 +25,8 @@ OUTCOME = re.compile(r"^\[autoplay\] outcome \| (.*) \| (win|loss) \| (.*) \| ki
                      r"cards (\d+) \| chest cards (\d+) \| boosters (\d+) \| skills (\d+) \| "
                      r"gems (\d+) green (\d+) purple \| ([\d.]+) game s$")
 TRACE = re.compile(r"^\[trace\] frame (\d+) t=([\d.]+) event (\w+)$")
+MENU = re.compile(r"^\[autoplay\] menu \| (.*) \| green gems (\d+) \| purple gems (\d+) \| tickets (\d+)$")
+PRESS = re.compile(r"^\[trace\] frame \d+ t=[\d.]+ press (\S+) \((.*)\)$")
 STEP = re.compile(r"^\[trace\] frame \d+ t=[\d.]+ (event (?:WaveStoped|PunchCameraBig|BoosterCardAdd|NextWave)|"
                   r"press Level/LevelPanels/.*|scene loaded LevelScene.*)$")
 
@@ -125,6 +128,36 @@ def main():
             shown = [json.loads(line) for line in f if '"c_Interstital"' in line]
         expect(len(shown) == 1 and {"name": "ad_slot_name", "type": "string", "value": "wave_end"} in shown[0]["params"],
                "the interstitial is reported: %r" % shown)
+
+        # Between levels the main menu: its popups answered one per closing
+        # panel, one hero upgrade, then play.
+        menu_dir = os.path.join(tmp, "menu")
+        menu = run(quarry, menu_dir, "--autoplay", "--levels", "3", "--seed", "3", "--trace")
+        ends = outcomes(menu.stdout)
+        expect([e[0] for e in ends] == ["Level 1", "Level 2", "Level 3"], "play starts each next level: %r" % (ends,))
+        lines = (menu.stdout + menu.stderr).splitlines()
+        menus = [MENU.match(line).groups() for line in lines if MENU.match(line)]
+        expect(menus and menus[0][0] == "1.Path of Believers", "the home panel's map and balances: %r" % menus)
+        # From the second visit (saved "Level" 2) the daily reward and the dragon offer are queued.
+        events = [m.group(3) for m in map(TRACE.match, lines) if m]
+        second = events[[i for i, e in enumerate(events) if e == "MainMenuHomePanelOpen"][2]:]
+        second = second[:second.index("LevelStart")] if "LevelStart" in second else second
+        closes = [e for e in second if e in ("PanelClose", "MainMenuQueueEnded")]
+        expect(closes == ["PanelClose", "PanelClose", "MainMenuQueueEnded"],
+               "two queued popups, one per closing panel, then the end of the queue: %r" % closes)
+        presses = [PRESS.match(line).groups() for line in lines if PRESS.match(line)]
+        rules = [rule for _, rule in presses]
+        expect("daily reward" in rules and "close offer" in rules, "the daily claimed and the offer closed: %r" % rules)
+        bought = [path for path, rule in presses if rule == "hero upgrade" and path.endswith("/PurchaseButton")]
+        expect(len(bought) == 2, "one hero upgrade per visit: %r" % bought)
+        expect(int(menus[1][1]) < int(menus[0][1]), "the upgrade is paid in green gems: %r" % menus[:2])
+        db = sqlite3.connect(os.path.join(menu_dir, "prefs.sqlite3"))
+        try:
+            stored = {key: value for key, value in db.execute("SELECT key, value FROM prefs")}
+        finally:
+            db.close()
+        expect("DailyRewardTimer" in stored and str(stored.get("DailyClaimedCount", "0")) == "1",
+               "the claimed day and its timer are stored: %r" % {k: v for k, v in stored.items() if "Daily" in k})
     print("quarry autoplay check passed")
 
 

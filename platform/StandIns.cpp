@@ -38,6 +38,8 @@ void InstallDesktopStandIns(const std::filesystem::path& dataDir, const std::fil
 
     Install<social::ISocialService>(std::make_shared<social::DesktopSocialService>());
     Install<notifications::INotificationService>(std::make_shared<notifications::DesktopNotificationService>());
+    Install<review::IReviewService>(std::make_shared<review::DesktopReviewService>());
+    Install<links::ILinkOpener>(std::make_shared<links::RecordingLinkOpener>(true));
 }
 
 void ScriptedStandIns::Install() const {
@@ -49,6 +51,8 @@ void ScriptedStandIns::Install() const {
     platform::Install<social::ISocialService>(social);
     platform::Install<notifications::INotificationService>(notifications);
     platform::Install<clock::IDeviceClock>(clock);
+    platform::Install<review::IReviewService>(review);
+    platform::Install<links::ILinkOpener>(links);
 }
 
 }  // namespace platform

@@ -8,7 +8,9 @@
 #include "platform/analytics/ScriptedAnalyticsService.h"
 #include "platform/attribution/ScriptedAttributionService.h"
 #include "platform/clock/DeviceClock.h"
+#include "platform/links/LinkOpener.h"
 #include "platform/notifications/NotificationService.h"
+#include "platform/review/ReviewService.h"
 #include "platform/social/SocialService.h"
 #include "platform/store/ScriptedStoreService.h"
 
@@ -20,7 +22,8 @@ namespace platform {
 
 // Installs the desktop stand-ins in the current world: remote configuration and
 // analytics in `dataDir`, attribution from the settings, ads, the store with
-// the catalogue file `storeCatalogue`, social and notifications.
+// the catalogue file `storeCatalogue`, social, notifications, the in-app
+// review and the link opener.
 void InstallDesktopStandIns(const std::filesystem::path& dataDir, const std::filesystem::path& storeCatalogue,
                             const engine::Settings& settings);
 
@@ -35,6 +38,8 @@ struct ScriptedStandIns {
     std::shared_ptr<notifications::ScriptedNotificationService> notifications =
         std::make_shared<notifications::ScriptedNotificationService>();
     std::shared_ptr<clock::ScriptedDeviceClock> clock = std::make_shared<clock::ScriptedDeviceClock>();
+    std::shared_ptr<review::ScriptedReviewService> review = std::make_shared<review::ScriptedReviewService>();
+    std::shared_ptr<links::RecordingLinkOpener> links = std::make_shared<links::RecordingLinkOpener>();
 
     // Installs every one in the current world (the analytics stand-in also as
     // the remote-configuration service).

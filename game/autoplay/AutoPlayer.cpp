@@ -166,6 +166,69 @@ Rule AffordableBuysWhen(std::string name, std::string buttonPattern, std::string
             }};
 }
 
+// The main menu's popup queue is over once the currency plus icons show.
+constexpr std::string_view kMenuQueueEnded = "*/CurrencyBar/ShopPlusButton";
+
+// Rates the game five stars, as a pleased player would: the fifth star, then rate.
+bool RateFiveStars(Look& look) {
+    auto* star = look.view.Find("*/MmRateUsPanel/Star5");
+    auto* starButton = star ? star->GetComponent<engine::Button>() : nullptr;
+    if (starButton && !look.PressedWhileShown(starButton)) return look.Pressable(starButton) && look.Press(starButton);
+    for (auto* button : look.PressableButtons("*/MmRateUsPanel/RateButton"))
+        if (look.Press(button)) return true;
+    return false;
+}
+
+// Play in the main menu waits until its popups have been answered.
+bool PlayWhenMenuIsClear(Look& look) {
+    if (!look.view.Has(kMenuQueueEnded)) return false;
+    for (auto* button : look.PressableButtons("*/PlayButton"))
+        if (look.Press(button)) return true;
+    return false;
+}
+
+// One hero upgrade per main-menu visit, bought when the green gems shown cover
+// it: through the bar to the heroes panel, the purchase, then home again.
+Rule OneHeroUpgrade() {
+    struct Visit {
+        int menu = 0;  // the main menu's object, by instance id
+        bool done = false;
+    };
+    auto visit = std::make_shared<Visit>();
+    return {"hero upgrade", [visit](Look& look) {
+                auto* home = look.view.Find("*/MainMenuMainPanel");
+                auto* bar = look.view.Find("*/MmNavBar");
+                if (!bar || !look.view.Has(kMenuQueueEnded)) return false;
+                const int menu = bar->GetInstanceID();
+                if (visit->menu != menu) *visit = {menu, false};
+                const bool deckOpen = look.view.Has("*/MainMenuDeckPanel/FightersContent");
+                if (visit->done) {
+                    if (!deckOpen) return false;
+                    for (auto* button : look.PressableButtons("*/MmNavBar/HomeButton/HomeButtonTap"))
+                        if (look.Press(button)) return true;
+                    return false;
+                }
+                if (!deckOpen) {
+                    if (!home) return false;
+                    for (auto* button : look.PressableButtons("*/MmNavBar/HeroesButton/HeroesButtonTap"))
+                        if (look.Press(button)) return true;
+                    return false;
+                }
+                const auto gems = look.view.NumberOf("*/CurrencyBar/GreenGemTextCounter/GreenGemText");
+                const std::string purchase = "*/MainMenuDeckPanel/FightersContent/PurchaseArea/Purchase/PurchaseButton";
+                const auto price = look.view.NumberOf(purchase + "/PriceText");
+                auto buttons = look.PressableButtons(purchase);
+                if (buttons.empty()) {
+                    // Nothing to buy once the panel has settled: leave it.
+                    if (look.view.SecondsShown(*look.view.Find("*/MainMenuDeckPanel")) > 2 * kSettleSeconds) visit->done = true;
+                    return false;
+                }
+                visit->done = true;
+                if (!gems || !price || *price > *gems) return false;
+                return look.Press(buttons.front());
+            }};
+}
+
 }  // namespace
 
 bool Look::Pressable(const engine::Button* button, double settle, bool again) const {
@@ -242,7 +305,14 @@ std::vector<Rule> ProgressRules() {
                                   {"no thanks", NoThanks},
                                   // The ad break's offer is never taken: a purchase would leave the break
                                   // waiting on the store.
-                                  PressShown("play", {"*/PlayButton"}),
+                                  // The main menu's popups, answered as a person would: both free rewards
+                                  // claimed, five stars, every offer closed.
+                                  PressShown("map unlock", {"*/MainMenuMapUnlocked/ClaimButton"}),
+                                  PressShown("daily reward",
+                                             {"*/MainMenuDailyPanel/ClaimButton", "*/MainMenuDailyPanel/CloseButton"}),
+                                  {"rate us", RateFiveStars},
+                                  PressShown("close offer", {"*/Popups/SpecialOffer*/CloseButton"}),
+                                  {"play", PlayWhenMenuIsClear},
                               });
     return rules;
 }
@@ -251,6 +321,8 @@ std::optional<Policy> MakePolicy(std::string_view name) {
     if (name == "idle") return Policy{"idle", ProgressRules()};
     if (name == "default") {
         Policy policy{"default", ProgressRules()};
+        // Before play: the visit's one upgrade.
+        policy.rules.insert(policy.rules.end() - 1, OneHeroUpgrade());
         policy.rules.push_back(AffordableBuys("miners", "*/InGameMinerArea/*AddMinerButton", "Price",
                                               {"AdMark", "TicketMark"}));
         policy.rules.push_back(AffordableBuysWhen("spawn cards", "*/SpawnCards/Card*/ActiveButton/BuyButton",

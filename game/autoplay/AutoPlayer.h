@@ -83,7 +83,7 @@ Rule AffordableBuys(std::string name, std::string buttonPattern, std::string pri
                     std::vector<std::string> skipMarks = {});
 
 // The rules every policy shares: a tutorial's stage, the level's extras
-// (LevelExtraRules), then continue buttons, free picks, play in the main menu. They move the game on
+// (LevelExtraRules), then continue buttons, free picks, the main menu's popups and play. They move the game on
 // and buy nothing.
 std::vector<Rule> ProgressRules();
 // A result panel's doubling offer, when an advertisement would play (not a skip

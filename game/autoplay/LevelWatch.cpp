@@ -83,4 +83,14 @@ void LevelWatch::Observe(const WidgetView& view, double gameTime) {
     if (_pending && !won && !lost) Flush();  // the panel closed, the level stays (a test's hand-made screen)
 }
 
+std::optional<MenuTexts> ReadMenu(const WidgetView& view) {
+    if (!view.Has("*/MainMenuMainPanel/ThemeNameText")) return std::nullopt;
+    MenuTexts menu;
+    menu.theme = view.TextOf("*/MainMenuMainPanel/ThemeNameText");
+    menu.greenGems = view.TextOf("*/CurrencyBar/GreenGemTextCounter/GreenGemText");
+    menu.purpleGems = view.TextOf("*/CurrencyBar/PurpleGemTextCounter/PurpleGemText");
+    menu.skipTickets = view.TextOf("*/CurrencyBar/SkipTicketTextCounter/SkipTicketText");
+    return menu;
+}
+
 }  // namespace Game::AutoPlay

@@ -22,6 +22,18 @@ struct HudTexts {
 // Null when no level is on screen.
 std::optional<HudTexts> ReadHud(const WidgetView& view);
 
+// The main menu's home panel as a person reads it: the map's number and name
+// and the three balances.
+struct MenuTexts {
+    std::string theme;  // "1.Path of Believers"
+    std::string greenGems;
+    std::string purpleGems;
+    std::string skipTickets;
+    bool operator==(const MenuTexts&) const = default;
+};
+// Null when the home panel is not on screen.
+std::optional<MenuTexts> ReadMenu(const WidgetView& view);
+
 struct LevelOutcome {
     std::string level;       // the level text
     bool won = false;

@@ -98,4 +98,16 @@ float RemoteFloat(FightSystem::RcKey key, float defaultValue) {
     });
 }
 
+int RemoteInt(FightSystem::RcKey key, int defaultValue) {
+    return Remote(key, defaultValue, [](const RemoteConfigManager& rc, const std::string& name, int d) {
+        return rc.GetInt(name, d);
+    });
+}
+
+std::string RemoteString(FightSystem::RcKey key, const std::string& defaultValue) {
+    return Remote(key, defaultValue, [](const RemoteConfigManager& rc, const std::string& name, const std::string& d) {
+        return rc.GetString(name, d);
+    });
+}
+
 }  // namespace Game::Scripts::QuarryRaiders::detail

@@ -3,6 +3,7 @@
 // pools, audio). Each answer may be absent - a level scene under test runs
 // without some of them - and every caller copes with that.
 #include <memory>
+#include <string>
 
 #include "engine/Math.h"
 #include "game/framework/AudioManager.h"
@@ -40,5 +41,7 @@ int SavedLevel();
 bool RemoteBool(FightSystem::RcKey key, bool defaultValue);
 // The remote number behind `key`, with the same fallback.
 float RemoteFloat(FightSystem::RcKey key, float defaultValue);
+int RemoteInt(FightSystem::RcKey key, int defaultValue);
+std::string RemoteString(FightSystem::RcKey key, const std::string& defaultValue);
 
 }  // namespace Game::Scripts::QuarryRaiders::detail

@@ -17,6 +17,18 @@
 #include "game/ui/WaveCompletedPanel.h"
 #include "game/ui/tutorial/InGameTutorialManager.h"
 #include "game/ui/tutorial/MainMenuTutorialManager.h"
+#include "game/ui/BlockRaycastPanel.h"
+#include "game/ui/SettingsPanel.h"
+#include "game/ui/ShopPanel.h"
+#include "game/ui/mainmenu/MainMenuDailyPanel.h"
+#include "game/ui/mainmenu/MainMenuDeckPanel.h"
+#include "game/ui/mainmenu/MainMenuMainPanel.h"
+#include "game/ui/mainmenu/MainMenuPetPanel.h"
+#include "game/ui/mainmenu/MainMenuStatsPanel.h"
+#include "game/ui/mainmenu/MainMenuUnlockItemPanel.h"
+#include "game/ui/mainmenu/MmNavBar.h"
+#include "game/ui/mainmenu/MmRateUsPanel.h"
+#include "game/ui/mainmenu/SpecialOffers.h"
 #include "game/framework/data/CharacterInformationDataContainer.h"
 
 engine::SceneRegistry* GlobalContainer::Container = nullptr;
@@ -52,6 +64,7 @@ void InGameSceneInstaller::InstallBindings(engine::SceneRegistry& registry) {
     registry.BindFromHierarchy<fight::CharacterManager>();
     registry.BindFromHierarchy<qr::MultiDamageManager>();
     registry.BindFromHierarchy<qr::Tutorial::InGameTutorialManager>();
+    registry.BindFromHierarchy<qr::SettingsPanel>();
     registry.BindFromHierarchy<ui::InGameAdsBreakPanel>();
     registry.BindFromHierarchy<qr::TowerController>();
     registry.BindFromHierarchy<ui::InGameChestOfferPanel>();
@@ -59,7 +72,25 @@ void InGameSceneInstaller::InstallBindings(engine::SceneRegistry& registry) {
     registry.BindFromHierarchy<ui::InGameOfferPanelController>();
 }
 
-// The main menu's panels and controllers bind here as they are built.
+// Bound in this order.
 void MainMenuSceneInstaller::InstallBindings(engine::SceneRegistry& registry) {
-    registry.BindFromHierarchy<Game::Scripts::QuarryRaiders::Tutorial::MainMenuTutorialManager>();
+    namespace qr = Game::Scripts::QuarryRaiders;
+    namespace mm = qr::UI::MainMenu;
+    registry.BindFromHierarchy<mm::MainMenuMainPanel>();
+    registry.BindFromHierarchy<mm::MainMenuStatsPanel>();
+    registry.BindFromHierarchy<mm::MainMenuDeckPanel>();
+    registry.BindFromHierarchy<mm::MainMenuMapUnlocked>();
+    registry.BindFromHierarchy<mm::MainMenuPetPanel>();
+    registry.BindFromHierarchy<mm::ShopPanel>();
+    registry.BindFromHierarchy<qr::Tutorial::MainMenuTutorialManager>();
+    registry.BindFromHierarchy<mm::MainMenuDailyPanel>();
+    registry.BindFromHierarchy<qr::UI::SpecialOffer1Dragon>();
+    registry.BindFromHierarchy<qr::UI::SpecialOffer2Ghost>();
+    registry.BindFromHierarchy<qr::UI::SpecialOffer3SkipIt>();
+    registry.BindFromHierarchy<qr::SettingsPanel>();
+    registry.BindFromHierarchy<mm::MmNavBar>();
+    registry.BindFromHierarchy<mm::MmRateUsPanel>();
+    registry.BindFromHierarchy<qr::UI::BlockRaycastPanel>();
+    registry.BindFromHierarchy<qr::UI::MainMenuUnlockItemPanel>();
+    registry.BindFromHierarchy<mm::PetShowControllerMainMenu>();
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ui/mainmenu/testing/MenuPopups.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Preferences.h"
@@ -43,6 +44,8 @@
 #include "platform/StandIns.h"
 
 namespace {
+
+namespace MenuFixtures = Game::Scripts::QuarryRaiders::UI::MainMenu::fixtures;
 
 using namespace Game::Scripts::Framework::Boot;
 namespace QR = Game::Scripts::QuarryRaiders;
@@ -243,12 +246,12 @@ TEST(LevelPanelsRunTest, TheFirstLevelThroughItsCardsAnAdBreakAndTheWinWithItsDo
     run.Seconds(5.0);
     EXPECT_EQ(PanelsRun::PlayButton(), nullptr) << "the main menu waits for the advertisement";
     run.standIns.ads->Hide(AdKind::Interstitial);
-    ASSERT_TRUE(run.StepUntil([&] { return PanelsRun::PlayButton() && PanelsRun::PlayButton()->CanTap(); }, 10));
+    ASSERT_TRUE(run.StepUntil([&] { return (MenuFixtures::AnswerMenu(), PanelsRun::PlayButton() && PanelsRun::PlayButton()->CanTap()); }, 10));
 }
 
 TEST(LevelPanelsRunTest, AtSavedLevelTwoTheUnlockCardStartsTheLevelOnceAndTheChestOfferFollowsTheMiddleWave) {
     PanelsRun run(2, {1, 1, 1});
-    ASSERT_TRUE(run.StepUntil([&] { return PanelsRun::PlayButton() && PanelsRun::PlayButton()->CanTap(); }, 15));
+    ASSERT_TRUE(run.StepUntil([&] { return (MenuFixtures::AnswerMenu(), PanelsRun::PlayButton() && PanelsRun::PlayButton()->CanTap()); }, 15));
     ASSERT_TRUE(PanelsRun::PlayButton()->Tap());
 
     // The archer unlocks at this level: its card comes before play, and continue starts the level once.

@@ -24,6 +24,7 @@
 #include "game/ui/BoosterBuyPanel.h"
 #include "game/ui/InGameExtrasHud.h"
 #include "game/ui/InGameHud.h"
+#include "game/ui/SettingsPanel.h"
 #include "game/ui/InGameMinerArea.h"
 #include "game/ui/InGameOffers.h"
 #include "game/ui/InGamePanel.h"
@@ -145,6 +146,17 @@ void BuildLevel(GameObject& level) {
     tutorials.gameFlow = flow;
     tutorials.pet = extras.pet;
     if (assets.tutorials) QR::Tutorial::BuildInGameTutorials(tutorials, *assets.tutorials);
+
+    // The head-up display's settings button opens the level's copy of the settings panel.
+    auto* settings = QR::UI::BuildSettingsPanel(&root->transform(), true);
+    GameObject* settingsObject = hud.panel->settingsButton;
+    const bool shown = settingsObject->activeSelf();
+    settingsObject->SetActive(false);  // its Awake waits for the fields
+    auto* settingsButton = settingsObject->AddComponent<QR::UI::SettingsButton>();
+    settingsObject->AddComponent<engine::Image>();
+    settingsButton->settingsButton = settingsObject->AddComponent<engine::Button>();
+    settingsButton->settingsPanel = settings;
+    settingsObject->SetActive(shown);
 
     lane.teamBoosterManager->_playerMinersManager = field.minersManager;
     lane.teamBoosterManager->_inGameMinerArea = minerArea;

@@ -1,6 +1,7 @@
 // A level scene as the game builds it, over the shipped content with a small
 // hand-made level: played from the start-up through its waves by pressing the
 // buttons a player sees, to the win or the loss and back into the game.
+#include "game/ui/mainmenu/testing/MenuPopups.h"
 #include "game/boot/LevelScene.h"
 
 #include <gtest/gtest.h>
@@ -50,12 +51,15 @@
 #include "game/battle/TowerController.h"
 #include "game/ui/InGamePanel.h"
 #include "game/ui/tutorial/InGameTutorials.h"
+#include "game/ui/tutorial/MainMenuTutorials.h"
 #include "game/ui/tutorial/PetTutorialObjectController.h"
 #include "game/ui/tutorial/TutorialContent.h"
 #include "game/ui/tutorial/TutorialPopups.h"
 #include "platform/remoteconfig/ScriptedRemoteConfigService.h"
 
 namespace {
+
+namespace MenuFixtures = Game::Scripts::QuarryRaiders::UI::MainMenu::fixtures;
 
 using namespace Game::Scripts::Framework::Boot;
 namespace QR = Game::Scripts::QuarryRaiders;
@@ -195,7 +199,7 @@ TEST_F(LevelSceneTest, AFreshInstallPlaysItsFirstLevelToTheWinAndTheMainMenuPlay
     auto* win = engine::FindObjectOfType<QR::UI::InGameWinPanel>(true);
     ASSERT_TRUE(StepUntil([&] { return win->continueCanvasGroup->alpha() == 1.0f; }, 4));  // once it can be seen
     ASSERT_TRUE(win->continueButton->Tap());
-    ASSERT_TRUE(StepUntil([&] { return CanTap(Play()); }, 10));
+    ASSERT_TRUE(StepUntil([&] { return (MenuFixtures::AnswerMenu(), CanTap(Play())); }, 10));
     ASSERT_TRUE(Play()->Tap());
     EXPECT_FALSE(Play()->Tap());  // one press per visit
     const int started = Count(E::LevelStart);
@@ -250,7 +254,7 @@ protected:
     }
     // Stored level 4 starts in the main menu: play, and continue past an unlock card.
     bool EnterLevel() {
-        if (!StepUntil([&] { return CanTap(Play()); }, 15) || !Play()->Tap()) return false;
+        if (!StepUntil([&] { return (MenuFixtures::AnswerMenu(), CanTap(Play())); }, 15) || !Play()->Tap()) return false;
         return StepUntil([&] {
             if (auto* unlock = Continue<QR::UI::InGameUnlockItemPanel>(); CanTap(unlock)) unlock->Tap();
             return Count(E::LevelStart) == 1;
@@ -335,8 +339,9 @@ class LevelTutorialTest : public LevelSceneTest {
 protected:
     explicit LevelTutorialTest(int playedLevel, std::map<std::string, int> prefs = {})
         : LevelSceneTest(-1, playedLevel, {}, true, std::move(prefs)) {
-        // Past the first level the game opens the main menu first.
-        if (playedLevel > 1 && StepUntil([&] { return CanTap(Play()); }, 10)) Play()->Tap();
+        // Past the first level the game opens the main menu first, with its popups.
+        if (playedLevel > 1 && StepUntil([&] { return (MenuFixtures::AnswerMenu(), CanTap(Play())); }, 10))
+            Play()->Tap();
     }
     // The one named `name`, once the level scene is there.
     template <typename T>
@@ -475,10 +480,12 @@ TEST_F(CharacterTutorialTest, LeavesOneHundredAndTwentyGoldAfterThePurchase) {
     EXPECT_EQ(engine::PlayerPrefs::GetInt("InGameTankTutorialCompleted"), 1);
 }
 
-// Level 15 holds the pet's story.
+// Level 15 holds the pet's story; the main menu's egg tutorial, due a level
+// earlier, is behind the player.
 class PetTutorialTest : public LevelTutorialTest {
 protected:
-    PetTutorialTest() : LevelTutorialTest(15, {{"UnlockShowedBlueWizard", 1}}) {}
+    PetTutorialTest()
+        : LevelTutorialTest(15, {{"UnlockShowedBlueWizard", 1}, {"MainMenuPetTutorialCompleted", 1}}) {}
 
     // The story's continue, pressed as soon as it shows.
     void StoryGoOn() {
@@ -531,6 +538,43 @@ TEST_F(PetTutorialTest, ALostLevelTakesTheNormalLosePath) {
     auto* lose = Continue<QR::UI::InGameLosePanel>();
     ASSERT_TRUE(StepUntil([&] { return CanTap(lose); }, 1));
     EXPECT_FALSE(engine::FindObjectOfType<QR::UI::StoryUI>(true)->gameObject()->activeSelf());
+}
+
+}  // namespace
+
+// The main-menu tutorials press the scene's own bar and panels: the shop's one,
+// due at stored level 10, opens the shop through the bar and claims its gift.
+namespace {
+
+class MainMenuTutorialSceneTest : public LevelSceneTest {
+protected:
+    MainMenuTutorialSceneTest() : LevelSceneTest(-1, 11, {}, true) {}
+};
+
+TEST_F(MainMenuTutorialSceneTest, TheShopTutorialOpensTheShopAndClaimsItsGiftThroughTheRealPanels) {
+    QR::Tutorial::MainMenuShopTutorial* tutorial = nullptr;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            for (auto* t : engine::FindObjectsOfType<QR::Tutorial::MainMenuShopTutorial>(true))
+                if (CanTap(t->tutorialStages.at(0)->completedButton)) tutorial = t;
+            return tutorial != nullptr;
+        },
+        10));
+    auto stage = [&](std::size_t i) { return tutorial->tutorialStages.at(i)->completedButton; };
+    auto* shop = engine::FindObjectOfType<QR::UI::MainMenu::ShopPanel>(true);
+    ASSERT_NE(shop, nullptr);
+    EXPECT_FALSE(shop->gameObject()->activeSelf());
+    EXPECT_EQ(Count(E::MainMenuQueueEnded), 0);
+    const int purple = engine::PlayerPrefs::GetInt("Currency2");
+
+    ASSERT_TRUE(stage(0)->Tap());
+    ASSERT_TRUE(StepUntil([&] { return CanTap(stage(1)); }, 2));
+    EXPECT_TRUE(shop->gameObject()->activeSelf());  // the bar's shop button opened it
+    ASSERT_TRUE(stage(1)->Tap());
+    StepUntil([] { return false; }, 0.5f);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Currency2"), purple + QR::UI::ShopDailyFreeItem::kGiftGems);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("MainMenuShopTutorialCompleted"), 1);
+    EXPECT_EQ(Count(E::MainMenuQueueEnded), 1);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ParticleBurst.h"
 #include "engine/ui/Widgets.h"
 #include "game/boot/GameAssets.h"
 #include "game/boot/Installers.h"
@@ -14,7 +15,6 @@
 #include "game/ui/tutorial/MainMenuTutorialPrefabs.h"
 #include "game/boot/ManagerTable.h"
 #include "game/boot/StartUp.h"
-#include "game/framework/ButtonClickAndEventCall.h"
 #include "game/framework/DataManager.h"
 #include "game/framework/LevelInitializableCheck.h"
 #include "game/framework/LevelLoader.h"
@@ -28,6 +28,22 @@
 #include "game/ui/PanelPrefabs.h"
 #include "game/ui/ProgressWaitPanel.h"
 #include "game/ui/RewardShowPanel.h"
+#include "game/ui/mainmenu/MainMenuContent.h"
+#include "game/ui/mainmenu/MainMenuMainPanel.h"
+#include "game/ui/mainmenu/MainMenuPrefabs.h"
+#include "game/ui/mainmenu/MainMenuQueueManager.h"
+#include "game/ui/mainmenu/MainMenuDailyPanel.h"
+#include "game/ui/mainmenu/MainMenuDeckPanel.h"
+#include "game/ui/mainmenu/MainMenuStatsPanel.h"
+#include "game/ui/mainmenu/MenuPanelContent.h"
+#include "game/ui/mainmenu/MmNavBar.h"
+#include "game/ui/mainmenu/MainMenuPetPanel.h"
+#include "game/ui/mainmenu/TabPanelController.h"
+#include "game/ui/mainmenu/TowerAreaPanelController.h"
+#include "game/ui/mainmenu/MenuPanelPrefabs.h"
+#include "game/ui/ShopPanel.h"
+#include "game/ui/ShopPrefabs.h"
+#include "game/ui/tutorial/TutorialPrefabs.h"
 
 namespace Game::Scripts::Framework::Boot {
 
@@ -61,6 +77,68 @@ ProgressWaitPanel* BuildMenu() {
         &menuObject->transform(), Game::Scripts::QuarryRaiders::UI::ShippedPanelContent(GameAssets::Current().ContentDir()));
     // Manager-scene user interface of later parts goes below menuObject.
     return wait;
+}
+
+// The main-menu tutorials press the panels they lead to through these; each
+// reaches its panel through a Ref, so a panel gone with the scene does nothing.
+std::shared_ptr<Game::Scripts::QuarryRaiders::Tutorial::MainMenuTutorialActions> MainMenuTutorialActionsFor(
+    const Game::Scripts::QuarryRaiders::UI::MainMenu::MainMenuFrame& frame,
+    const Game::Scripts::QuarryRaiders::UI::MainMenu::MenuPanels& panels,
+    Game::Scripts::QuarryRaiders::UI::MainMenu::ShopPanel* shop) {
+    namespace MM = Game::Scripts::QuarryRaiders::UI::MainMenu;
+    auto actions = std::make_shared<Game::Scripts::QuarryRaiders::Tutorial::MainMenuTutorialActions>();
+    engine::Ref<MM::MmNavBar> bar(frame.navBar);
+    auto nav = [bar](auto MM::MmNavBar::*controller) {
+        return [bar, controller] {
+            if (bar && (*bar).*controller) ((*bar).*controller)->ActiveButton();
+        };
+    };
+    actions->navHome = nav(&MM::MmNavBar::homeButtonController);
+    actions->navHeroes = nav(&MM::MmNavBar::heroesButtonController);
+    actions->navShop = nav(&MM::MmNavBar::shopButtonController);
+    actions->navStats = nav(&MM::MmNavBar::statsButtonController);
+    actions->navPet = nav(&MM::MmNavBar::petButtonController);
+    actions->setNavBarInteractable = [bar](bool on) {
+        if (bar && bar->canvasGroup) bar->canvasGroup->interactable = on;
+    };
+    engine::Ref<MM::MainMenuDeckPanel> heroes(panels.heroes);
+    actions->heroPurchase = [heroes] {
+        if (heroes) heroes->PurchaseButtonClicked();
+    };
+    actions->openTowersTab = [heroes] {
+        if (heroes && heroes->tabPanelController)
+            heroes->tabPanelController->OpenTabPanel(Game::Scripts::QuarryRaiders::FightSystem::TabPanels::Towers);
+    };
+    engine::Ref<MM::TowerAreaPanelController> tower(panels.tower);
+    actions->towerUpgrade = [tower] {
+        if (tower) tower->OnUpgradeButtonClick();
+    };
+    engine::Ref<MM::MainMenuPetPanel> pet(panels.pet);
+    actions->purchaseEgg = [pet](std::function<void()> then) {
+        if (pet) pet->PurchaseEggAction(std::move(then));
+    };
+    actions->crackEgg = [pet] {
+        if (pet) pet->OnCrackButtonClick();
+    };
+    engine::Ref<MM::ShopPanel> shopRef(shop);
+    actions->claimShopGift = [shopRef] {
+        if (shopRef && shopRef->shopDailyFreeItem) shopRef->shopDailyFreeItem->ClaimButtonClicked();
+    };
+    engine::Ref<MM::MainMenuStatsPanel> stats(panels.stats);
+    actions->buyTutorialStat = [stats] {
+        if (stats && stats->tutorialStatsButton) stats->tutorialStatsButton->Click();
+    };
+    engine::Ref<MM::MainMenuDailyPanel> daily(panels.daily);
+    actions->openDaily = [daily] {
+        if (daily) daily->Appear();
+    };
+    actions->claimDaily = [daily] {
+        if (daily) daily->ClaimButtonClick();
+    };
+    actions->confetti = [] {
+        if (auto* show = MM::RewardShowPanel::Instance; show && show->confettiParticle) show->confettiParticle->Play();
+    };
+    return actions;
 }
 
 }  // namespace
@@ -105,26 +183,38 @@ void BuildLoaderScene(engine::Scene) {
 }
 
 void BuildMainMenuScene(engine::Scene) {
+    namespace MM = Game::Scripts::QuarryRaiders::UI::MainMenu;
     GameObject& root = ContentRoot("MainMenu");
     root.AddComponent<MainMenuSceneInstaller>();
-    // Main-menu panels and controllers go below root. Until the home panel is
-    // there, one button starts the next level.
-    auto* play = GameObject::Create("PlayButton", &root.transform());
-    play->AddComponent<engine::Image>();
-    auto* button = play->AddComponent<engine::Button>();
-    play->AddComponent<ButtonClickAndEventCall>()->ButtonClickCallEvent = EventTypes::GoToLevelScene;
-    // One press per visit: a second one would start the switch over.
-    button->onClick.Connect([button = engine::Ref<engine::Button>(button)] {
-        if (button) button->interactable = false;
-    });
+    const auto content = MM::ShippedMainMenuContent(GameAssets::Current().ContentDir());
+    auto frame = MM::BuildMainMenuFrame(&root.transform(), content);
+    const auto& dir = GameAssets::Current().ContentDir();
+    auto panels = MM::BuildMenuPanels(MM::MainPanelsHolder(&root.transform()), MM::ShippedMenuPanelContent(dir));
+    auto* shop = Game::Scripts::QuarryRaiders::UI::BuildShopPanel(
+        MM::MainPanelsHolder(&root.transform()), Game::Scripts::QuarryRaiders::UI::ShippedShopLayout(dir), true);
+    // Over the bar and the popups, so an egg crack cannot be interrupted.
+    auto* blocker = MM::BuildMenuBlocker(&root.transform());
+    MM::ConnectMenuPanels(panels, frame.navBar, blocker);
+    frame.navBar->shopButtonController->_shopPanel = shop;
+    shop->navBar = frame.navBar;
+    frame.home->_mainMenuStatsPanel = panels.stats;
+    frame.home->_mainMenuDeckPanel = panels.heroes;
+    frame.home->_mainMenuDailyPanel = panels.daily;
+    frame.queue->mainMenuDailyPanel = panels.daily;
+    panels.daily->panelCloseEvent = true;  // queued: its close brings the next popup
+
     // The characters speak once the popup queue has ended.
     Game::Scripts::QuarryRaiders::BuildCharacterSpeaking(&root.transform());
-    // Last, so its stages are drawn over every panel. The panels bind their
-    // actions as they come; the popup queue asks the overlay for a due tutorial.
+    // Last of what is drawn, so its stages are drawn over every panel; the
+    // queue asks it first. Its tutorials press the real bar and panels.
     namespace tutorial = Game::Scripts::QuarryRaiders::Tutorial;
     auto overlay = tutorial::BuildMainMenuTutorialOverlay(&root.transform());
     if (const auto& lists = GameAssets::Current().tutorials)
-        tutorial::BuildMainMenuTutorials(overlay, *lists, std::make_shared<tutorial::MainMenuTutorialActions>());
+        tutorial::BuildMainMenuTutorials(overlay, *lists, MainMenuTutorialActionsFor(frame, panels, shop));
+    frame.queue->mainMenuTutorialManager = overlay.manager;
+    // The queue (it draws nothing) starts last, once every panel and tutorial
+    // has; then the home panel opens.
+    frame.queue->transform().SetAsLastSibling();
 }
 
 void BuildLevelScene(engine::Scene) {
