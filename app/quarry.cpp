@@ -9,8 +9,9 @@
 //
 // With --autoplay the game plays itself (game/autoplay: it reads the screen's
 // widgets and taps buttons): one status line per game second of a level with
-// the head-up display's texts, one outcome line per level, and the run ends
-// after --levels levels.
+// the head-up display's texts, one outcome line per level (with the cards
+// picked, chest cards claimed, boosters and skills used and the gems won, once
+// the level has left the screen), and the run ends after --levels levels.
 //
 // Preferences live in DIR/prefs.sqlite3; every write is committed at once, so
 // killing the runner at any moment leaves a readable store. The engine log goes
@@ -48,6 +49,7 @@
 #include "game/autoplay/LevelWatch.h"
 #include "game/boot/Boot.h"
 #include "platform/debug/DebugConsole.h"
+#include "sdk/core/CoreContext.h"
 
 namespace {
 
@@ -234,10 +236,11 @@ class AutoPlay {
 public:
     AutoPlay(autoplay::Policy policy, std::int64_t levels, bool trace, bool debugDisplays)
         : _player(std::move(policy)), _levels(levels) {
-        if (trace)
-            _player.onPress = [](const std::string& rule, const std::string& path) {
-                TraceLine("press " + path + " (" + rule + ")");
-            };
+        _player.onPress = [this, trace](const std::string& rule, const std::string& path) {
+            _watch.Pressed(rule);
+            if (trace) TraceLine("press " + path + " (" + rule + ")");
+        };
+        _player.rewardedAdReady = boot::RewardedAdReady;
         _player.onLook = [this](const autoplay::WidgetView& view) { _watch.Observe(view, engine::Time::time()); };
         _watch.onSecond = [debugDisplays](const autoplay::HudTexts& hud, double) {
             std::cout << base::Format("[autoplay] t={0:0} | {1} | {2} | enemies {3} | health {4} | gold {5} {6}",
@@ -248,9 +251,13 @@ public:
             std::cout << std::endl;
         };
         _watch.onOutcome = [](const autoplay::LevelOutcome& outcome) {
-            std::cout << base::Format("[autoplay] outcome | {0} | {1} | {2} | kills {3} | health {4} | {5:0.0} game s",
-                                      outcome.level, outcome.won ? "win" : "loss", outcome.waves, outcome.kills,
-                                      outcome.towerHealth, outcome.gameSeconds)
+            std::cout << base::Format("[autoplay] outcome | {0} | {1} | {2} | kills {3} | health {4} | ", outcome.level,
+                                      outcome.won ? "win" : "loss", outcome.waves, outcome.kills, outcome.towerHealth)
+                      << base::Format("cards {0} | chest cards {1} | boosters {2} | skills {3} | ",
+                                      outcome.Presses(autoplay::kWaveCardRule), outcome.Presses(autoplay::kChestCardRule),
+                                      outcome.Presses(autoplay::kBoosterRule), outcome.Presses(autoplay::kSkillRule))
+                      << base::Format("gems {0} green {1} purple | {2:0.0} game s", outcome.greenGems, outcome.purpleGems,
+                                      outcome.gameSeconds)
                       << std::endl;
         };
         std::cout << "[autoplay] policy " << _player.policy().name << ", " << levels << " level(s)" << std::endl;
@@ -259,7 +266,7 @@ public:
     void Tick() {
         if (_lastEnded && _leftLevel) return;  // the run is over: press nothing more
         _player.Tick();
-        if (!_lastEnded && _watch.levelsEnded() >= _levels) {
+        if (!_lastEnded && _watch.resultsShown() >= _levels) {
             _lastEnded = engine::Time::unscaledTime();
             _lastEndedWall = std::chrono::steady_clock::now();
         }
@@ -275,6 +282,8 @@ public:
     }
     // Between the end and Done(): nothing left to play.
     bool Finishing() const { return _lastEnded && _leftLevel; }
+    // The run stops: the outcome of a level whose result panel is still up.
+    void Finish() { _watch.Flush(); }
 
 private:
     static constexpr double kAfterLastResult = 10.0;
@@ -292,6 +301,13 @@ int Run(const Options& options) {
     if (options.settingsFile) settingsFile = *options.settingsFile;
     auto settings = engine::Settings::Load(settingsFile);
     if (options.debugOptions) settings.debugOptions = true;
+    // A backend URL that would send the login in the clear, or is no URL at all, stops the run
+    // before anything is sent.
+    if (auto refused = Tavro::Api::Core::CoreContext::RefusedServiceUrls(settings); !refused.empty()) {
+        std::string message;
+        for (const auto& problem : refused) message += (message.empty() ? "" : "\nquarry: ") + problem;
+        Fail(message);
+    }
 
     std::string dataDir = options.dataDir.value_or(settings.dataDir);
     if (dataDir.empty()) Fail("no data folder: give --data-dir DIR (or dataDir in the settings)");
@@ -364,6 +380,7 @@ int Run(const Options& options) {
                                                           frameWall * static_cast<double>(frames)));
     }
 
+    if (autoPlay) autoPlay->Finish();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     world.Quit();
     base::LogInfo(base::Format("[quarry] {0} frames, {1:0.00} s engine time, {2:0.000} s wall time ({3:0} frames/s)", frames,

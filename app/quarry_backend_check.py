@@ -89,7 +89,9 @@ def main():
             body = json.loads(request[-1])
             expect(body.get("deviceId") == device_id, "registered with the attribution stand-in's device id: %r" % body)
             expect(body.get("platform") == "ANDROID", "registered as Android: %r" % body)
-            progress = [r for r in backend.requests() if r[0].startswith("POST /v2/progress ")]
+            # The win panel's doubling advertisement is reported on its own (another level type).
+            progress = [r for r in backend.requests() if r[0].startswith("POST /v2/progress ") and '"TYPE_5"' not in r[-1]
+                        and '"TYPE_5"' not in r[-2]]
             expect(len(progress) == 1, "the won level is reported once:\n%s\n%s" % (backend.requests(), log))
             expect("X-GAME-ID: qr-check " in progress[0] and "Authorization: Bearer ***" in progress[0],
                    "the report carries the game id and the token: %r" % progress[0])

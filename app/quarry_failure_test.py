@@ -141,10 +141,24 @@ def refused_writes(quarry, tmp):
            "the failed writes were not reported:\n" + proc.stderr)
 
 
+def refused_service_urls(quarry, tmp):
+    for url in ("http://example.com", "not-a-url", "https://auth.example\r\nX-Evil: 1"):
+        env = {k: v for k, v in os.environ.items() if not k.startswith("QUARRY_")}
+        env["QUARRY_AUTH_SERVER_URL"] = url
+        proc = subprocess.run([quarry, "--data-dir", os.path.join(tmp, "urls-data"), "--frames", "5"],
+                              capture_output=True, text=True, timeout=120, env=env)
+        expect(proc.returncode != 0, "the runner started with the auth URL %r" % url)
+        expect("The URL set for 'authServer' under \"serviceUrls\" is refused: " in proc.stderr,
+               "no clear refusal of the auth URL %r:\n%s" % (url, proc.stderr))
+        expect("example" not in proc.stderr.replace("'authServer'", ""),
+               "the refused URL %r is quoted:\n%s" % (url, proc.stderr))
+
+
 def main():
     quarry = os.path.abspath(sys.argv[1])
     with tempfile.TemporaryDirectory() as tmp:
-        for check in (from_other_folders, broken_content, hostile_remote_configuration, unreadable_store, refused_writes):
+        for check in (from_other_folders, broken_content, hostile_remote_configuration, unreadable_store, refused_writes,
+                      refused_service_urls):
             check(quarry, tmp)
     if FAILED:
         sys.exit("FAILED:\n" + "\n\n".join(FAILED))

@@ -9,13 +9,26 @@ namespace base {
 
 namespace {
 constexpr std::int64_t kUnixEpochTicks = 621355968000000000LL;
+// 9999-12-31T23:59:59.9999999, the last instant a value can hold.
+constexpr std::int64_t kMaxTicks = 3'155'378'975'999'999'999LL;
+// Offsets reach from -14:00 to +14:00, as every zone does.
+constexpr int kMaxOffsetMinutes = 14 * 60;
+
+bool InRange(std::int64_t ticks) { return ticks >= 0 && ticks <= kMaxTicks; }
+std::int64_t Clamp(std::int64_t ticks) { return ticks < 0 ? 0 : (ticks > kMaxTicks ? kMaxTicks : ticks); }
+std::int64_t OffsetTicks(int offsetMinutes) { return offsetMinutes * 60LL * DateTime::kTicksPerSecond; }
+
+bool IsLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+int DaysInMonth(int y, int m) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return kDays[m - 1] + (m == 2 && IsLeapYear(y) ? 1 : 0);
+}
 
 // Days since 0001-01-01 of a proleptic Gregorian date.
 std::int64_t DaysFromCivil(int y, int m, int d) {
     static const int cumulative[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
     std::int64_t yy = y - 1;
-    bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    return yy * 365 + yy / 4 - yy / 100 + yy / 400 + cumulative[m - 1] + (leap && m > 2 ? 1 : 0) + d - 1;
+    return yy * 365 + yy / 4 - yy / 100 + yy / 400 + cumulative[m - 1] + (IsLeapYear(y) && m > 2 ? 1 : 0) + d - 1;
 }
 
 void CivilFromDays(std::int64_t days, int& y, int& m, int& d) {
@@ -145,9 +158,7 @@ bool ParseIso(std::string_view t, std::int64_t& ticks, int& zone, int& offset) {
     if (!num(0, 4, y) || t.size() < 10 || t[4] != '-' || !num(5, 2, mo) || t[7] != '-' || !num(8, 2, d)) return false;
     if (mo < 1 || mo > 12 || d < 1 || y < 1) return false;
     // A day the month does not have (February 30th) is no date, not the next month's first.
-    static constexpr int kDaysInMonth[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    if (d > kDaysInMonth[mo - 1] + (mo == 2 && leap ? 1 : 0)) return false;
+    if (d > DaysInMonth(y, mo)) return false;
     std::size_t p = 10;
     std::int64_t fraction = 0;
     zone = 0;
@@ -183,6 +194,7 @@ bool ParseIso(std::string_view t, std::int64_t& ticks, int& zone, int& offset) {
             std::size_t q = p + 3;
             if (q < t.size() && t[q] == ':') ++q;
             if (!num(q, 2, om)) return false;
+            if (om > 59 || oh * 60 + om > kMaxOffsetMinutes) return false;
             offset = (oh * 60 + om) * (t[p] == '-' ? -1 : 1);
             zone = 2;
             p = q + 2;
@@ -196,13 +208,14 @@ bool ParseIso(std::string_view t, std::int64_t& ticks, int& zone, int& offset) {
 }  // namespace
 
 DateTime::DateTime(std::int64_t ticks, DateTimeKind kind) : _ticks(ticks), _kind(kind) {
-    if (ticks < 0) throw ArgumentOutOfRangeException("ticks");
+    if (!InRange(ticks))
+        throw ArgumentOutOfRangeException("ticks", "Ticks must be between DateTime.MinValue.Ticks and DateTime.MaxValue.Ticks.");
 }
 
 DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, DateTimeKind kind)
     : _kind(kind) {
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 ||
-        minute < 0 || minute > 59 || second < 0 || second > 59)
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour < 0 ||
+        hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
         throw ArgumentOutOfRangeException("year", "Year, Month, and Day parameters describe an un-representable DateTime.");
     _ticks = DaysFromCivil(year, month, day) * kTicksPerDay + ((hour * 60LL + minute) * 60 + second) * kTicksPerSecond;
 }
@@ -215,7 +228,16 @@ DateTime DateTime::UtcNow() {
 DateTime DateTime::Now() { return UtcNow().ToLocalTime(); }
 
 DateTime DateTime::FromUnixSeconds(std::int64_t seconds) {
+    constexpr std::int64_t kMin = -kUnixEpochTicks / kTicksPerSecond, kMax = (kMaxTicks - kUnixEpochTicks) / kTicksPerSecond;
+    if (seconds < kMin || seconds > kMax)
+        throw ArgumentOutOfRangeException("seconds", "Valid values are between -62135596800 and 253402300799, inclusive.");
     return DateTime(kUnixEpochTicks + seconds * kTicksPerSecond, DateTimeKind::Utc);
+}
+
+DateTime DateTime::AddTicks(std::int64_t ticks) const {
+    if (ticks > kMaxTicks - _ticks || ticks < -_ticks)
+        throw ArgumentOutOfRangeException("value", "The added or subtracted value results in an un-representable DateTime.");
+    return DateTime(_ticks + ticks, _kind);
 }
 
 std::int64_t DateTime::ToUnixSeconds() const {
@@ -239,7 +261,11 @@ int DateTime::Day() const {
 }
 
 DateTime DateTime::AddSeconds(double seconds) const {
-    return AddTicks(static_cast<std::int64_t>(seconds * kTicksPerSecond));
+    const double ticks = seconds * static_cast<double>(kTicksPerSecond);
+    // Checked as a double first: a cast of a value past 64 bits is no number at all.
+    if (!(ticks > -static_cast<double>(kMaxTicks) - 1.0 && ticks < static_cast<double>(kMaxTicks) + 1.0))
+        throw ArgumentOutOfRangeException("value", "The added or subtracted value results in an un-representable DateTime.");
+    return AddTicks(static_cast<std::int64_t>(ticks));
 }
 
 int DateTime::LocalOffsetMinutes() const {
@@ -252,13 +278,14 @@ int DateTime::LocalOffsetMinutes() const {
 
 DateTime DateTime::ToUniversalTime() const {
     if (_kind == DateTimeKind::Utc) return *this;
-    return DateTime(_ticks - LocalOffsetMinutes() * 60LL * kTicksPerSecond, DateTimeKind::Utc);
+    // Past either end of the range the value stays at that end, so a conversion never throws.
+    return DateTime(Clamp(_ticks - OffsetTicks(LocalOffsetMinutes())), DateTimeKind::Utc);
 }
 
 DateTime DateTime::ToLocalTime() const {
     if (_kind == DateTimeKind::Local) return *this;
     int offset = LocalOffsetAtUnix((_ticks - kUnixEpochTicks) / kTicksPerSecond);
-    return DateTime(_ticks + offset * 60LL * kTicksPerSecond, DateTimeKind::Local);
+    return DateTime(Clamp(_ticks + OffsetTicks(offset)), DateTimeKind::Local);
 }
 
 std::string DateTime::ToString(std::string_view format) const {
@@ -272,11 +299,22 @@ std::optional<DateTime> DateTime::TryParseIso8601(std::string_view text) {
     if (!ParseIso(text, ticks, zone, offset)) return std::nullopt;
     if (zone == 0) return DateTime(ticks, DateTimeKind::Unspecified);
     if (zone == 1) return DateTime(ticks, DateTimeKind::Utc);
-    return DateTime(ticks - offset * 60LL * kTicksPerSecond, DateTimeKind::Utc).ToLocalTime();
+    // The instant must lie in years 1 to 9999 in UTC; its local reading is then kept in range.
+    const std::int64_t utc = ticks - OffsetTicks(offset);
+    if (!InRange(utc)) return std::nullopt;
+    return DateTime(utc, DateTimeKind::Utc).ToLocalTime();
+}
+
+DateTimeOffset::DateTimeOffset(DateTime clock, int offsetMinutes) : _clock(clock.Ticks()), _offsetMinutes(offsetMinutes) {
+    if (offsetMinutes < -kMaxOffsetMinutes || offsetMinutes > kMaxOffsetMinutes)
+        throw ArgumentOutOfRangeException("offset", "Offset must be within plus or minus 14 hours.");
+    if (!InRange(clock.Ticks() - OffsetTicks(offsetMinutes)))
+        throw ArgumentOutOfRangeException(
+            "offset", "The UTC time represented when the offset is applied must be between year 0 and 10,000.");
 }
 
 DateTime DateTimeOffset::UtcDateTime() const {
-    return DateTime(_clock.Ticks() - _offsetMinutes * 60LL * DateTime::kTicksPerSecond, DateTimeKind::Utc);
+    return DateTime(_clock.Ticks() - OffsetTicks(_offsetMinutes), DateTimeKind::Utc);
 }
 
 std::string DateTimeOffset::ToString(std::string_view format) const {
@@ -287,10 +325,9 @@ std::optional<DateTimeOffset> DateTimeOffset::TryParseIso8601(std::string_view t
     std::int64_t ticks;
     int zone, offset;
     if (!ParseIso(text, ticks, zone, offset)) return std::nullopt;
-    if (zone == 0) {
-        DateTime local(ticks, DateTimeKind::Local);
-        return DateTimeOffset(local, local.LocalOffsetMinutes());
-    }
+    if (zone == 0) offset = DateTime(ticks, DateTimeKind::Local).LocalOffsetMinutes();
+    // The clock reading is in range by parsing; the instant must be as well.
+    if (!InRange(ticks - OffsetTicks(offset))) return std::nullopt;
     return DateTimeOffset(DateTime(ticks), offset);
 }
 

@@ -1,5 +1,6 @@
 #include "base/Decimal.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "base/Errors.h"
@@ -8,99 +9,162 @@
 namespace base {
 
 namespace {
-constexpr int kMaxScale = 28;
-// 96 bits of coefficient: the widest value a decimal on the wire carries.
-const __int128 kMaxCoefficient = (static_cast<__int128>(1) << 96) - 1;
+using Magnitude = unsigned __int128;
 
-__int128 Pow10(int n) {
-    __int128 r = 1;
+constexpr int kMaxScale = 28;
+// 96 bits of coefficient, the widest value a decimal on the wire carries:
+// 79228162514264337593543950335, 29 digits.
+constexpr Magnitude kMaxCoefficient = (static_cast<Magnitude>(1) << 96) - 1;
+constexpr int kMaxDigits = 29;
+// 10^38 is the largest power of ten a 128-bit coefficient holds.
+constexpr int kMaxPow10 = 38;
+// Significant digits read from a text. A value a decimal can hold needs at most 29; beyond
+// 30 only how many there are counts, since rounding half away from zero looks at the first
+// digit dropped alone.
+constexpr int kKeptDigits = 31;
+// An exponent is read up to this and then only scanned: no text is long enough for more to matter.
+constexpr long long kExponentCap = 1'000'000'000'000'000LL;
+constexpr const char* kRangeMessage = "Value was either too large or too small for a Decimal.";
+
+Magnitude Pow10(int n) {
+    Magnitude r = 1;
     while (n-- > 0) r *= 10;
     return r;
 }
 
-__int128 Abs(__int128 v) { return v < 0 ? -v : v; }
+Magnitude Abs(__int128 v) { return v < 0 ? -static_cast<Magnitude>(v) : static_cast<Magnitude>(v); }
 
-// Brings both to the larger scale; false when that would overflow.
-bool Align(__int128& a, int sa, __int128& b, int sb, int& scale) {
-    scale = sa > sb ? sa : sb;
-    __int128 fa = Pow10(scale - sa), fb = Pow10(scale - sb);
-    if (Abs(a) > kMaxCoefficient * 1000000 / fa || Abs(b) > kMaxCoefficient * 1000000 / fb) return false;
-    a *= fa;
-    b *= fb;
+// `magnitude` without its last `drop` digits, rounded half away from zero.
+Magnitude DropDigits(Magnitude magnitude, long long drop) {
+    if (drop <= 0) return magnitude;
+    if (drop > kMaxPow10) return 0;  // even the largest magnitude is below half of 10^39
+    Magnitude p = Pow10(static_cast<int>(drop));
+    Magnitude q = magnitude / p;
+    if (magnitude % p >= p / 2) ++q;
+    return q;
+}
+
+// Brings a value, coefficient x 10^-scale with any scale, to 96 bits of coefficient and a
+// scale of 0 to 28, dropping fraction digits with one rounding; false when it is too large.
+// Bounded work whatever the scale, so a hostile exponent costs nothing.
+bool Normalize(__int128& coefficient, long long& scale) {
+    const bool negative = coefficient < 0;
+    Magnitude m = Abs(coefficient);
+    if (m == 0) {
+        coefficient = 0;
+        scale = scale < 0 ? 0 : (scale > kMaxScale ? kMaxScale : scale);
+        return true;
+    }
+    if (scale < 0) {
+        if (scale < -kMaxDigits) return false;
+        Magnitude f = Pow10(static_cast<int>(-scale));
+        if (m > kMaxCoefficient / f) return false;
+        m *= f;
+        scale = 0;
+    } else {
+        long long drop = scale > kMaxScale ? scale - kMaxScale : 0;
+        while (drop < kMaxPow10 && m / Pow10(static_cast<int>(drop)) > kMaxCoefficient) ++drop;
+        Magnitude rounded = DropDigits(m, drop);
+        if (rounded > kMaxCoefficient) rounded = DropDigits(m, ++drop);  // 99..9 rounded up past the top
+        if (drop > scale) return false;
+        m = rounded;
+        scale -= drop;
+    }
+    coefficient = negative ? -static_cast<__int128>(m) : static_cast<__int128>(m);
     return true;
 }
 
-void Reduce(__int128& c, int& scale) {
-    while (scale > kMaxScale || Abs(c) > kMaxCoefficient) {
-        if (scale == 0) throw ArgumentOutOfRangeException("value", "Value was either too large or too small for a Decimal.");
-        __int128 q = c / 10, r = c % 10;
-        if (Abs(r) >= 5) q += c < 0 ? -1 : 1;  // round half away from zero
-        c = q;
-        --scale;
-    }
-}
-}  // namespace
+[[noreturn]] void ThrowOutOfRange() { throw OverflowException(kRangeMessage); }
 
-Decimal::Decimal(__int128 coefficient, int scale) : _coefficient(coefficient), _scale(scale) {
-    if (scale < 0) {
-        _coefficient *= Pow10(-scale);
-        _scale = 0;
-    }
-    Reduce(_coefficient, _scale);
-}
+enum class ParseStatus { Malformed, TooLarge, Ok };
+struct Parsed {
+    ParseStatus status = ParseStatus::Malformed;
+    __int128 coefficient = 0;
+    int scale = 0;
+};
 
-std::optional<Decimal> Decimal::TryParse(std::string_view text) {
+Parsed ReadDecimal(std::string_view text) {
+    const std::size_t n = text.size();
     std::size_t i = 0;
     bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-    __int128 c = 0;
-    int scale = 0, digits = 0;
-    bool dot = false, dropped = false, roundUp = false;
-    for (; i < text.size(); ++i) {
-        char ch = text[i];
+    if (i < n && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    // One pass over the digits: the first kKeptDigits significant ones are kept, the rest
+    // only counted. Fraction digits past a decimal's precision round to the nearest decimal,
+    // as a server's longer number still reads as the nearest one.
+    Magnitude kept = 0;
+    int keptCount = 0;
+    long long significant = 0, fractionDigits = 0;
+    bool dot = false, anyDigit = false;
+    for (; i < n; ++i) {
+        const char ch = text[i];
         if (ch == '.' && !dot) {
             dot = true;
             continue;
         }
         if (ch < '0' || ch > '9') break;
-        ++digits;
-        if (c > kMaxCoefficient * 10) {
-            // More whole digits than a decimal holds is too large; fraction digits past its
-            // precision are rounded away, as a server's longer number still reads as the nearest decimal.
-            if (!dot) return std::nullopt;
-            if (!dropped) roundUp = ch >= '5';
-            dropped = true;
-            continue;
+        anyDigit = true;
+        if (dot) ++fractionDigits;
+        if (significant == 0 && ch == '0') continue;
+        ++significant;
+        if (keptCount < kKeptDigits) {
+            kept = kept * 10 + static_cast<unsigned>(ch - '0');
+            ++keptCount;
         }
-        c = c * 10 + (ch - '0');
-        if (dot) ++scale;
     }
-    if (digits == 0) return std::nullopt;
-    if (roundUp) ++c;
-    if (i < text.size()) {
-        if (text[i] != 'e' && text[i] != 'E') return std::nullopt;
-        int exponent = 0;
-        if (!TryParseInt(text.substr(i + 1).front() == '+' ? text.substr(i + 2) : text.substr(i + 1), exponent))
-            return std::nullopt;
-        scale -= exponent;
+    if (!anyDigit) return {};
+    long long exponent = 0;
+    if (i < n) {
+        if (text[i] != 'e' && text[i] != 'E') return {};
+        ++i;
+        bool exponentNegative = false;
+        if (i < n && (text[i] == '-' || text[i] == '+')) exponentNegative = text[i++] == '-';
+        if (i == n) return {};
+        for (; i < n; ++i) {
+            if (text[i] < '0' || text[i] > '9') return {};
+            if (exponent < kExponentCap) exponent = exponent * 10 + (text[i] - '0');
+        }
+        if (exponentNegative) exponent = -exponent;
     }
-    try {
-        return Decimal(negative ? -c : c, scale);
-    } catch (const Exception&) {
-        return std::nullopt;
-    }
+    // The digits not kept lift the kept ones by as many places.
+    long long scale = fractionDigits - exponent - (significant - keptCount);
+    __int128 c = static_cast<__int128>(kept);
+    if (negative) c = -c;
+    if (!Normalize(c, scale)) return {ParseStatus::TooLarge};
+    return {ParseStatus::Ok, c, static_cast<int>(scale)};
+}
+
+}  // namespace
+
+Decimal::Decimal(__int128 coefficient, int scale) {
+    long long s = scale;
+    if (!Normalize(coefficient, s)) ThrowOutOfRange();
+    _coefficient = coefficient;
+    _scale = static_cast<int>(s);
+}
+
+std::optional<Decimal> Decimal::TryParse(std::string_view text) {
+    auto parsed = ReadDecimal(text);
+    if (parsed.status != ParseStatus::Ok) return std::nullopt;
+    return Decimal(parsed.coefficient, parsed.scale);
 }
 
 Decimal Decimal::Parse(std::string_view text) {
-    auto d = TryParse(text);
-    if (!d) throw FormatException("Input string was not in a correct format.");
+    auto parsed = ReadDecimal(text);
+    // Well-formed but out of range is an overflow, not a format error: callers tell them apart.
+    if (parsed.status == ParseStatus::TooLarge) ThrowOutOfRange();
+    if (parsed.status != ParseStatus::Ok) throw FormatException("Input string was not in a correct format.");
+    return Decimal(parsed.coefficient, parsed.scale);
+}
+
+Decimal Decimal::FromDouble(double value) {
+    if (!std::isfinite(value)) ThrowOutOfRange();
+    auto d = TryParse(ToInvariant(value));
+    if (!d) ThrowOutOfRange();
     return *d;
 }
 
-Decimal Decimal::FromDouble(double value) { return Parse(ToInvariant(value)); }
-
 std::string Decimal::ToString() const {
-    __int128 v = Abs(_coefficient);
+    Magnitude v = Abs(_coefficient);
     std::string digits;
     do {
         digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(v % 10)));
@@ -114,35 +178,54 @@ std::string Decimal::ToString() const {
 double Decimal::ToDouble() const { return std::strtod(ToString().c_str(), nullptr); }
 
 int Decimal::Compare(const Decimal& a, const Decimal& b) {
-    __int128 x = a._coefficient, y = b._coefficient;
-    int scale = 0;
-    if (!Align(x, a._scale, y, b._scale, scale)) {
-        double dx = a.ToDouble(), dy = b.ToDouble();
-        return dx < dy ? -1 : (dx > dy ? 1 : 0);
-    }
-    return x < y ? -1 : (x > y ? 1 : 0);
+    const int signA = a._coefficient < 0 ? -1 : (a._coefficient > 0 ? 1 : 0);
+    const int signB = b._coefficient < 0 ? -1 : (b._coefficient > 0 ? 1 : 0);
+    if (signA != signB) return signA < signB ? -1 : 1;
+    // Same sign: compare magnitudes exactly, whole parts first, then the fractions at 28 places.
+    Magnitude ma = Abs(a._coefficient), mb = Abs(b._coefficient);
+    Magnitude pa = Pow10(a._scale), pb = Pow10(b._scale);
+    Magnitude wa = ma / pa, wb = mb / pb;
+    Magnitude fa = ma % pa * Pow10(kMaxScale - a._scale), fb = mb % pb * Pow10(kMaxScale - b._scale);
+    int magnitudeOrder = wa != wb ? (wa < wb ? -1 : 1) : (fa != fb ? (fa < fb ? -1 : 1) : 0);
+    return signA < 0 ? -magnitudeOrder : magnitudeOrder;
 }
 
 Decimal operator+(const Decimal& a, const Decimal& b) {
-    __int128 x = a._coefficient, y = b._coefficient;
-    int scale = 0;
-    if (!Align(x, a._scale, y, b._scale, scale))
-        throw ArgumentOutOfRangeException("value", "Value was either too large or too small for a Decimal.");
+    // At the finer scale of the two when the coarser one can be lifted to it; otherwise at
+    // the finest scale it can be lifted to, with the finer operand rounded there.
+    const Decimal& fine = a._scale >= b._scale ? a : b;
+    const Decimal& coarse = a._scale >= b._scale ? b : a;
+    // Room for the sum of two such terms in 128 bits.
+    const Magnitude limit = static_cast<Magnitude>(1) << 125;
+    int scale = fine._scale;
+    while (Abs(coarse._coefficient) > limit / Pow10(scale - coarse._scale)) --scale;
+    Magnitude lifted = Abs(coarse._coefficient) * Pow10(scale - coarse._scale);
+    Magnitude rounded = DropDigits(Abs(fine._coefficient), fine._scale - scale);
+    __int128 x = coarse._coefficient < 0 ? -static_cast<__int128>(lifted) : static_cast<__int128>(lifted);
+    __int128 y = fine._coefficient < 0 ? -static_cast<__int128>(rounded) : static_cast<__int128>(rounded);
     return Decimal(x + y, scale);
 }
 
 Decimal operator-(const Decimal& a, const Decimal& b) { return a + (-b); }
 
 Decimal operator*(const Decimal& a, const Decimal& b) {
-    __int128 x = a._coefficient, y = b._coefficient;
-    int scale = a._scale + b._scale;
-    // Drop fraction digits of the factors until the product fits.
-    while (x != 0 && y != 0 && Abs(x) > (static_cast<__int128>(1) << 126) / Abs(y)) {
-        if (scale == 0) throw ArgumentOutOfRangeException("value", "Value was either too large or too small for a Decimal.");
-        if (Abs(x) > Abs(y)) x /= 10; else y /= 10;
+    Magnitude x = Abs(a._coefficient), y = Abs(b._coefficient);
+    long long scale = a._scale + b._scale;
+    // Drop digits of the larger factor until the product fits in 127 bits; Normalize then
+    // rounds it to a decimal, or refuses a product too large for one.
+    const Magnitude limit = static_cast<Magnitude>(1) << 126;
+    while (x != 0 && y != 0 && x > limit / y) {
+        if (x > y) x /= 10; else y /= 10;
         --scale;
     }
-    return Decimal(x * y, scale);
+    const bool negative = (a._coefficient < 0) != (b._coefficient < 0);
+    __int128 product = static_cast<__int128>(x * y);
+    if (negative) product = -product;
+    if (!Normalize(product, scale)) ThrowOutOfRange();
+    Decimal d;
+    d._coefficient = product;
+    d._scale = static_cast<int>(scale);
+    return d;
 }
 
 }  // namespace base

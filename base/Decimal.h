@@ -15,12 +15,18 @@ class Decimal {
 public:
     Decimal() = default;
     Decimal(std::int64_t value) : _coefficient(value) {}  // NOLINT: implicit, so whole numbers read as amounts
+    // coefficient x 10^-scale, fraction digits past 28 rounded half away from zero;
+    // base::OverflowException when the value is too large for a decimal.
     Decimal(__int128 coefficient, int scale);
 
     // Invariant text: optional sign, digits, optional '.' and digits, optional exponent.
+    // Digits past a decimal's precision round to the nearest decimal; a value too large
+    // for one is refused, never wrapped. Linear in the text, whatever the exponent.
     static std::optional<Decimal> TryParse(std::string_view text);
-    static Decimal Parse(std::string_view text);  // base::FormatException on bad text
-    // The shortest decimal text that reads back as `value`.
+    // base::FormatException on bad text, base::OverflowException on a value too large.
+    static Decimal Parse(std::string_view text);
+    // The shortest decimal text that reads back as `value`; base::OverflowException for
+    // NaN, infinities and magnitudes too large for a decimal.
     static Decimal FromDouble(double value);
 
     std::string ToString() const;  // invariant, keeps the scale
@@ -28,6 +34,7 @@ public:
     __int128 Coefficient() const { return _coefficient; }
     int Scale() const { return _scale; }
 
+    // Results are rounded to what a decimal holds; base::OverflowException when too large.
     friend Decimal operator+(const Decimal& a, const Decimal& b);
     friend Decimal operator-(const Decimal& a, const Decimal& b);
     friend Decimal operator*(const Decimal& a, const Decimal& b);

@@ -64,6 +64,7 @@ QUARRY_DECLARE_EXCEPTION(KeyNotFoundException, "The given key was not present in
 QUARRY_DECLARE_EXCEPTION(InvalidCastException, "Specified cast is not valid.")
 QUARRY_DECLARE_EXCEPTION(NullReferenceException, "Object reference not set to an instance of an object.")
 QUARRY_DECLARE_EXCEPTION(FormatException, "Input string was not in a correct format.")
+QUARRY_DECLARE_EXCEPTION(OverflowException, "Arithmetic operation resulted in an overflow.")
 QUARRY_DECLARE_EXCEPTION(IOException, "I/O error occurred.")
 QUARRY_DECLARE_EXCEPTION(TaskCanceledException, "A task was canceled.")
 QUARRY_DECLARE_EXCEPTION(TimeoutException, "The operation has timed out.")

@@ -12,6 +12,23 @@
 namespace base {
 namespace {
 
+// Bounds of one format item: an alignment pads to at most kMaxAlignment characters, a
+// standard specifier ("D2", "F1", "N0", "X8") asks for at most kMaxPrecision digits. Larger
+// ones are refused as malformed, so a format text from outside cannot ask for gigabytes.
+constexpr int kMaxAlignment = 1000;
+constexpr int kMaxPrecision = 99;
+
+// The digits after a standard specifier's letter: -1 when there are none; FormatException
+// past kMaxPrecision.
+int Precision(std::string_view digits) {
+    if (digits.empty()) return -1;
+    int precision = 0;
+    if (digits.size() > 2 || digits.find_first_not_of("0123456789") != std::string_view::npos ||
+        !TryParseInt(digits, precision) || precision > kMaxPrecision)
+        throw FormatException("Format specifier was invalid.");
+    return precision;
+}
+
 // A finite number as decimal digits: value = 0.d1d2d3... x 10^exponent.
 struct Digits {
     bool negative = false;
@@ -201,9 +218,9 @@ std::string FormatDigits(const Digits& d, std::string_view fs, bool isInteger) {
     if (fs.empty() || fs == "G" || fs == "g" || fs == "R" || fs == "r") return DefaultForm(d);
     char kind = static_cast<char>(std::toupper(static_cast<unsigned char>(fs[0])));
     bool standard = (kind == 'D' || kind == 'F' || kind == 'N') &&
-                    fs.substr(1).find_first_not_of("0123456789") == std::string_view::npos && fs.size() <= 3;
+                    fs.substr(1).find_first_not_of("0123456789") == std::string_view::npos;
     if (standard) {
-        int precision = fs.size() > 1 ? std::atoi(std::string(fs.substr(1)).c_str()) : -1;
+        int precision = Precision(fs.substr(1));
         if (kind == 'D' && !isInteger) throw FormatException("Format specifier was invalid.");
         return Standard(d, kind, precision, isInteger);
     }
@@ -236,7 +253,7 @@ std::string FormatInteger(std::int64_t value, std::string_view formatString) {
         std::string s(buf, res.ptr);
         if (formatString[0] == 'X')
             for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        int width = formatString.size() > 1 ? std::atoi(std::string(formatString.substr(1)).c_str()) : 0;
+        int width = Precision(formatString.substr(1));
         if (static_cast<int>(s.size()) < width) s.insert(0, static_cast<std::size_t>(width) - s.size(), '0');
         return s;
     }
@@ -300,7 +317,7 @@ std::string FormatList(std::string_view format, const std::vector<FormatArg>& ar
         auto comma = item.find(',');
         if (comma != std::string_view::npos) {
             std::string a(item.substr(comma + 1));
-            if (!TryParseInt(a, align)) throw FormatException();
+            if (!TryParseInt(a, align) || align < -kMaxAlignment || align > kMaxAlignment) throw FormatException();
             item = item.substr(0, comma);
         }
         int index = 0;
@@ -325,7 +342,10 @@ bool ParseWhole(std::string_view text, T& out) {
     if (text.empty()) return false;
     const char* b = text.data();
     const char* e = b + text.size();
-    if (*b == '+') ++b;
+    if (*b == '+') {
+        ++b;
+        if (b != e && *b == '-') return false;  // one sign only
+    }
     T v{};
     auto res = std::from_chars(b, e, v);
     if (res.ec != std::errc() || res.ptr != e) return false;

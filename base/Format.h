@@ -42,7 +42,9 @@ private:
 };
 
 // Composite formatting: "{index[,alignment][:format]}", "{{" and "}}" for braces.
-// Throws FormatException on a malformed item or an index without an argument.
+// Throws FormatException on a malformed item or an index without an argument. An
+// alignment beyond 1000 either way, or a standard specifier's precision beyond 99
+// ("D100", "X100"), is malformed too: a format text can never ask for more than that.
 std::string FormatList(std::string_view format, const std::vector<FormatArg>& args);
 
 template <typename... Args>

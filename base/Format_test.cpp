@@ -43,9 +43,18 @@ TEST(Format, CompositeItemsRoundHalvesAwayFromZeroOnTheShortestForm) {
 }
 
 TEST(Format, MalformedItemsThrow) {
-    for (std::string f : {"{", "{0", "}", "{a}", "{1}", "{-1}"}) {
+    for (std::string f : {"{", "{0", "}", "{a}", "{1}", "{-1}", "{0,1001}", "{0,-1001}", "{0,2000000000}",
+                          "{0,99999999999}", "{0:D100}", "{0:X100}", "{0:X-5}", "{0:F1000000000}"}) {
         EXPECT_THROW(base::Format(f, 1), base::FormatException) << f;
     }
+}
+
+TEST(Format, AlignmentAndPrecisionUpToTheirBounds) {
+    EXPECT_EQ(base::Format("{0,1000}", 7).size(), 1000u);
+    EXPECT_EQ(base::Format("{0,-1000}|", 7).size(), 1001u);
+    EXPECT_EQ(base::Format("{0:D99}", 7), std::string(98, '0') + "7");
+    EXPECT_EQ(base::Format("{0:X8}", 255), "000000FF");
+    EXPECT_EQ(base::Format("{0:x}", 255), "ff");
 }
 
 TEST(Format, InvariantParsingTakesTheWholeText) {
@@ -57,6 +66,9 @@ TEST(Format, InvariantParsingTakesTheWholeText) {
     EXPECT_FALSE(base::TryParseInt("12a", i));
     EXPECT_FALSE(base::TryParseInt("", i));
     EXPECT_FALSE(base::TryParseInt("99999999999", i));
+    EXPECT_FALSE(base::TryParseInt("+-5", i));
+    EXPECT_TRUE(base::TryParseInt("+5", i));
+    EXPECT_EQ(i, 5);
     double d = 0;
     EXPECT_TRUE(base::TryParseDouble("1.5", d));
     EXPECT_EQ(d, 1.5);

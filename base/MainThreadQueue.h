@@ -11,6 +11,11 @@ namespace base {
 
 class MainThreadQueue : public IScheduler {
 public:
+    MainThreadQueue() = default;
+    // Task continuations still due here end first, with a cancellation, while the
+    // queue can still take what they post.
+    ~MainThreadQueue() override { CancelContinuations(); }
+
     void Enqueue(std::function<void()> action);
     void Post(std::function<void()> action) override { Enqueue(std::move(action)); }
 

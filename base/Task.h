@@ -5,6 +5,8 @@
 // An awaiting coroutine captures the current scheduler of its thread and is
 // resumed through it, so game code on the main thread always continues on the
 // main thread. Runtime code that must not hop back awaits `task.ResumeInline()`.
+// When that scheduler ends first, the await ends with TaskCanceledException on
+// the scheduler's thread as it ends (see base/Scheduler.h), never later.
 // Blocking callers use Get()/Wait(); Get() rethrows the very exception object
 // the task failed with.
 #include <condition_variable>
@@ -29,9 +31,11 @@ class Task;
 
 namespace detail {
 
+// Exactly one of the three: a coroutine resumed inline, one resumed through its
+// scheduler, or a callback.
 struct Continuation {
     std::coroutine_handle<> handle;
-    IScheduler* scheduler = nullptr;
+    std::shared_ptr<ScheduledResume> scheduled;
     std::function<void()> callback;
 };
 
@@ -94,15 +98,13 @@ private:
             continuations.swap(_continuations);
         }
         _cv.notify_all();
-        IScheduler* here = CurrentScheduler();
         for (auto& c : continuations) {
             if (c.callback) {
                 c.callback();
-            } else if (c.scheduler == nullptr || c.scheduler == here) {
-                c.handle.resume();
+            } else if (c.scheduled) {
+                c.scheduled->Fire();
             } else {
-                auto h = c.handle;
-                c.scheduler->Post([h] { h.resume(); });
+                c.handle.resume();
             }
         }
     }
@@ -150,12 +152,27 @@ template <typename T>
 struct TaskAwaiter {
     std::shared_ptr<TaskState<T>> state;
     bool resumeInline;
+    std::shared_ptr<ScheduledResume> scheduled = {};
+    bool schedulerEnded = false;
 
     bool await_ready() const { return state->IsCompleted(); }
     bool await_suspend(std::coroutine_handle<> h) {
-        return state->AddContinuation({h, resumeInline ? nullptr : CurrentScheduler(), {}});
+        IScheduler* scheduler = resumeInline ? nullptr : CurrentScheduler();
+        if (!scheduler) return state->AddContinuation({h, nullptr, {}});
+        scheduled = scheduler->Schedule(h);
+        if (!scheduled) {  // the scheduler has ended, and with it every wait to come back to it
+            schedulerEnded = true;
+            return false;
+        }
+        // The frame may be resumed, even gone, once the continuation is registered: only locals from here.
+        auto resume = scheduled;
+        if (state->AddContinuation({{}, resume, {}})) return true;
+        return !resume->TakeBack();
     }
-    T await_resume() { return state->Result(); }
+    T await_resume() {
+        if (schedulerEnded || (scheduled && scheduled->WasCanceled())) throw TaskCanceledException();
+        return state->Result();
+    }
 };
 
 template <typename T>

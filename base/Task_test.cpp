@@ -76,15 +76,28 @@ TEST(Task, CompletionOnAWorkerResumesTheMainThreadAwaiterAtTheNextDrain) {
     EXPECT_TRUE(t.IsCompleted());
 }
 
+// What a coroutine uses comes in as parameters: a lambda's captures live in the
+// closure, which is gone once the expression that called it ends.
+base::Task<void> RecordThread(base::Task<int> input, std::thread::id& resumedOn) {
+    co_await input.ResumeInline();
+    resumedOn = std::this_thread::get_id();
+}
+
+base::Task<void> RecordOutcome(base::Task<int> input, std::vector<std::string>& out) {
+    try {
+        int v = co_await input;
+        out.push_back("got " + std::to_string(v));
+    } catch (const base::TaskCanceledException&) {
+        out.push_back("canceled");
+    }
+}
+
 TEST(Task, ResumeInlineContinuesOnTheCompletingThread) {
     base::MainThreadQueue queue;
     base::SchedulerScope scope(&queue);
     base::TaskCompletionSource<int> tcs;
     std::thread::id resumedOn;
-    auto t = [&]() -> base::Task<void> {
-        co_await tcs.Task().ResumeInline();
-        resumedOn = std::this_thread::get_id();
-    }();
+    auto t = RecordThread(tcs.Task(), resumedOn);
     std::thread::id workerId;
     std::thread worker([&] {
         workerId = std::this_thread::get_id();
@@ -93,6 +106,44 @@ TEST(Task, ResumeInlineContinuesOnTheCompletingThread) {
     worker.join();
     EXPECT_EQ(resumedOn, workerId);
     EXPECT_EQ(queue.Pending(), 0u);
+}
+
+// A scheduler that ends takes its waiting continuations with it: posted or not,
+// each resumes then, on the ending thread, with a cancellation, and a completion
+// that comes later runs nothing and posts nowhere.
+TEST(Task, ContinuationsEndWithTheirScheduler) {
+    std::vector<std::string> out;
+    base::TaskCompletionSource<int> unanswered, answeredLate, postedNotRun;
+    base::Task<void> a, b, c;
+    {
+        auto queue = std::make_unique<base::MainThreadQueue>();
+        base::SchedulerScope scope(queue.get());
+        a = RecordOutcome(unanswered.Task(), out);
+        b = RecordOutcome(answeredLate.Task(), out);
+        c = RecordOutcome(postedNotRun.Task(), out);
+        std::thread([&] { postedNotRun.SetResult(3); }).join();
+        EXPECT_EQ(queue->Pending(), 1u);
+        queue.reset();  // on this thread: the cancellations run here and now
+        EXPECT_EQ(out, (std::vector<std::string>{"canceled", "canceled", "canceled"}));
+    }
+    std::thread([&] { answeredLate.SetResult(2); }).join();
+    EXPECT_EQ(out.size(), 3u);
+    EXPECT_TRUE(a.IsCompletedSuccessfully() && b.IsCompletedSuccessfully() && c.IsCompletedSuccessfully());
+}
+
+TEST(Task, AnAwaitThatWouldComeBackToAnEndedSchedulerIsCanceledAtOnce) {
+    base::MainThreadQueue queue;
+    base::SchedulerScope scope(&queue);
+    queue.CancelContinuations();
+    base::TaskCompletionSource<int> pending;
+    std::vector<std::string> out;
+    auto t = RecordOutcome(pending.Task(), out);
+    EXPECT_EQ(out, std::vector<std::string>{"canceled"});
+    // What is complete already is no wait at all.
+    auto ready = RecordOutcome(base::Task<int>::FromResult(4), out);
+    EXPECT_EQ(out.back(), "got 4");
+    auto later = AddOne(pending.Task());
+    EXPECT_TRUE(later.IsCanceled());
 }
 
 TEST(Task, FireAndForgetLogsFailures) {

@@ -1,5 +1,7 @@
-// REST runtime costs: requests per second through ApiClient over a kept-alive
-// loopback connection against plain libcurl doing the same requests, and the
+// REST runtime costs: requests per second through ApiClient (blocking, which
+// performs on the calling thread, and asynchronous, through the transport
+// thread) over a kept-alive loopback connection against plain libcurl doing the
+// same requests, and the
 // cost of decoding a 100 KB JSON body into models against nlohmann alone.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
@@ -47,35 +49,31 @@ std::string Body100KB() {
     return body + "]";
 }
 
-void BM_ApiClientGet(benchmark::State& state) {
+// GETs of a small JSON body through one ApiClient: blocking, or asynchronous and awaited by a
+// blocking wait (the request crosses to the transport thread and its completion comes back).
+void ApiClientGets(benchmark::State& state, bool async, std::optional<std::chrono::milliseconds> timeout = std::nullopt) {
     auto config = std::make_shared<Level::Configuration>();
     config->BasePath(Server().BaseUrl());
+    if (timeout) config->Timeout(*timeout);
     Level::ApiClient client(config->BasePath());
     RequestOptions o;
     o.HeaderParameters.Add("Accept", "application/json");
     for (auto _ : state) {
-        auto r = client.Get<Json>("/v1/ping", o, config);
+        auto r = async ? client.GetAsync<Json>("/v1/ping", o, config).Get() : client.Get<Json>("/v1/ping", o, config);
         benchmark::DoNotOptimize(r.Data());
     }
     state.SetItemsProcessed(state.iterations());
 }
+
+void BM_ApiClientGet(benchmark::State& state) { ApiClientGets(state, false); }
 BENCHMARK(BM_ApiClientGet)->UseRealTime();
 
-// The same without the per-request time-out timer, to show what the timer costs.
-void BM_ApiClientGetNoTimeout(benchmark::State& state) {
-    auto config = std::make_shared<Level::Configuration>();
-    config->BasePath(Server().BaseUrl());
-    config->Timeout(std::chrono::milliseconds(0));
-    Level::ApiClient client(config->BasePath());
-    RequestOptions o;
-    o.HeaderParameters.Add("Accept", "application/json");
-    for (auto _ : state) {
-        auto r = client.Get<Json>("/v1/ping", o, config);
-        benchmark::DoNotOptimize(r.Data());
-    }
-    state.SetItemsProcessed(state.iterations());
-}
+// The same without the per-request time-out, to show what it costs.
+void BM_ApiClientGetNoTimeout(benchmark::State& state) { ApiClientGets(state, false, std::chrono::milliseconds(0)); }
 BENCHMARK(BM_ApiClientGetNoTimeout)->UseRealTime();
+
+void BM_ApiClientGetAsync(benchmark::State& state) { ApiClientGets(state, true); }
+BENCHMARK(BM_ApiClientGetAsync)->UseRealTime();
 
 size_t Discard(char*, size_t size, size_t count, void* out) {
     (void)out;

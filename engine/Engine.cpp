@@ -139,10 +139,14 @@ Engine::Engine(EngineOptions options) : _state(std::make_unique<detail::WorldSta
 Engine::~Engine() {
     auto& s = *_state;
     s.tearingDown = true;
-    // Task coroutines still waiting on this world's frames end with a
-    // cancellation while the objects they may touch are still alive; what
-    // that resumes gets a few more rounds (their continuations sit in the
-    // main queue). Whatever still waits after that stays suspended.
+    // Task coroutines still waiting on this world - on a task that would come
+    // back through the main queue, or on its frames - end with a cancellation
+    // while the objects they may touch are still alive. From here on a task
+    // completing on another thread posts nothing, and an await that would come
+    // back here is canceled at once. What the cancellations resume gets a few
+    // more rounds (their continuations sit in the main queue). Whatever still
+    // waits after that stays suspended.
+    s.queue->CancelContinuations();
     for (int round = 0; round < 16; ++round) {
         bool any = false;
         const std::size_t n = s.entries.size();
@@ -289,7 +293,7 @@ void RunStarts(detail::WorldState& s) {
                 detail::ObjectAccess::FullyDestroyed(*c))
                 continue;
             detail::ObjectAccess::MarkStarted(*c);
-            detail::SafeCall("Start", c, [&] { c->Start(); });
+            detail::SafeCall("Start", c, [c = c] { c->Start(); });
         }
     }
 }

@@ -572,17 +572,38 @@ TEST(EngineAsync, FrameAwaitersWorkInTasksAndCancelThroughTheToken) {
     EXPECT_TRUE(task.IsCanceled());
 }
 
+base::Task<void> AwaitWorkInTheWorld(base::Task<int> work, std::vector<std::string>* log) {
+    try {
+        int v = co_await work;
+        log->push_back("got " + std::to_string(v));
+    } catch (const base::TaskCanceledException&) {
+        log->push_back("canceled");
+    }
+}
+
+// Waits on frames and waits on work that would come back through the main queue
+// both end with the world, before its objects go; work that completes on another
+// thread afterwards runs nothing and posts into no freed queue.
 TEST(EngineAsync, TasksStillWaitingWhenTheWorldEndsAreCanceled) {
-    base::Task<void> task;
+    base::Task<void> task, awaitingWork;
+    base::TaskCompletionSource<int> work;
     std::vector<int> frames;
+    std::vector<std::string> log;
     {
         Engine engine;
+        GameObject::Create("object")->AddComponent<Recorder>(log, "object");
         task = FrameWaitsInATask(&frames, {});
+        awaitingWork = AwaitWorkInTheWorld(work.Task(), &log);
         engine.Step();
+        log.clear();
     }
     ASSERT_TRUE(task.IsCompleted());
     EXPECT_TRUE(task.IsCanceled());
     EXPECT_TRUE(frames.empty());
+    EXPECT_THAT(log, ElementsAre("canceled", "object.OnDisable", "object.OnDestroy"));
+    std::thread([&] { work.SetResult(1); }).join();
+    EXPECT_TRUE(awaitingWork.IsCompletedSuccessfully());
+    EXPECT_EQ(log.size(), 3u);
 }
 
 TEST(EngineWorld, ServicesAreMadeOncePerWorldAndTheLastWorldIsCurrent) {

@@ -599,11 +599,11 @@ void ObjectAccess::DestroyNow(WorldState& w, GameObject& root) {
         if (life->alive && c->_live) {
             SetLive(*c, false);
             CancelTimers(*c);
-            SafeCall("OnDisable", c, [&] { c->OnDisable(); });
+            SafeCall("OnDisable", c, [c = c] { c->OnDisable(); });
         }
     for (auto& [c, life] : comps) {
         if (!life->alive) continue;
-        if (c->_awoken && !c->_destroyed) SafeCall("OnDestroy", c, [&] { c->OnDestroy(); });
+        if (c->_awoken && !c->_destroyed) SafeCall("OnDestroy", c, [c = c] { c->OnDestroy(); });
         c->_destroyed = true;
         FinishComponent(*c);
     }

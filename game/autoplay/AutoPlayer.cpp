@@ -1,6 +1,9 @@
 #include "game/autoplay/AutoPlayer.h"
 
 #include <algorithm>
+#include <iterator>
+#include <memory>
+#include <set>
 #include <utility>
 
 #include "engine/Time.h"
@@ -16,6 +19,8 @@ std::string Parent(const std::string& path) {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
+
+std::string Name(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
 // One card per deal (picking it ends the panel): one that costs neither an
 // advertisement nor a ticket.
@@ -49,6 +54,83 @@ bool NoThanks(Look& look) {
         if (look.Pressable(button)) return look.Press(button);
     }
     return false;
+}
+
+// The level's texts the extras read: which wave runs and how many enemies it has left.
+constexpr std::string_view kLevelText = "*/InGameUI/InGamePanel/TopArea/LevelText";
+constexpr std::string_view kWaveText = "*/InGameUI/InGamePanel/TopArea/WaveProgressText";
+constexpr std::string_view kEnemiesText = "*/InGameUI/InGamePanel/TopArea/ActiveEnemyText";
+// The panels that stand between waves or end the level.
+constexpr std::string_view kLevelPanels[] = {"*/WaveCompletedPanel", "*/InGameChestOfferPanel", "*/InGameAdsBreakPanel",
+                                             "*/InGamePausedGame",   "*/InGameUnlockItemPanel",  "*/InGameWinPanel",
+                                             "*/InGameLosePanel"};
+// A skill offer flies in for 1.75 s before it rests in its slot.
+constexpr double kSkillSettleSeconds = 2.0;
+// How long into a wave a person still reaches for a booster.
+constexpr double kEarlyInWaveSeconds = 4.0;
+
+// A wave runs on screen: its enemies are still coming and no panel is up.
+bool WaveRuns(const WidgetView& view) {
+    if (view.NumberOf(kEnemiesText).value_or(0) <= 0) return false;
+    return std::none_of(std::begin(kLevelPanels), std::end(kLevelPanels),
+                        [&](std::string_view panel) { return view.Has(panel); });
+}
+
+// The offer to double a result panel's gems, when tapping it plays an
+// advertisement (not a skip ticket) and one is ready.
+bool DoublingOffer(Look& look) {
+    if (!look.adReady) return false;
+    for (const char* pattern : {"*/InGameWinPanel/RewardedButton", "*/InGameLosePanel/RewardedButton"})
+        for (const auto* entry : look.view.Entries(pattern)) {
+            if (!look.view.Has(entry->path + "/AdIcon")) continue;
+            auto* button = entry->object->GetComponent<engine::Button>();
+            if (look.Pressable(button)) return look.Press(button);
+        }
+    return false;
+}
+
+// A skill offered for nothing: its label names the skill, with no currency or
+// advertisement mark in front.
+bool FreeSkill(Look& look) {
+    if (!WaveRuns(look.view)) return false;
+    for (const auto* holder : look.view.Entries("*/SkillButtons/SkillButton*/Holder")) {
+        auto* label = look.view.Find(holder->path + "/PriceText");
+        auto* text = label ? label->GetComponent<engine::Text>() : nullptr;
+        if (!text || text->text.empty() || text->text.find('<') != std::string::npos) continue;
+        auto* object = look.view.Find(holder->path + "/Button");
+        auto* button = object ? object->GetComponent<engine::Button>() : nullptr;
+        if (look.Pressable(button, kSkillSettleSeconds)) return look.Press(button);
+    }
+    return false;
+}
+
+// A booster the player holds ("x2" on its button), in the first seconds of a
+// wave: each kind once a wave, and not while its timer still runs.
+Rule StockedBooster() {
+    struct Wave {
+        std::string name;  // level and wave texts
+        double runsSince = -1;
+        std::set<std::string> used;
+    };
+    auto wave = std::make_shared<Wave>();
+    return {kBoosterRule, [wave](Look& look) {
+                const std::string name = look.view.TextOf(kLevelText) + " " + look.view.TextOf(kWaveText);
+                if (name != wave->name) *wave = Wave{name, -1, {}};
+                if (!WaveRuns(look.view)) return false;
+                if (wave->runsSince < 0) wave->runsSince = look.view.now();
+                if (look.view.now() - wave->runsSince > kEarlyInWaveSeconds) return false;
+                for (const auto* entry : look.view.Entries("*/BoosterButtons/*Button/Button")) {
+                    const std::string kind = Name(Parent(entry->path));  // "TurretBoosterButton"
+                    const std::string timer = kind.substr(0, kind.size() - std::string_view("Button").size()) + "Timer";
+                    if (wave->used.count(kind) || look.view.Has("*/BoosterTimerArea/" + timer)) continue;
+                    if (look.view.NumberOf(entry->path + "/StockText").value_or(0) <= 0) continue;
+                    auto* button = entry->object->GetComponent<engine::Button>();
+                    if (!look.Pressable(button, 0.0, true) || !look.Press(button)) continue;
+                    wave->used.insert(kind);
+                    return true;
+                }
+                return false;
+            }};
 }
 
 // A spawn card is ready once its recharge ring has emptied.
@@ -135,21 +217,34 @@ Rule AffordableBuys(std::string name, std::string buttonPattern, std::string pri
                               nullptr);
 }
 
-std::vector<Rule> ProgressRules() {
+std::vector<Rule> LevelExtraRules() {
     return {
-        // A tutorial's stage: its mask leaves nothing else to press, and its
-        // button does what the highlighted control would have done.
-        PressShown("tutorial stage", {"*/Stage*/CompletedButton"}),
-        // Result panels fade in: Pressable waits for alpha 1. Every continue
-        // (wave end, chest offer, unlock card, win, lose, pause, a tutorial's
-        // story page once its continue shows) moves the game on.
-        PressShown("continue", {"*/ContinueButton"}),
-        {"free wave card", FreeWaveCard},
-        {"free chest card", FreeChestCard},
-        {"no thanks", NoThanks},
-        // The ad break's offer is never taken: a purchase would leave the break waiting on the store.
-        PressShown("play", {"*/PlayButton"}),
+        {kDoublingRule, DoublingOffer},
+        {kSkillRule, FreeSkill},
+        StockedBooster(),
     };
+}
+
+std::vector<Rule> ProgressRules() {
+    // A tutorial's stage: its mask leaves nothing else to press, and its
+    // button does what the highlighted control would have done.
+    std::vector<Rule> rules{PressShown("tutorial stage", {"*/Stage*/CompletedButton"})};
+    // The extras next: the doubling offer must beat its panel's continue.
+    const auto extras = LevelExtraRules();
+    rules.insert(rules.end(), extras.begin(), extras.end());
+    rules.insert(rules.end(), {
+                                  // Result panels fade in: Pressable waits for alpha 1. Every continue
+                                  // (wave end, chest offer, unlock card, win, lose, pause, a tutorial's
+                                  // story page once its continue shows) moves the game on.
+                                  PressShown("continue", {"*/ContinueButton"}),
+                                  {kWaveCardRule, FreeWaveCard},
+                                  {kChestCardRule, FreeChestCard},
+                                  {"no thanks", NoThanks},
+                                  // The ad break's offer is never taken: a purchase would leave the break
+                                  // waiting on the store.
+                                  PressShown("play", {"*/PlayButton"}),
+                              });
+    return rules;
 }
 
 std::optional<Policy> MakePolicy(std::string_view name) {
@@ -178,6 +273,7 @@ void AutoPlayer::LookNow() {
     _view.Refresh(engine::Time::unscaledTime());
     if (onLook) onLook(_view);
     Look look(_view, _lastPresses);
+    if (rewardedAdReady) look.adReady = rewardedAdReady();
     for (const Rule& rule : _policy.rules) {
         if (!rule.act(look)) continue;
         ++_presses;

@@ -27,6 +27,13 @@ namespace Game::AutoPlay {
 // the wave-end cards take picks from half a second on).
 inline constexpr double kSettleSeconds = 0.55;
 
+// The rules whose presses a level's outcome counts.
+inline constexpr const char* kWaveCardRule = "free wave card";
+inline constexpr const char* kChestCardRule = "free chest card";
+inline constexpr const char* kBoosterRule = "stocked booster";
+inline constexpr const char* kSkillRule = "free skill";
+inline constexpr const char* kDoublingRule = "doubling offer";
+
 // One look at the game, handed to the rules.
 class Look {
 public:
@@ -47,6 +54,10 @@ public:
     // The gold balance the screen shows, if it shows one.
     std::optional<long long> Gold() const;
     std::vector<std::string> pressed;  // paths pressed in this look
+    // Whether a rewarded advertisement would play if an offer were tapped now
+    // (the one thing a person sees that the widgets do not say: the game asks
+    // its ad network); true when the player was not told.
+    bool adReady = true;
 
 private:
     std::unordered_map<int, double>& _lastPresses;
@@ -71,9 +82,15 @@ Rule PressShown(std::string name, std::vector<std::string> patterns, double sett
 Rule AffordableBuys(std::string name, std::string buttonPattern, std::string priceChild,
                     std::vector<std::string> skipMarks = {});
 
-// The rules every policy shares: continue buttons, free picks, play in the
-// main menu. They move the game on and buy nothing.
+// The rules every policy shares: a tutorial's stage, the level's extras
+// (LevelExtraRules), then continue buttons, free picks, play in the main menu. They move the game on
+// and buy nothing.
 std::vector<Rule> ProgressRules();
+// A result panel's doubling offer, when an advertisement would play (not a skip
+// ticket), ahead of its continue; and, while a wave runs with no panel up, free
+// skill offers once they have flown in and the boosters the player holds (each
+// kind once a wave, in its first seconds).
+std::vector<Rule> LevelExtraRules();
 // "default": the shared rules, then affordable miners and spawn cards.
 // "idle": the shared rules alone.
 std::optional<Policy> MakePolicy(std::string_view name);
@@ -94,6 +111,8 @@ public:
     std::function<void(const WidgetView&)> onLook;
     // Called with the rule's name and the pressed path, on every press.
     std::function<void(const std::string& rule, const std::string& path)> onPress;
+    // Asked before every look (unset: an advertisement is taken to be ready).
+    std::function<bool()> rewardedAdReady;
 
 private:
     Policy _policy;

@@ -180,6 +180,94 @@ TEST_F(AutoPlayScreen, AnOfferGivesItsFreeCardThenIsDeclinedUnlessItOffersToGoOn
     EXPECT_EQ(noThanks->tapCount, 0);
 }
 
+TEST_F(AutoPlayScreen, ExtrasWaitForARunningWaveAndTakeOnlyWhatCostsNothing) {
+    auto* top = Make("TopArea", &hud->transform());
+    auto* wave = Text(Make("WaveProgressText", &top->transform()), "Wave 1/3");
+    auto* enemies = Text(Make("ActiveEnemyText", &top->transform()), "0");
+    auto* extras = Make("FieldExtrasHud", &hud->transform());
+    auto* boosters = Make("BoosterButtons", &extras->transform());
+    auto* turret = Buy(Make("TurretBoosterButton", &boosters->transform()), "Button", "StockText", "x1");
+    auto* shield = Buy(Make("ShieldBoosterButton", &boosters->transform()), "Button", "StockText", "x0");
+    auto* turretTimer = Make("TurretBoosterTimer", &Make("BoosterTimerArea", &extras->transform())->transform());
+    turretTimer->SetActive(false);
+    auto* slot = Make("SkillButton0", &Make("SkillButtons", &extras->transform())->transform());
+    auto* holder = Make("Holder", &slot->transform());
+    auto* skill = ButtonOn(Make("Button", &holder->transform()));
+    auto* price = Text(Make("PriceText", &holder->transform()), "<sprite name=\"Gem\">15");
+    auto* between = Make("WaveCompletedPanel", &Find("Level")->transform());
+    between->SetActive(false);
+    auto player = Player("idle");
+
+    player.LookNow();  // no enemies yet: no wave runs
+    enemies->text = "5";
+    between->SetActive(true);
+    player.LookNow();  // a panel is up
+    EXPECT_TRUE(presses.empty());
+    between->SetActive(false);
+    player.LookNow();
+    player.LookNow();  // each kind once a wave; none of the shield left
+    world.StepSeconds(2.1);
+    player.LookNow();  // the skill offer costs gems
+    EXPECT_EQ(presses, (std::vector<std::string>{
+                           "stocked booster: Level/InGameUI/InGamePanel/FieldExtrasHud/BoosterButtons/TurretBoosterButton/Button"}));
+
+    // A free offer flies in: pressed once it has come to rest.
+    slot->SetActive(false);
+    player.LookNow();
+    price->text = "Meteor";
+    slot->SetActive(true);
+    player.LookNow();
+    world.StepSeconds(1.0);
+    player.LookNow();
+    EXPECT_EQ(skill->tapCount, 0) << "still flying in";
+    world.StepSeconds(1.1);
+    player.LookNow();
+    EXPECT_EQ(skill->tapCount, 1);
+
+    // The next wave: not while the turret from the last one still runs, and not
+    // once the wave is a few seconds old.
+    wave->text = "Wave 2/3";
+    turretTimer->SetActive(true);
+    player.LookNow();
+    world.StepSeconds(4.5);
+    turretTimer->SetActive(false);
+    player.LookNow();
+    EXPECT_EQ(turret->tapCount, 1);
+    EXPECT_EQ(shield->tapCount, 0);
+    wave->text = "Wave 3/3";
+    player.LookNow();
+    EXPECT_EQ(turret->tapCount, 2) << "early in the third wave";
+}
+
+TEST_F(AutoPlayScreen, TheDoublingOfferComesBeforeContinueWhenAnAdvertisementWouldPlay) {
+    auto* rewarded = ButtonOn(Make("RewardedButton", &result->transform()));
+    auto* adFace = Make("AdIcon", &rewarded->transform());
+    auto* ticketFace = Make("TicketIcon", &rewarded->transform());
+    resultFade->alpha(1.0f);
+    struct Case {
+        bool adReady;
+        bool ticket;
+        const char* first;
+    };
+    for (const auto& c : std::vector<Case>{{true, false, "doubling offer: Level/InGameWinPanel/RewardedButton"},
+                                          {false, false, "continue: Level/InGameWinPanel/ContinueButton"},
+                                          {true, true, "continue: Level/InGameWinPanel/ContinueButton"}}) {
+        adFace->SetActive(!c.ticket);
+        ticketFace->SetActive(c.ticket);
+        presses.clear();
+        auto player = Player("idle");
+        player.rewardedAdReady = [&] { return c.adReady; };
+        result->SetActive(true);
+        player.LookNow();
+        world.StepSeconds(0.6);
+        player.LookNow();
+        ASSERT_FALSE(presses.empty());
+        EXPECT_EQ(presses.front(), c.first) << "ad ready " << c.adReady << ", ticket " << c.ticket;
+        result->SetActive(false);
+        world.StepSeconds(0.1);
+    }
+}
+
 TEST_F(AutoPlayScreen, WatchReportsEachGameSecondAndOneOutcomePerResult) {
     auto* top = Make("TopArea", &hud->transform());
     Text(Make("LevelText", &top->transform()), "Level 4");
@@ -194,20 +282,45 @@ TEST_F(AutoPlayScreen, WatchReportsEachGameSecondAndOneOutcomePerResult) {
         view.Refresh(t);
         watch.Observe(view, t);
     }
+    watch.Pressed(kWaveCardRule);
+    watch.Pressed(kWaveCardRule);
+    watch.Pressed(kSkillRule);
+    auto* green = Text(Make("TotalGem1", &result->transform()), "<sprite name=\"Gem1\">125");
+    Text(Make("TotalGem2", &Make("TotalGem2Row", &result->transform())->transform()), "12");
     result->SetActive(true);
     for (double t : {13.5, 14.5}) {
         view.Refresh(t);
         watch.Observe(view, t);
+        green->text = "250";  // doubled on the panel
     }
     EXPECT_EQ(seconds, (std::vector<std::string>{"Level 4 3 25", "Level 4 3 25", "Level 4 3 25"}));
+    EXPECT_TRUE(outcomes.empty()) << "reported once the panel is done with";
+    EXPECT_EQ(watch.resultsShown(), 1);
+    view.Refresh(15.0);
+    watch.Observe(view, 15.0);
+    engine::Destroy(Find("Level"));
+    world.Step();
+    view.Refresh(15.5);
+    watch.Observe(view, 15.5);  // the level has left the screen
+    watch.Flush();
     ASSERT_EQ(outcomes.size(), 1u);
     EXPECT_TRUE(outcomes[0].won);
     EXPECT_EQ(outcomes[0].kills, 7);
     EXPECT_EQ(outcomes[0].level, "Level 4");
     EXPECT_DOUBLE_EQ(outcomes[0].gameSeconds, 3.5);
+    EXPECT_EQ(outcomes[0].greenGems, 250);
+    EXPECT_EQ(outcomes[0].purpleGems, 12);
+    EXPECT_EQ(outcomes[0].Presses(kWaveCardRule), 2);
+    EXPECT_EQ(outcomes[0].Presses(kSkillRule), 1);
+    EXPECT_EQ(outcomes[0].Presses(kChestCardRule), 0);
     EXPECT_EQ(watch.levelsEnded(), 1);
 
-    // A look kept past the objects it saw (the level scene unloads) sees them gone.
+}
+
+TEST_F(AutoPlayScreen, ALookKeptPastTheSceneSeesItsObjectsGone) {
+    result->SetActive(true);
+    WidgetView view;
+    view.Refresh(1.0);
     engine::Destroy(result);
     world.Step();
     EXPECT_FALSE(view.Has("*/InGameWinPanel"));

@@ -1,6 +1,7 @@
 #include "game/autoplay/LevelWatch.h"
 
 #include <cmath>
+#include <utility>
 
 namespace Game::AutoPlay {
 
@@ -26,9 +27,23 @@ std::optional<HudTexts> ReadHud(const WidgetView& view) {
     return hud;
 }
 
+void LevelWatch::Pressed(const std::string& rule) {
+    if (_inLevel) ++_presses[rule];
+}
+
+void LevelWatch::Flush() {
+    if (!_pending) return;
+    LevelOutcome outcome = std::move(*_pending);
+    _pending.reset();
+    outcome.presses = _presses;
+    ++_ended;
+    if (onOutcome) onOutcome(outcome);
+}
+
 void LevelWatch::Observe(const WidgetView& view, double gameTime) {
     const auto hud = ReadHud(view);
     if (!hud) {
+        Flush();
         _inLevel = false;
         _resultShown = false;
         return;
@@ -38,6 +53,7 @@ void LevelWatch::Observe(const WidgetView& view, double gameTime) {
         _resultShown = false;
         _levelStart = gameTime;
         _lastSecond = -1;
+        _presses.clear();
     }
     const bool won = view.Has(kWinPanel);
     const bool lost = view.Has(kLosePanel);
@@ -49,7 +65,7 @@ void LevelWatch::Observe(const WidgetView& view, double gameTime) {
     }
     if ((won || lost) && !_resultShown) {
         _resultShown = true;
-        ++_ended;
+        ++_results;
         LevelOutcome outcome;
         outcome.level = _last.level;
         outcome.won = won;
@@ -57,8 +73,14 @@ void LevelWatch::Observe(const WidgetView& view, double gameTime) {
         outcome.kills = view.NumberOf(Under(won ? kWinPanel : kLosePanel, "/KillCount")).value_or(0);
         outcome.towerHealth = _last.towerHealth;
         outcome.gameSeconds = gameTime - _levelStart;
-        if (onOutcome) onOutcome(outcome);
+        _pending = std::move(outcome);
     }
+    if (_pending && (won || lost)) {
+        const std::string_view panel = won ? kWinPanel : kLosePanel;
+        _pending->greenGems = view.NumberOf(Under(panel, "/TotalGem1")).value_or(0);
+        _pending->purpleGems = view.NumberOf(Under(panel, "/TotalGem2Row/TotalGem2")).value_or(0);
+    }
+    if (_pending && !won && !lost) Flush();  // the panel closed, the level stays (a test's hand-made screen)
 }
 
 }  // namespace Game::AutoPlay

@@ -1,11 +1,16 @@
 #include "game/battle/BattlePrefabs.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/ParticleBurst.h"
 #include "engine/ui/Widgets.h"
 #include "game/battle/Attacks.h"
+#include "game/battle/BattleServices.h"
 #include "game/battle/CharacterAnimationController.h"
 #include "game/battle/CharacterBase.h"
 #include "game/battle/CharacterManager.h"
@@ -20,6 +25,9 @@
 #include "game/battle/TeamBoosterManager.h"
 #include "base/Log.h"
 #include "game/framework/ContentLoader.h"
+#include "game/framework/DataManager.h"
+#include "game/framework/data/CharacterCardDataContainer.h"
+#include "game/framework/data/EnemyThemeSkinDataContainer.h"
 #include "game/framework/GameObjectPoolingManager.h"
 #include "game/framework/PunchAnim.h"
 
@@ -31,19 +39,47 @@ void SetUpBattleLayers() {
     engine::LayerMask::SetLayerName(kGroundLayer, "Ground");
 }
 
+namespace {
+
+// Every skin the loaded content gives a fighter: the player's cards with their
+// evolve stages, and the enemies' theme skins. "default" comes first, as the
+// skeleton always has it.
+std::vector<std::string> AuthoredFighterSkins() {
+    std::vector<std::string> skins = engine::SkeletonData().skins;
+    auto add = [&](const std::string& skin) {
+        if (!skin.empty() && std::find(skins.begin(), skins.end(), skin) == skins.end()) skins.push_back(skin);
+    };
+    const DataManager* data = detail::Data();
+    if (data && data->characterCardDataContainer)
+        for (const auto& card : data->characterCardDataContainer->characterCardData) {
+            add(card.characterSkinName);
+            for (const auto& skin : card.characterSkins) add(skin);
+        }
+    if (data && data->enemyThemeSkinDataContainer)
+        for (const auto& row : data->enemyThemeSkinDataContainer->enemyThemeSkinData)
+            for (const auto& skin : row.themeSkinTypeNames) add(skin);
+    return skins;
+}
+
+}  // namespace
+
 std::shared_ptr<const engine::SkeletonData> FighterSkeleton() {
-    static const auto data = [] {
-        auto d = std::make_shared<engine::SkeletonData>();
-        d->name = "Fighter";
-        d->AddAnimation({"idle", 1.0f, true, {}});
-        d->AddAnimation({"walk", 0.8f, true, {}});
-        d->AddAnimation({"attack", 0.6f, false, {{"HIT", 0.25f}}});
-        d->AddAnimation({"die", 0.5f, false, {}});
-        d->AddAnimation({"spawn", 0.5f, false, {}});
-        d->AddAnimation({"mine", 0.8f, true, {{"MINE", 0.45f}}});
-        return d;
-    }();
-    return data;
+    // Shared by every fighter made while the content stays the same; content
+    // with other skins (another folder, a test's own rows) gets its own.
+    static std::shared_ptr<const engine::SkeletonData> shared;
+    auto skins = AuthoredFighterSkins();
+    if (shared && shared->skins == skins) return shared;
+    auto d = std::make_shared<engine::SkeletonData>();
+    d->name = "Fighter";
+    d->skins = std::move(skins);
+    d->AddAnimation({"idle", 1.0f, true, {}});
+    d->AddAnimation({"walk", 0.8f, true, {}});
+    d->AddAnimation({"attack", 0.6f, false, {{"HIT", 0.25f}}});
+    d->AddAnimation({"die", 0.5f, false, {}});
+    d->AddAnimation({"spawn", 0.5f, false, {}});
+    d->AddAnimation({"mine", 0.8f, true, {{"MINE", 0.45f}}});
+    shared = std::move(d);
+    return shared;
 }
 
 engine::GameObject* PlaceChild(engine::Transform& parent, const std::string& name, engine::Vector3 local) {

@@ -33,7 +33,8 @@ void SetUpBattleLayers();
 // A new child of `parent` at local position `local`.
 engine::GameObject* PlaceChild(engine::Transform& parent, const std::string& name, engine::Vector3 local = {});
 
-// The fighters' clips: idle, walk, attack (with its "HIT" beat), die, spawn.
+// The fighters' clips: idle, walk, attack (with its "HIT" beat), die, spawn;
+// and the skins the loaded content names (character cards, enemy theme skins).
 std::shared_ptr<const engine::SkeletonData> FighterSkeleton();
 
 // Templates by pool: fighter templates for BlueMelee, BlueArcher, RedMelee,

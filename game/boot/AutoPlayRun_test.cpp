@@ -82,16 +82,17 @@ protected:
             Log(h);
         };
         player = std::make_unique<AP::AutoPlayer>(*AP::MakePolicy(policy));
-        player->onPress = [this](const std::string&, const std::string& path) { Log({Happening::Press, E::LevelStart, 0, path}); };
+        player->onPress = [this](const std::string& rule, const std::string& path) {
+            watch.Pressed(rule);
+            Log({Happening::Press, E::LevelStart, 0, path});
+        };
         player->onLook = [this](const AP::WidgetView& view) {
             watch.Observe(view, engine::Time::time());
+            if (resultAt < 0 && watch.resultsShown() > 0) resultAt = engine::Time::unscaledTime();
             if (auto hud = AP::ReadHud(view); hud && (health.empty() || health.back() != hud->towerHealth))
                 health.push_back(hud->towerHealth);
         };
-        watch.onOutcome = [this](const AP::LevelOutcome& o) {
-            outcomes.push_back(o);
-            outcomeAt = engine::Time::unscaledTime();
-        };
+        watch.onOutcome = [this](const AP::LevelOutcome& o) { outcomes.push_back(o); };
         StartGame();
     }
     ~AutoPlayRunTest() override { platform::remoteconfig::SetDefaultService(nullptr); }
@@ -131,7 +132,7 @@ protected:
     std::set<engine::AnimationState*> heard;
     std::vector<std::string> health;
     std::vector<AP::LevelOutcome> outcomes;
-    float outcomeAt = -1;
+    float resultAt = -1;  // when the first result panel showed
     std::map<E, float> at;
 };
 
@@ -141,6 +142,8 @@ TEST_F(AutoPlayRunTest, TheDefaultPolicyPlaysEveryWaveThroughItsPanelsToTheWin) 
     ASSERT_TRUE(outcomes[0].won) << outcomes[0].towerHealth;
     EXPECT_EQ(outcomes[0].kills, 9);
     EXPECT_EQ(outcomes[0].waves, "Wave 3/3");
+    EXPECT_EQ(outcomes[0].Presses(AP::kWaveCardRule), 2) << "a card at each wave end";
+    EXPECT_GT(outcomes[0].greenGems, 0);
     EXPECT_EQ(Count(E::LevelStart), 1);
 
     const int startGold = QR::FightSystem::TeamBoosterManager::DataFor(Teams::Blue).waveStartExtraGold;
@@ -207,10 +210,11 @@ TEST_F(AutoPlayRunTest, TheIdlePolicyBuysNothingAndLosesOnce) {
     Start("idle");
     ASSERT_TRUE(PlayUntil([&] { return Count(E::LevelFail) == 1; }, 240)) << "the tower never fell";
     const float failedAt = engine::Time::unscaledTime();
-    ASSERT_TRUE(PlayUntil([&] { return !outcomes.empty(); }, 2));
-    EXPECT_FALSE(outcomes[0].won);
-    EXPECT_NEAR(outcomeAt - failedAt, 0.5f, 0.1f) << "the lose panel comes half a second after the fall";
+    ASSERT_TRUE(PlayUntil([&] { return watch.resultsShown() == 1; }, 2));
+    EXPECT_NEAR(resultAt - failedAt, 0.5f, 0.1f) << "the lose panel comes half a second after the fall";
     EXPECT_EQ(health, (std::vector<std::string>{"3", "2", "1", "0"}));
+    ASSERT_TRUE(PlayUntil([&] { return !outcomes.empty(); }, 20)) << "reported once the level has left the screen";
+    EXPECT_FALSE(outcomes[0].won);
     PlayUntil([] { return false; }, 1);
     EXPECT_EQ(Count(E::LevelFail), 1);
     EXPECT_EQ(Count(E::LevelEnded), 1);

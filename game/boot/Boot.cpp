@@ -14,7 +14,9 @@
 #include "game/framework/ContentLoader.h"
 #include "game/framework/LevelLoader.h"
 #include "game/framework/MainManager.h"
+#include "game/liveops/AdsManager.h"
 #include "game/liveops/GameLocalizationManager.h"
+#include "game/liveops/RewardedAdsController.h"
 #include "game/liveops/LocalizationContent.h"
 #include "platform/localization/DesktopLocalizationPackage.h"
 #include "platform/StandIns.h"
@@ -50,6 +52,12 @@ base::Task<void> SelectLanguageOnceStarted(std::string code) {
 }  // namespace
 
 void SelectLanguage(const std::string& code) { base::FireAndForget(SelectLanguageOnceStarted(code), "[Boot]"); }
+
+bool RewardedAdReady() {
+    auto* main = MainManager::Instance;
+    auto* ads = main && main->adsManager ? main->adsManager.Get() : nullptr;
+    return ads && ads->rewardedAdsController && ads->rewardedAdsController->IsReady();
+}
 
 void TraceEvents(std::function<void(const std::string& eventName)> observer) {
     CurrentBusTrace().onRaise = [observer = std::move(observer)](EventTypes type, const EventArgsPtr&) {

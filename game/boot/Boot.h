@@ -21,6 +21,9 @@ void StartGame();
 // path the language panel takes, so it is stored as the player's own choice.
 // A code that matches no language is logged and the game keeps its own.
 void SelectLanguage(const std::string& code);
+// Whether a rewarded advertisement is loaded and would play at once when an
+// offer is tapped; false before the game has started.
+bool RewardedAdReady();
 // Calls `observer` with the event's name on every raise of the game's bus from now on.
 void TraceEvents(std::function<void(const std::string& eventName)> observer);
 // The content folder the game ships with (QUARRY_CONTENTDIR overrides it), the

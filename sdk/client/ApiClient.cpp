@@ -65,7 +65,22 @@ struct PipelineContext {
     base::CancellationToken Token;
     ResponseHandling Handling;
     std::shared_ptr<IAsyncRetryPolicy> Policy;
+    // A blocking call sends on the calling thread: the run then never waits and has ended
+    // when RunPipeline returns.
+    bool Blocking = false;
 };
+
+base::Task<std::shared_ptr<HttpResponseMessage>> Send(const std::shared_ptr<HttpClient>& client,
+                                                      const std::shared_ptr<HttpRequestMessage>& request, bool blocking,
+                                                      const base::CancellationToken& token,
+                                                      const std::optional<HttpClient::Deadline>& deadline) {
+    if (!blocking) return client->SendAsync(request, token, deadline);
+    try {
+        return base::Task<std::shared_ptr<HttpResponseMessage>>::FromResult(client->Send(request, deadline));
+    } catch (...) {
+        return base::Task<std::shared_ptr<HttpResponseMessage>>::FromException(std::current_exception());
+    }
+}
 
 CookieListPtr CookiesOf(const std::shared_ptr<HttpClientHandler>& handler, const std::string& uri) {
     auto list = std::make_shared<CookieList>();
@@ -113,8 +128,10 @@ base::Task<std::shared_ptr<IApiResponse>> RunPipeline(PipelineContext ctx) {
             // destructors inside a co_await expression.
             auto client = ctx.Client;
             auto request = ctx.Request;
-            std::function<base::Task<std::shared_ptr<HttpResponseMessage>>()> send = [client, request, &finalToken, &deadline] {
-                return client->SendAsync(request, finalToken, deadline);
+            bool blocking = ctx.Blocking;
+            std::function<base::Task<std::shared_ptr<HttpResponseMessage>>()> send = [client, request, blocking, &finalToken,
+                                                                                      &deadline] {
+                return Send(client, request, blocking, finalToken, deadline);
             };
             base::Task<PolicyResult> captured = ctx.Policy->ExecuteAndCaptureAsync(send);
             PolicyResult outcome = co_await captured.ResumeInline();
@@ -125,14 +142,15 @@ base::Task<std::shared_ptr<IApiResponse>> RunPipeline(PipelineContext ctx) {
             }
             response = outcome.Result;
         } else {
-            base::Task<std::shared_ptr<HttpResponseMessage>> sending = ctx.Client->SendAsync(ctx.Request, finalToken, deadline);
+            base::Task<std::shared_ptr<HttpResponseMessage>> sending =
+                Send(ctx.Client, ctx.Request, ctx.Blocking, finalToken, deadline);
             response = co_await sending.ResumeInline();
         }
         if (!response->IsSuccessStatusCode()) {
             result = ctx.Handling.Convert(*response, std::any(), CookiesOf(ctx.Handler, ctx.Request->RequestUri));
         } else {
             std::any data = ctx.Handling.Decode(response, deserializer);
-            result = ctx.Handling.Convert(*response, data, CookiesOf(ctx.Handler, ctx.Request->RequestUri));
+            result = ctx.Handling.Convert(*response, std::move(data), CookiesOf(ctx.Handler, ctx.Request->RequestUri));
         }
     } catch (const base::TaskCanceledException& e) {
         if (deadline && std::chrono::steady_clock::now() >= *deadline) {
@@ -361,7 +379,11 @@ std::shared_ptr<IApiResponse> ApiClientCore::Execute(const HttpMethod& method, c
                                                      const ResponseHandling& handling) {
     if (HttpClient::OnTransportThread())
         throw base::InvalidOperationException("A blocking request cannot wait on the HTTP transport thread; await the asynchronous form.");
-    auto task = ExecuteAsync(method, path, options, configuration, {}, handling);
+    auto config = configuration ? configuration : DefaultConfiguration();
+    auto request = NewRequest(method, path, options, config);
+    PipelineContext ctx{_httpClient, _httpClientHandler, SerializerSettings, std::move(request), std::move(config), {},
+                        handling, AsyncRetryPolicy(), /*Blocking=*/true};
+    auto task = RunPipeline(std::move(ctx));
     return task.Get();
 }
 

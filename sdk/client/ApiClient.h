@@ -27,8 +27,7 @@ struct ResponseHandling {
     // Decodes a success body into the response type, returned as std::any.
     std::function<std::any(const std::shared_ptr<HttpResponseMessage>&, const CustomJsonCodec&)> Decode;
     // Builds the ApiResponse<T> (data: the decoded value, or empty for a non-success status).
-    std::function<std::shared_ptr<IApiResponse>(const HttpResponseMessage&, const std::any& data, CookieListPtr cookies)>
-        Convert;
+    std::function<std::shared_ptr<IApiResponse>(const HttpResponseMessage&, std::any data, CookieListPtr cookies)> Convert;
 };
 
 namespace detail {
@@ -40,21 +39,22 @@ ResponseHandling HandlingFor() {
     ResponseHandling h;
     h.Decode = [](const std::shared_ptr<HttpResponseMessage>& response, const CustomJsonCodec& codec) -> std::any {
         if constexpr (std::is_same_v<T, Stream>) {
-            // The byte-stream type reads the content as a stream whatever the decode made of it.
-            (void)codec.DeserializeNow<T>(*response);
+            // The byte-stream type reads the content as a stream. The codec's own decoding would
+            // spool a named download to the temp folder only for it to be dropped here, and nothing
+            // would ever remove that file: it is not run.
+            (void)codec;
             auto body = response->Content ? response->Content->Body : std::string();
-            return Stream(std::make_shared<std::stringstream>(body, std::ios::in | std::ios::out | std::ios::binary));
+            return Stream(std::make_shared<std::stringstream>(std::move(body), std::ios::in | std::ios::out | std::ios::binary));
         } else {
             return std::any(codec.DeserializeNow<T>(*response));
         }
     };
-    h.Convert = [](const HttpResponseMessage& message, const std::any& data,
-                   CookieListPtr cookies) -> std::shared_ptr<IApiResponse> {
+    h.Convert = [](const HttpResponseMessage& message, std::any data, CookieListPtr cookies) -> std::shared_ptr<IApiResponse> {
         T typed{};
         if (data.has_value()) {
             auto* p = std::any_cast<T>(&data);
             if (!p) throw base::InvalidCastException();
-            typed = *p;
+            typed = std::move(*p);
         }
         auto text = message.Content ? message.Content->ReadAsString() : std::string();
         auto response = std::make_shared<ApiResponse<T>>(message.StatusCode, std::make_shared<HeaderMultimap>(),
@@ -67,7 +67,7 @@ ResponseHandling HandlingFor() {
 template <typename T>
 base::Task<ApiResponse<T>> Typed(base::Task<std::shared_ptr<IApiResponse>> task) {
     auto response = co_await task.ResumeInline();
-    co_return *std::static_pointer_cast<ApiResponse<T>>(response);
+    co_return std::move(*std::static_pointer_cast<ApiResponse<T>>(response));
 }
 }  // namespace detail
 
@@ -116,7 +116,8 @@ private:
     ApiResponse<T> Run(const HttpMethod& method, const std::string& path, const RequestOptions& options,
                        ReadableConfigurationPtr configuration) {
         auto response = Execute(method, path, options, configuration, detail::HandlingFor<T>());
-        return *std::static_pointer_cast<ApiResponse<T>>(response);
+        // The pipeline's result is this call's alone: moved out, not copied.
+        return std::move(*std::static_pointer_cast<ApiResponse<T>>(response));
     }
 };
 

@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <regex>
+#include <cctype>
+#include <string_view>
 
+#include "base/Format.h"
 #include "sdk/client/Charset.h"
 #include "sdk/client/ClientUtils.h"
 
@@ -58,17 +60,55 @@ bool CustomJsonCodec::IsBlank(std::string_view text) {
     return true;
 }
 
-std::optional<std::string> CustomJsonCodec::FileNameOf(const HttpResponseMessage& response) {
-    static const std::regex pattern(R"re(Content-Disposition=.*filename=['"]?([^'"\s]+)['"]?$)re",
-                                    std::regex::ECMAScript | std::regex::icase);
-    std::vector<std::string> lines;
-    for (auto& [name, values] : response.Headers) lines.push_back(name + "=" + JoinValues(values));
-    if (response.Content)
-        for (auto& [name, values] : response.Content->Headers) lines.push_back(name + "=" + JoinValues(values));
-    for (auto& line : lines) {
-        std::smatch m;
-        if (std::regex_search(line, m, pattern)) return ClientUtilsCore::SanitizeFilename(m[1].str());
+namespace {
+
+// What `Content-Disposition=.*filename=['"]?([^'"\s]+)['"]?$` (case-insensitive, searched, "." not
+// crossing CR or LF) captures in one "Name=value,value" line, found in one pass: a regex engine
+// recurses per character and a hostile header runs it out of stack.
+std::optional<std::string> FileNameInLine(std::string_view line) {
+    auto isQuote = [](char c) { return c == '\'' || c == '"'; };
+    auto isBad = [&](char c) { return isQuote(c) || std::isspace(static_cast<unsigned char>(c)); };
+    auto findNoCase = [](std::string_view text, std::string_view word, std::size_t from) {
+        for (std::size_t i = from; i + word.size() <= text.size(); ++i)
+            if (base::EqualsIgnoreCase(text.substr(i, word.size()), word)) return i;
+        return std::string_view::npos;
+    };
+    // The capture runs to the end of the text, so all of it lies after the last line break.
+    auto lastBreak = line.find_last_of("\r\n");
+    std::string_view segment = lastBreak == std::string_view::npos ? line : line.substr(lastBreak + 1);
+    constexpr std::string_view kHeader = "content-disposition=", kName = "filename=";
+    auto header = findNoCase(segment, kHeader, 0);
+    if (header == std::string_view::npos) return std::nullopt;
+    // The name ends at the text's end, or one closing quote before it; no quote or blank inside.
+    std::size_t end = !segment.empty() && isQuote(segment.back()) ? segment.size() - 1 : segment.size();
+    std::size_t lastBad = std::string_view::npos;
+    for (std::size_t i = end; i-- > 0;)
+        if (isBad(segment[i])) {
+            lastBad = i;
+            break;
+        }
+    // The greedy ".*" takes the last "filename=" after which a name fits.
+    std::optional<std::string> found;
+    for (auto at = findNoCase(segment, kName, header + kHeader.size()); at != std::string_view::npos;
+         at = findNoCase(segment, kName, at + 1)) {
+        std::size_t start = at + kName.size();
+        if (start < segment.size() && isQuote(segment[start])) ++start;
+        if (start < end && (lastBad == std::string_view::npos || start > lastBad))
+            found = std::string(segment.substr(start, end - start));
     }
+    return found;
+}
+
+}  // namespace
+
+std::optional<std::string> CustomJsonCodec::FileNameOf(const HttpResponseMessage& response) {
+    auto inLines = [](const HeaderList& headers) -> std::optional<std::string> {
+        for (auto& [name, values] : headers)
+            if (auto found = FileNameInLine(name + "=" + JoinValues(values))) return ClientUtilsCore::SanitizeFilename(*found);
+        return std::nullopt;
+    };
+    if (auto found = inLines(response.Headers)) return found;
+    if (response.Content) return inLines(response.Content->Headers);
     return std::nullopt;
 }
 

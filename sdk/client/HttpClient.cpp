@@ -6,6 +6,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -23,33 +24,52 @@ using base::EqualsIgnoreCase;
 
 thread_local bool tOnTransportThread = false;
 
-struct Transfer {
-    std::uint64_t Id = 0;
+// libcurl takes header lines up to 100 kB; nothing this client reads needs more than a few hundred
+// bytes, and a longer line is refused before any of it is kept or parsed.
+constexpr std::size_t kMaxHeaderLine = 16 * 1024;
+
+const std::string kNoBody;
+const char* const kCanceled = "A task was canceled.";
+
+// One request and its response as they cross libcurl, on whichever thread performs it.
+struct Exchange {
     CURL* Easy = nullptr;
     curl_slist* Slist = nullptr;
     std::shared_ptr<HttpRequestMessage> Request;
     std::shared_ptr<HttpClientHandler> Handler;
     Uri Target;
-    std::string Body;
     std::string StatusLine;
     HeaderList Headers;
     std::string ResponseBody;
+    std::string Refusal;  // why a callback stopped the transfer
     char Error[CURL_ERROR_SIZE] = {0};
+    std::atomic<bool> Cancelled{false};
+    // A blocking send's deadline when libcurl's own time-out is not used for it (see Send).
+    std::chrono::steady_clock::time_point LongDeadline = std::chrono::steady_clock::time_point::max();
+    bool PastDeadline = false;
+};
+
+// An exchange performed by the transport thread.
+struct Transfer : Exchange {
+    std::uint64_t Id = 0;
     base::TaskCompletionSource<std::shared_ptr<HttpResponseMessage>> Completion;
     base::CancellationRegistration Registration;
     std::function<void(std::uint64_t)> Forget;  // drops it from its client's list
-    std::atomic<bool> Cancelled{false};
     std::optional<std::chrono::steady_clock::time_point> Deadline;
 };
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<Transfer*>(user)->ResponseBody.append(data, size * count);
+    static_cast<Exchange*>(user)->ResponseBody.append(data, size * count);
     return size * count;
 }
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
-    auto* t = static_cast<Transfer*>(user);
+    auto* t = static_cast<Exchange*>(user);
     std::string_view line(data, size * count);
+    if (line.size() > kMaxHeaderLine) {
+        t->Refusal = base::Format("A response header line is longer than {0} bytes.", kMaxHeaderLine);
+        return 0;
+    }
     if (line.starts_with("HTTP/")) {
         t->StatusLine = std::string(TrimHeaderWhitespace(line));
         t->Headers.clear();
@@ -67,6 +87,84 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     t->Headers.emplace_back(std::move(name), std::vector<std::string>{std::move(value)});
     return size * count;
 }
+
+// What every request of the process shares, on the transport thread or a caller's: the
+// connection cache, DNS answers and TLS sessions (one libcurl share handle), and the pool of easy
+// handles. Cookies live in each handler's own container, which both paths read and fill.
+class Shared {
+public:
+    static Shared& Instance() {
+        static Shared shared;
+        return shared;
+    }
+    CURLSH* Share() const { return _share; }
+
+    CURL* Acquire() {
+        {
+            std::lock_guard lock(_poolMutex);
+            if (!_pool.empty()) {
+                CURL* e = _pool.back();
+                _pool.pop_back();
+                return e;
+            }
+        }
+        return curl_easy_init();
+    }
+    // Easy handles are reset and reused; their set-up costs more than the reset.
+    void Release(CURL* e) {
+        curl_easy_reset(e);
+        std::lock_guard lock(_poolMutex);
+        if (_pool.size() < 32) {
+            _pool.push_back(e);
+            return;
+        }
+        curl_easy_cleanup(e);
+    }
+
+private:
+    Shared() {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        _share = curl_share_init();
+        curl_share_setopt(_share, CURLSHOPT_LOCKFUNC, &Shared::Lock);
+        curl_share_setopt(_share, CURLSHOPT_UNLOCKFUNC, &Shared::Unlock);
+        curl_share_setopt(_share, CURLSHOPT_USERDATA, this);
+        curl_share_setopt(_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+        curl_share_setopt(_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+        curl_share_setopt(_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    }
+    ~Shared() {
+        for (CURL* e : _pool) curl_easy_cleanup(e);
+        curl_share_cleanup(_share);
+    }
+    static void Lock(CURL*, curl_lock_data data, curl_lock_access, void* user) {
+        static_cast<Shared*>(user)->_locks[static_cast<std::size_t>(data) % kLocks].lock();
+    }
+    static void Unlock(CURL*, curl_lock_data data, void* user) {
+        static_cast<Shared*>(user)->_locks[static_cast<std::size_t>(data) % kLocks].unlock();
+    }
+
+    static constexpr std::size_t kLocks = CURL_LOCK_DATA_LAST;
+    CURLSH* _share = nullptr;
+    std::mutex _locks[kLocks];
+    std::mutex _poolMutex;
+    std::vector<CURL*> _pool;
+};
+
+void Cleanup(Exchange& t) {
+    if (t.Easy) Shared::Instance().Release(t.Easy);
+    if (t.Slist) curl_slist_free_all(t.Slist);
+    t.Easy = nullptr;
+    t.Slist = nullptr;
+}
+
+// The error a finished transfer reports, or none.
+std::exception_ptr FailureOf(const Exchange& t, CURLcode code) {
+    if (code == CURLE_OK) return nullptr;
+    std::string detail = !t.Refusal.empty() ? t.Refusal : t.Error[0] ? std::string(t.Error) : curl_easy_strerror(code);
+    return std::make_exception_ptr(base::IOException("An error occurred while sending the request. " + detail));
+}
+
+std::shared_ptr<HttpResponseMessage> ResponseOf(Exchange& t);
 
 class Transport {
 public:
@@ -90,11 +188,10 @@ public:
         curl_multi_wakeup(_multi);
     }
     std::uint64_t NextId() { return ++_nextId; }
-    CURL* Acquire();
 
 private:
     Transport() {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
+        Shared::Instance();  // made first, so it outlives the transport
         _multi = curl_multi_init();
         curl_multi_setopt(_multi, CURLMOPT_MAXCONNECTS, 64L);
         _thread = std::thread([this] { Run(); });
@@ -108,25 +205,6 @@ private:
             Cleanup(*t);
         }
         curl_multi_cleanup(_multi);
-        for (CURL* e : _pool) curl_easy_cleanup(e);
-    }
-
-    // Easy handles are reset and reused; their set-up costs more than the reset.
-    void Release(CURL* e) {
-        curl_easy_reset(e);
-        std::lock_guard lock(_poolMutex);
-        if (_pool.size() < 32) {
-            _pool.push_back(e);
-            return;
-        }
-        curl_easy_cleanup(e);
-    }
-
-    void Cleanup(Transfer& t) {
-        if (t.Easy) Release(t.Easy);
-        if (t.Slist) curl_slist_free_all(t.Slist);
-        t.Easy = nullptr;
-        t.Slist = nullptr;
     }
 
     void Run() {
@@ -141,7 +219,7 @@ private:
             }
             for (auto& t : adds) {
                 if (t->Cancelled) {
-                    Finish(t, std::make_exception_ptr(base::TaskCanceledException("A task was canceled.")));
+                    Finish(t, std::make_exception_ptr(base::TaskCanceledException(kCanceled)));
                     continue;
                 }
                 _active[t->Id] = t;
@@ -153,7 +231,7 @@ private:
                 auto t = it->second;
                 _active.erase(it);
                 curl_multi_remove_handle(_multi, t->Easy);
-                Finish(t, std::make_exception_ptr(base::TaskCanceledException("A task was canceled.")));
+                Finish(t, std::make_exception_ptr(base::TaskCanceledException(kCanceled)));
             }
             // Requests whose time is up end as cancelled; the pipeline tells a time-out by its deadline.
             auto now = std::chrono::steady_clock::now();
@@ -171,36 +249,31 @@ private:
             for (auto& t : expired) {
                 _active.erase(t->Id);
                 curl_multi_remove_handle(_multi, t->Easy);
-                Finish(t, std::make_exception_ptr(base::TaskCanceledException("A task was canceled.")));
+                Finish(t, std::make_exception_ptr(base::TaskCanceledException(kCanceled)));
             }
             int running = 0;
             curl_multi_perform(_multi, &running);
             int left = 0;
             while (CURLMsg* msg = curl_multi_info_read(_multi, &left)) {
                 if (msg->msg != CURLMSG_DONE) continue;
-                Transfer* raw = nullptr;
-                curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
+                Exchange* exchange = nullptr;
+                curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &exchange);
+                auto* raw = static_cast<Transfer*>(exchange);
                 CURLcode code = msg->data.result;
                 auto it = _active.find(raw->Id);
                 if (it == _active.end()) continue;
                 auto t = it->second;
                 _active.erase(it);
                 curl_multi_remove_handle(_multi, t->Easy);
-                if (code != CURLE_OK) {
-                    std::string detail = t->Error[0] ? t->Error : curl_easy_strerror(code);
-                    Finish(t, std::make_exception_ptr(
-                                  base::IOException("An error occurred while sending the request. " + detail)));
-                } else {
-                    Finish(t, nullptr);
-                }
+                Finish(t, FailureOf(*t, code));
             }
             curl_multi_poll(_multi, nullptr, 0, static_cast<int>(waitMs), nullptr);
         }
     }
 
     void Finish(const std::shared_ptr<Transfer>& t, std::exception_ptr error) {
-        long status = 0;
-        if (!error) curl_easy_getinfo(t->Easy, CURLINFO_RESPONSE_CODE, &status);
+        std::shared_ptr<HttpResponseMessage> response;
+        if (!error) response = ResponseOf(*t);
         Cleanup(*t);
         t->Registration.Dispose();
         if (t->Forget) t->Forget(t->Id);
@@ -208,27 +281,6 @@ private:
             t->Completion.TrySetException(error);
             return;
         }
-        auto response = std::make_shared<HttpResponseMessage>();
-        response->StatusCode = static_cast<int>(status);
-        // "HTTP/1.1 404 Not Found": the phrase after the code, else the standard one.
-        std::string_view line = t->StatusLine;
-        auto firstSpace = line.find(' ');
-        std::string reason;
-        if (firstSpace != std::string_view::npos) {
-            auto secondSpace = line.find(' ', firstSpace + 1);
-            if (secondSpace != std::string_view::npos) reason = std::string(TrimHeaderWhitespace(line.substr(secondSpace + 1)));
-        }
-        response->ReasonPhrase = reason.empty() ? StandardReasonPhrase(response->StatusCode) : reason;
-        auto content = std::make_shared<HttpContent>();
-        content->Body = std::move(t->ResponseBody);
-        for (auto& h : t->Headers) {
-            if (IsContentHeaderName(h.first)) content->Headers.push_back(h);
-            else response->Headers.push_back(h);
-            if (EqualsIgnoreCase(h.first, "Set-Cookie") && t->Handler && t->Handler->UseCookies)
-                for (auto& v : h.second) t->Handler->Cookies()->SetCookies(t->Target, v);
-        }
-        response->Content = std::move(content);
-        response->RequestMessage = t->Request;
         t->Completion.TrySetResult(std::move(response));
     }
 
@@ -240,26 +292,39 @@ private:
     std::deque<std::shared_ptr<Transfer>> _toAdd;
     std::vector<std::uint64_t> _toCancel;
     std::unordered_map<std::uint64_t, std::shared_ptr<Transfer>> _active;
-    std::mutex _poolMutex;
-    std::vector<CURL*> _pool;
 };
 
-CURL* Transport::Acquire() {
-    {
-        std::lock_guard lock(_poolMutex);
-        if (!_pool.empty()) {
-            CURL* e = _pool.back();
-            _pool.pop_back();
-            return e;
-        }
+std::shared_ptr<HttpResponseMessage> ResponseOf(Exchange& t) {
+    long status = 0;
+    curl_easy_getinfo(t.Easy, CURLINFO_RESPONSE_CODE, &status);
+    auto response = std::make_shared<HttpResponseMessage>();
+    response->StatusCode = static_cast<int>(status);
+    // "HTTP/1.1 404 Not Found": the phrase after the code, else the standard one.
+    std::string_view line = t.StatusLine;
+    auto firstSpace = line.find(' ');
+    if (firstSpace != std::string_view::npos) {
+        auto secondSpace = line.find(' ', firstSpace + 1);
+        if (secondSpace != std::string_view::npos) response->ReasonPhrase = TrimHeaderWhitespace(line.substr(secondSpace + 1));
     }
-    return curl_easy_init();
+    if (response->ReasonPhrase.empty()) response->ReasonPhrase = StandardReasonPhrase(response->StatusCode);
+    auto content = std::make_shared<HttpContent>();
+    content->Body = std::move(t.ResponseBody);
+    for (auto& h : t.Headers) {
+        if (EqualsIgnoreCase(h.first, "Set-Cookie") && t.Handler && t.Handler->UseCookies)
+            for (auto& v : h.second) t.Handler->Cookies()->SetCookies(t.Target, v);
+        if (IsContentHeaderName(h.first)) content->Headers.push_back(std::move(h));
+        else response->Headers.push_back(std::move(h));
+    }
+    response->Content = std::move(content);
+    response->RequestMessage = t.Request;
+    return response;
 }
 
-void Configure(Transfer& t) {
+void Configure(Exchange& t) {
     CURL* e = t.Easy;
     const auto& req = *t.Request;
     curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+    curl_easy_setopt(e, CURLOPT_SHARE, Shared::Instance().Share());
     curl_easy_setopt(e, CURLOPT_URL, t.Target.Text.c_str());
     curl_easy_setopt(e, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
@@ -306,9 +371,10 @@ void Configure(Transfer& t) {
     } else {
         if (method != "POST") curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method.c_str());
         if (sendsLength) {
-            if (hasBody) t.Body = req.Content->Body;
-            curl_easy_setopt(e, CURLOPT_POSTFIELDS, t.Body.c_str());
-            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.Body.size()));
+            // The request message is held until the transfer ends, so its body is sent in place.
+            const std::string& body = hasBody ? req.Content->Body : kNoBody;
+            curl_easy_setopt(e, CURLOPT_POSTFIELDS, body.c_str());
+            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
         }
     }
 
@@ -341,10 +407,27 @@ void Configure(Transfer& t) {
 
 }  // namespace
 
+// Lets Dispose() stop a blocking send, and ends one past a long deadline: libcurl calls it at
+// least once a second while waiting.
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto* t = static_cast<Exchange*>(user);
+    if (t->Cancelled) return 1;
+    if (std::chrono::steady_clock::now() >= t->LongDeadline) {
+        t->PastDeadline = true;
+        return 1;
+    }
+    return 0;
+}
+
+// libcurl's own time-out costs about a tenth of a kept-alive loopback request; a deadline this
+// far off is watched from the progress callback instead, at most a second late.
+constexpr long kLongDeadlineMs = 10'000;
+
 struct HttpClient::State {
     std::mutex Mutex;
     bool Disposed = false;
     std::map<std::uint64_t, std::weak_ptr<Transfer>> InFlight;
+    std::set<std::atomic<bool>*> Blocking;  // the cancel flags of blocking sends under way
 };
 
 HttpClient::HttpClient(std::shared_ptr<HttpClientHandler> handler)
@@ -369,12 +452,59 @@ void HttpClient::Dispose() {
         if (_state->Disposed) return;
         _state->Disposed = true;
         inFlight.swap(_state->InFlight);
+        for (auto* cancelled : _state->Blocking) *cancelled = true;
     }
     for (auto& [id, weak] : inFlight) {
-        // The flag also catches a transfer the transport thread has not picked up yet.
-        if (auto t = weak.lock()) t->Cancelled = true;
+        if (auto t = weak.lock()) {
+            // The flag also catches a transfer the transport thread has not picked up yet.
+            t->Cancelled = true;
+            // Ended here, on the disposing thread: what awaits it resumes now, and nothing of it
+            // is left to run later from the transport thread, when its scheduler may be gone.
+            t->Completion.TrySetException(std::make_exception_ptr(base::TaskCanceledException(kCanceled)));
+        }
         Transport::Instance().Cancel(id);
     }
+}
+
+std::shared_ptr<HttpResponseMessage> HttpClient::Send(std::shared_ptr<HttpRequestMessage> request,
+                                                      std::optional<Deadline> deadline) {
+    if (IsDisposed()) throw base::InvalidOperationException("Cannot access a disposed object. Object name: 'HttpClient'.");
+    Exchange t;
+    t.Target = Uri::Parse(request->RequestUri);
+    t.Request = std::move(request);
+    t.Handler = _handler;
+    t.Easy = Shared::Instance().Acquire();
+    if (!t.Easy) throw base::IOException("Could not start a transfer.");
+    struct Release {
+        Exchange& t;
+        ~Release() { Cleanup(t); }
+    } release{t};
+    Configure(t);
+    if (deadline) {
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0) throw base::TaskCanceledException(kCanceled);
+        if (left > kLongDeadlineMs) t.LongDeadline = *deadline;
+        else curl_easy_setopt(t.Easy, CURLOPT_TIMEOUT_MS, static_cast<long>(left));
+    }
+    curl_easy_setopt(t.Easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(t.Easy, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+    curl_easy_setopt(t.Easy, CURLOPT_XFERINFODATA, static_cast<Exchange*>(&t));
+    {
+        std::lock_guard lock(_state->Mutex);
+        if (_state->Disposed) throw base::TaskCanceledException(kCanceled);
+        _state->Blocking.insert(&t.Cancelled);
+    }
+    CURLcode code = curl_easy_perform(t.Easy);
+    {
+        std::lock_guard lock(_state->Mutex);
+        _state->Blocking.erase(&t.Cancelled);
+    }
+    // Both ways a send is cancelled end as they do on the transport thread.
+    if (code == CURLE_ABORTED_BY_CALLBACK && (t.Cancelled || t.PastDeadline)) throw base::TaskCanceledException(kCanceled);
+    if (code == CURLE_OPERATION_TIMEDOUT && deadline && std::chrono::steady_clock::now() >= *deadline)
+        throw base::TaskCanceledException(kCanceled);
+    if (auto failure = FailureOf(t, code)) std::rethrow_exception(failure);
+    return ResponseOf(t);
 }
 
 base::Task<std::shared_ptr<HttpResponseMessage>> HttpClient::SendAsync(std::shared_ptr<HttpRequestMessage> request,
@@ -396,7 +526,7 @@ base::Task<std::shared_ptr<HttpResponseMessage>> HttpClient::SendAsync(std::shar
     t->Request = std::move(request);
     t->Handler = _handler;
     t->Deadline = deadline;
-    t->Easy = transport.Acquire();
+    t->Easy = Shared::Instance().Acquire();
     if (!t->Easy) return Result::FromException(std::make_exception_ptr(base::IOException("Could not start a transfer.")));
     Configure(*t);
     auto task = t->Completion.Task();

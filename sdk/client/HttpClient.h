@@ -1,7 +1,9 @@
 #pragma once
-// The curl transport: HttpClient sends requests through the process's one
-// libcurl transport thread (multi interface, HTTP/1.1, connections kept alive
-// and reused). The response body is held in full.
+// The curl transport: HttpClient sends asynchronous requests through the
+// process's one libcurl transport thread (multi interface) and blocking ones on
+// the calling thread; both share one connection cache (HTTP/1.1, connections
+// kept alive and reused), DNS answers and TLS sessions. The response body is
+// held in full; a response header line over 16 KiB fails the request.
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -27,7 +29,12 @@ public:
     base::Task<std::shared_ptr<HttpResponseMessage>> SendAsync(std::shared_ptr<HttpRequestMessage> request,
                                                                base::CancellationToken token = {},
                                                                std::optional<Deadline> deadline = std::nullopt);
-    // Cancels the requests in flight; later sends fail. Idempotent.
+    // Performs the request on the calling thread and returns its response; fails as SendAsync
+    // does, by throwing. Dispose() from another thread cancels it within a second.
+    std::shared_ptr<HttpResponseMessage> Send(std::shared_ptr<HttpRequestMessage> request,
+                                              std::optional<Deadline> deadline = std::nullopt);
+    // Cancels the requests in flight, ending their tasks on the calling thread; later sends fail.
+    // Idempotent.
     void Dispose();
     bool IsDisposed() const;
 

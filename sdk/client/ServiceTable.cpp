@@ -1,9 +1,12 @@
 #include "sdk/client/ServiceTable.h"
 
+#include <arpa/inet.h>
+
 #include <map>
 #include <mutex>
 
 #include "base/Errors.h"
+#include "sdk/client/Uri.h"
 
 namespace Tavro::Runtime {
 
@@ -49,6 +52,24 @@ const ServiceTraits& ServiceTraitsOf(std::string_view serviceName) {
     for (auto& s : kServices)
         if (serviceName == s.Name) return s;
     throw base::KeyNotFoundException("No service client named " + std::string(serviceName) + ".");
+}
+
+std::optional<std::string> ServiceUrlRefusal(std::string_view url) {
+    for (unsigned char c : url)
+        if (c < 0x20 || c == 0x7F) return "it holds a control character";
+    Uri parsed;
+    try {
+        parsed = Uri::Parse(url);
+    } catch (const std::exception&) {
+        return "it is no absolute https:// URL";
+    }
+    if (parsed.Scheme == "https") return std::nullopt;
+    const std::string& host = parsed.Host;
+    in_addr v4{};
+    bool loopback = host == "localhost" || host == "[::1]" ||
+                    (::inet_pton(AF_INET, host.c_str(), &v4) == 1 && (ntohl(v4.s_addr) >> 24) == 127);
+    if (!loopback) return "plain http:// is allowed only to a loopback host (127.0.0.1, localhost, [::1]); use https://";
+    return std::nullopt;
 }
 
 void ServiceBaseUrls::SetBaseUrl(const std::string& serviceName, std::string url) {

@@ -4,6 +4,7 @@
 // thirteen client copies. The run settings name base URLs by the settings key
 // ("authServer"); the client core walks this table to hand them to the
 // clients, which read them through ServiceBaseUrls.
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,6 +33,11 @@ struct ServiceTraits {
 std::span<const ServiceTraits> ServiceTable();
 // The row of a client namespace ("BAuthServer"); throws KeyNotFoundException for others.
 const ServiceTraits& ServiceTraitsOf(std::string_view serviceName);
+
+// Why a base URL from the run settings is refused, or none when it is fit to use: it must be
+// an absolute https:// URL, or http:// to a loopback host (127.0.0.0/8, localhost, [::1]), and
+// hold no control character.
+std::optional<std::string> ServiceUrlRefusal(std::string_view url);
 
 // The base URL a service's new configurations start from: the one set for it
 // (from the run settings), else its default.

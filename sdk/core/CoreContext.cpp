@@ -83,11 +83,26 @@ void CoreContext::Reset() {
     ended.reset(std::exchange(g_started, nullptr));
 }
 
-void CoreContext::ApplySettings(const engine::Settings& settings) {
-    notificationHost = WithoutScheme(settings.notificationHost);
+std::vector<std::string> CoreContext::RefusedServiceUrls(const engine::Settings& settings) {
+    std::vector<std::string> problems;
     for (const auto& service : Tavro::Runtime::ServiceTable()) {
         auto url = settings.serviceUrls.find(service.SettingsKey);
-        if (url != settings.serviceUrls.end()) Tavro::Runtime::ServiceBaseUrls::SetBaseUrl(service.Name, url->second);
+        if (url == settings.serviceUrls.end()) continue;
+        // The URL itself is not quoted: it may hold line breaks, or a secret in its user part.
+        if (auto why = Tavro::Runtime::ServiceUrlRefusal(url->second))
+            problems.push_back(std::string("The URL set for '") + service.SettingsKey +
+                               "' under \"serviceUrls\" is refused: " + *why + ".");
+    }
+    return problems;
+}
+
+void CoreContext::ApplySettings(const engine::Settings& settings) {
+    notificationHost = WithoutScheme(settings.notificationHost);
+    for (const auto& problem : RefusedServiceUrls(settings)) base::LogError("[TavroApi] " + problem);
+    for (const auto& service : Tavro::Runtime::ServiceTable()) {
+        auto url = settings.serviceUrls.find(service.SettingsKey);
+        if (url == settings.serviceUrls.end() || Tavro::Runtime::ServiceUrlRefusal(url->second)) continue;
+        Tavro::Runtime::ServiceBaseUrls::SetBaseUrl(service.Name, url->second);
     }
     for (const auto& [key, url] : settings.serviceUrls) {
         bool known = false;

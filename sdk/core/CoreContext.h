@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "engine/GameObject.h"
 #include "sdk/core/Delays.h"
@@ -75,8 +76,13 @@ public:
 
     // Takes the settings of the run: the notification host, and the base URL of
     // every service the settings name (by the service table's settings keys).
-    // A key that names no service is reported as a warning and left alone.
+    // A key that names no service is reported as a warning and left alone; a URL that
+    // RefusedServiceUrls() refuses is logged as an error and not used (the service keeps
+    // its built-in host).
     void ApplySettings(const engine::Settings& settings);
+    // One message for each service URL of the settings that is not fit to use (see
+    // Tavro::Runtime::ServiceUrlRefusal); the runner refuses to start on any.
+    static std::vector<std::string> RefusedServiceUrls(const engine::Settings& settings);
 
     // Build facts and waits, as the parts gave them (tests switch them).
     BuildPlatform platform;

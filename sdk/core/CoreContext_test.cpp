@@ -12,6 +12,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Settings.h"
+#include "sdk/client/ServiceTable.h"
 #include "sdk/core/CoreContext.h"
 #include "sdk/core/TavroApi.h"
 #include "sdk/core/test/CoreTestSupport.h"
@@ -132,4 +133,47 @@ TEST(ServiceSettingsTest, AKeyThatNamesNoServiceIsReportedAndLeftAlone) {
     EXPECT_EQ(Services()[0].baseUrl(), before);
     EXPECT_TRUE(log.Contains(
         "[TavroApi] No backend service has the settings key 'auth' under \"serviceUrls\"; that URL is not used."));
+}
+
+TEST(ServiceSettingsTest, UnfitServiceUrlsAreRefusedWithoutQuotingThem) {
+    struct Case {
+        const char* url;
+        const char* why;  // nullptr: fit to use
+    };
+    const Case cases[] = {
+        {"https://auth.example", nullptr},
+        {"HTTPS://auth.example:8443/base", nullptr},
+        {"http://127.0.0.1:9/auth", nullptr},
+        {"http://127.8.0.1", nullptr},
+        {"http://localhost:8080", nullptr},
+        {"http://[::1]:9", nullptr},
+        {"http://example.com", "plain http:// is allowed only to a loopback host (127.0.0.1, localhost, [::1]); use https://"},
+        {"http://127.0.0.1.example.com", "plain http:// is allowed only to a loopback host (127.0.0.1, localhost, [::1]); use https://"},
+        {"not-a-url", "it is no absolute https:// URL"},
+        {"ftp://files.example", "it is no absolute https:// URL"},
+        {"https://", "it is no absolute https:// URL"},
+        {"https://auth.example\r\nX-Evil: 1", "it holds a control character"},
+        {"https://auth.example/\x7F", "it holds a control character"},
+    };
+    for (const auto& c : cases) {
+        auto why = Tavro::Runtime::ServiceUrlRefusal(c.url);
+        EXPECT_EQ(why.value_or("<fit>"), c.why ? c.why : "<fit>") << c.url;
+    }
+
+    engine::Settings settings;
+    settings.serviceUrls["authServer"] = "http://example.com/secret";
+    settings.serviceUrls["user"] = "https://users.example";
+    EXPECT_EQ(CoreContext::RefusedServiceUrls(settings),
+              std::vector<std::string>{"The URL set for 'authServer' under \"serviceUrls\" is refused: plain http:// is "
+                                       "allowed only to a loopback host (127.0.0.1, localhost, [::1]); use https://."});
+    const auto defaults = BaseUrlsAfterInit(engine::Settings::Defaults());
+    const auto urls = BaseUrlsAfterInit(settings);
+    EXPECT_EQ(urls[0], defaults[0]);  // the service keeps its built-in host
+    EXPECT_EQ(urls[1], "https://users.example");
+    LogCapture log;
+    CoreContext context;
+    context.ApplySettings(settings);
+    EXPECT_TRUE(log.Contains("[TavroApi] The URL set for 'authServer' under \"serviceUrls\" is refused: plain http:// is "
+                             "allowed only to a loopback host (127.0.0.1, localhost, [::1]); use https://."));
+    EXPECT_FALSE(log.AnyContains("secret"));
 }

@@ -8,11 +8,13 @@
 #include "engine/Settings.h"
 #include "sdk/client/ApiException.h"
 #include "sdk/core/ApiUtil.h"
+#include "sdk/core/CoreContext.h"
 #include "sdk/core/TavroApi.h"
 #include "sdk/core/services/LoggerService.h"
 #include "sdk/core/services/PurchaseService.h"
 #include "sdk/core/TokenData.h"
 #include "sdk/core/test/FakeHost.h"
+#include "sdk/services/BProfileApi/Api/ProfileRestControllerApi.h"
 #include "sdk/testing/LoopbackServer.h"
 
 using namespace Tavro::Api::Core::Testing;
@@ -303,4 +305,46 @@ TEST_F(EndToEndFixture, ProfilerUploadCarriesTheRecordingTime) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_NE(sent[0].Body.find(R"("profiledAt":"2026-12-27T)"), std::string::npos) << sent[0].Body;
     EXPECT_NE(sent[0].Body.find("14:00:00.25"), std::string::npos) << sent[0].Body;
+}
+
+// A profile fetch answered after its world ended, its queue dropped undrained, leaves
+// nothing of itself alive: no coroutine frame waits for a resumption that never comes.
+TEST(ProfileFetchAfterTheWorld, LeavesNoFrameHoldingTheClient) {
+    auto server = LoopbackServer::StartHttp();
+    server->SetHandler([](const CapturedRequest& r) {
+        if (r.Method == "GET" && r.Target == "/v1/profiles") {
+            ScriptedResponse held = ScriptedResponse::Json(200, R"({"displayName":"Late"})");
+            held.Hold = true;
+            return held;
+        }
+        return ScriptedResponse::Text(404, "not here");
+    });
+    std::weak_ptr<Tavro::BProfileApi::Api::ProfileRestControllerApi> client;
+    {
+        TempDir dir;
+        LogCapture log;
+        auto main = std::make_unique<MainThread>();
+        {
+            TestCore game{dir.Path(), /*inProcessBackend=*/false};
+            engine::Settings settings;
+            for (const char* key : kServices) settings.serviceUrls[key] = server->BaseUrl();
+            game.context.ApplySettings(settings);
+            dir.Write("tokenData.dat", TavroApiClient::TokenData{ValidJwt("player"), ValidJwt("refresh")}.ToJson());
+            TavroApi::Init("qr1", &game.attribution);
+            auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (!TavroApi::ProfileService() && std::chrono::steady_clock::now() < deadline) main->Frame();
+            ASSERT_TRUE(TavroApi::ProfileService());
+            ASSERT_TRUE(server->WaitForRequests(1));
+            client = game.context.profileApi;
+            ASSERT_FALSE(client.expired());
+            server->ReleaseHeld();
+            // The answer reaches the main-thread queue, which never runs it.
+            while (main->queue.Pending() == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+            ASSERT_GT(main->queue.Pending(), 0u);
+        }
+        main.reset();
+    }
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!client.expired() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    EXPECT_TRUE(client.expired());
 }

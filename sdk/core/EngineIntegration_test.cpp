@@ -10,6 +10,8 @@
 #include "sdk/core/TavroApiRunner.h"
 #include "sdk/core/TavroUtil.h"
 #include "sdk/core/test/FakeHost.h"
+#include "sdk/client/namespaces/BLevelApi.h"
+#include "sdk/testing/LoopbackServer.h"
 
 using Tavro::Api::Core::CoreContext;
 using Tavro::Utilities::TavroUtil;
@@ -41,6 +43,45 @@ TEST(EngineIntegrationTest, BridgedResultResumesOnTheMainThreadInALaterFrame) {
     EXPECT_EQ(seen, "adjust-id");
     EXPECT_EQ(resumedOn, mainThread);
     EXPECT_GT(resumedFrame, callbackFrame);
+}
+
+namespace {
+base::Task<void> AwaitTheAnswer(base::Task<Tavro::Runtime::ApiResponse<std::string>> call, std::vector<std::string>& seen) {
+    try {
+        auto response = co_await call;
+        seen.push_back("answer " + response.Data());
+    } catch (const base::TaskCanceledException&) {
+        seen.push_back("canceled");
+    }
+}
+}  // namespace
+
+// The world ends while a request is on the wire: its awaiter ends with the world,
+// and the answer that arrives later on the transport thread runs and posts nothing.
+TEST(EngineIntegrationTest, AWorldEndingWithARequestInFlightLeavesNothingToRunLater) {
+    auto server = Tavro::Testing::LoopbackServer::StartHttp();
+    Tavro::Testing::ScriptedResponse held = Tavro::Testing::ScriptedResponse::Text(200, "late");
+    held.Hold = true;
+    server->SetHandler([held](const auto&) { return held; });
+    auto config = std::make_shared<Tavro::BLevelApi::Client::Configuration>();
+    config->BasePath(server->BaseUrl());
+    Tavro::BLevelApi::Client::ApiClient client(config->BasePath());
+    std::vector<std::string> seen;
+    base::Task<Tavro::Runtime::ApiResponse<std::string>> call;
+    {
+        engine::Engine world;
+        call = client.GetAsync<std::string>("/slow", {}, config);
+        auto awaiter = AwaitTheAnswer(call, seen);
+        ASSERT_TRUE(server->WaitForRequests(1));
+        world.Step();
+    }
+    EXPECT_EQ(seen, std::vector<std::string>{"canceled"});
+    base::TaskCompletionSource<void> answered;  // runs after the awaiter's way back
+    call.OnCompleted([&] { answered.TrySetResult(); });
+    server->ReleaseHeld();
+    answered.Task().Wait();
+    EXPECT_EQ(call.Get().Data(), "late");
+    EXPECT_EQ(seen, std::vector<std::string>{"canceled"});
 }
 
 TEST(EngineIntegrationTest, ASecondDispatcherRemovesItself) {

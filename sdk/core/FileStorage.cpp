@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -122,6 +123,20 @@ void FileStorage::DeleteFile(const std::string& fileName) const {
         if (::unlink(path.c_str()) != 0 && errno != ENOENT) throw base::IOException(ErrnoText(errno));
     } catch (const std::exception& e) {
         if (_logger) _logger->LogError("Error deleting file " + fileName + ": " + e.what());
+    }
+}
+
+void FileStorage::DeleteTemporaries(const std::string& fileName) const {
+    try {
+        const std::string prefix = std::filesystem::path(PathOf(fileName)).filename().string() + ".tmp";
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(_dataDirectory, ec), end; !ec && it != end; it.increment(ec)) {
+            if (!it->path().filename().string().starts_with(prefix)) continue;
+            if (::unlink(it->path().c_str()) != 0 && errno != ENOENT) throw base::IOException(ErrnoText(errno));
+        }
+        if (ec) throw base::IOException(ec.message());
+    } catch (const std::exception& e) {
+        if (_logger) _logger->LogError("Error deleting temporary files of " + fileName + ": " + e.what());
     }
 }
 

@@ -32,6 +32,9 @@ public:
     void WriteData(const std::string& fileName, const std::string& data) const;
     // Missing is fine; a failure is logged, never thrown.
     void DeleteFile(const std::string& fileName) const;
+    // Removes what an interrupted replacement of the file left behind ("NAME.tmp..."): those
+    // copies hold the same secrets and nothing else would ever remove them. Failures are logged.
+    void DeleteTemporaries(const std::string& fileName) const;
     // Replaces the target with a byte copy of the source; a missing source throws.
     void Copy(const std::string& sourceFileName, const std::string& targetFileName) const;
 

@@ -240,6 +240,12 @@ TEST_F(StorageFixture, UnreadableUserGivesTheDefaultUserWithItsLine) {
         EXPECT_EQ(logger->lines[0].level, c.level);
         EXPECT_EQ(logger->lines[0].text.rfind(c.prefix, 0), 0u) << logger->lines[0].text;
     }
+    // The line never quotes the file: it holds the device and ad ids.
+    dir.Write("user.dat", R"({"deviceId":"device-secret-123","vendorAdId":"ad-secret-456")");
+    logger->lines.clear();
+    users.CurrentUser();
+    ASSERT_EQ(logger->lines.size(), 1u);
+    EXPECT_EQ(logger->lines[0].text, "Failed to deserialize user data: the file is not valid JSON.");
     dir.Write("user.dat", R"({"id":"00000000-0000-0000-0000-000000000000","username":"x"})");
     EXPECT_FALSE(users.HasUser());
 }
@@ -261,4 +267,31 @@ TEST_F(StorageFixture, SocialProviderIsCaseSensitive) {
     users.ClearUserData();
     EXPECT_FALSE(dir.Exists("user.dat"));
     EXPECT_FALSE(dir.Exists("socialProvider.dat"));
+}
+
+TEST_F(StorageFixture, TemporariesLeftByAKillAreRemovedAtStartAndWhenTheLoginIsCleared) {
+    const std::vector<std::string> leftovers = {"tokenData.dat.tmp1234.7", "backupTokenData.dat.tmpAB", "user.dat.tmp99.1",
+                                                "socialProvider.dat.tmpX"};
+    auto plant = [&] {
+        for (const auto& name : leftovers) dir.Write(name, R"({"access_token":"secret"})");
+    };
+    auto remaining = [&] {
+        std::vector<std::string> names;
+        for (const auto& name : leftovers)
+            if (dir.Exists(name)) names.push_back(name);
+        return names;
+    };
+    dir.Write("other.dat.tmp1", "not ours");
+    plant();
+    {
+        TokenManager atStart{storage, logger, {}};
+        UserManager usersAtStart{storage, logger};
+    }
+    EXPECT_EQ(remaining(), std::vector<std::string>{});
+    plant();
+    tokens.ClearTokens();
+    EXPECT_EQ(remaining(), (std::vector<std::string>{"user.dat.tmp99.1", "socialProvider.dat.tmpX"}));
+    users.ClearUserData();
+    EXPECT_EQ(remaining(), std::vector<std::string>{});
+    EXPECT_TRUE(dir.Exists("other.dat.tmp1"));
 }

@@ -31,7 +31,9 @@ TokenManager::TokenManager(std::shared_ptr<FileStorage> fileStorage, std::shared
     : _fileStorage(std::move(fileStorage)),
       _logger(std::move(logger)),
       _tokenApiProvider(std::move(tokenApiProvider)),
-      _utcNow(utcNow ? std::move(utcNow) : UtcClock([] { return std::chrono::system_clock::now(); })) {}
+      _utcNow(utcNow ? std::move(utcNow) : UtcClock([] { return std::chrono::system_clock::now(); })) {
+    DeleteTemporaries();
+}
 
 TavroApiClient::TokenData TokenManager::TokenData() const {
     std::string text = _fileStorage->ReadData(TokenDataFileName);
@@ -102,7 +104,14 @@ base::Task<void> TokenManager::EnsureValidToken() {
     }
 }
 
-void TokenManager::ClearTokens() { _fileStorage->DeleteFile(TokenDataFileName); }
+void TokenManager::DeleteTemporaries() const {
+    for (const char* name : {TokenDataFileName, BackupTokenDataFileName}) _fileStorage->DeleteTemporaries(name);
+}
+
+void TokenManager::ClearTokens() {
+    _fileStorage->DeleteFile(TokenDataFileName);
+    DeleteTemporaries();
+}
 void TokenManager::Backup() { _fileStorage->Copy(TokenDataFileName, BackupTokenDataFileName); }
 void TokenManager::Restore() { _fileStorage->Copy(BackupTokenDataFileName, TokenDataFileName); }
 

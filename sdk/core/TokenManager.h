@@ -39,6 +39,8 @@ public:
     void Restore();
 
 private:
+    // Leftovers of a replacement a kill interrupted; at start and whenever the files are cleared.
+    void DeleteTemporaries() const;
     // Only a definite rejection by the auth server drops the stored tokens; a
     // transient failure keeps them so that an offline start does not end in a
     // new anonymous user.

@@ -29,7 +29,9 @@ UserManager::User EmptyUser() {
 }  // namespace
 
 UserManager::UserManager(std::shared_ptr<FileStorage> fileStorage, std::shared_ptr<TavroApiClient::ILogger> logger)
-    : _fileStorage(std::move(fileStorage)), _logger(std::move(logger)) {}
+    : _fileStorage(std::move(fileStorage)), _logger(std::move(logger)) {
+    DeleteTemporaries();
+}
 
 std::string UserManager::ToFileJson(const User& user) {
     nlohmann::ordered_json j;
@@ -49,12 +51,14 @@ UserManager::User UserManager::DeserializeUserDataWithFallback(const std::string
         _logger->Log("User data not found, returning default user.");
         return CreateDefaultUser();
     }
+    bool parsed = false;
     try {
         auto value = base::ParseJson<nlohmann::json>(userDataJson);
         if (value.is_null()) {
             _logger->LogWarning("Deserialized user is null, returning default user.");
             return CreateDefaultUser();
         }
+        parsed = true;
         if (!value.is_object()) throw base::FormatException("The user data is not a JSON object.");
         User user = EmptyUser();
         if (auto id = ReadText(value, "id")) {
@@ -67,7 +71,11 @@ UserManager::User UserManager::DeserializeUserDataWithFallback(const std::string
         user.VendorAdId = ReadText(value, "vendorAdId");
         return user;
     } catch (const std::exception& e) {
-        _logger->LogError(std::string("Failed to deserialize user data: ") + e.what());
+        // A parser's message quotes the text it read, which holds device and ad ids; the depth
+        // refusal quotes none.
+        bool quotesNothing = parsed || dynamic_cast<const base::JsonDepthException*>(&e);
+        _logger->LogError(quotesNothing ? std::string("Failed to deserialize user data: ") + e.what()
+                                 : std::string("Failed to deserialize user data: the file is not valid JSON."));
         return CreateDefaultUser();
     }
 }
@@ -102,9 +110,15 @@ std::optional<UserManager::Provider> UserManager::GetSocialProvider() const {
     return std::nullopt;
 }
 
+void UserManager::DeleteTemporaries() const {
+    for (const char* name : {UserDataFileName, BackupUserDataFileName, SocialProviderFileName})
+        _fileStorage->DeleteTemporaries(name);
+}
+
 void UserManager::ClearUserData() {
     _fileStorage->DeleteFile(UserDataFileName);
     _fileStorage->DeleteFile(SocialProviderFileName);
+    DeleteTemporaries();
 }
 
 void UserManager::Backup() { _fileStorage->Copy(UserDataFileName, BackupUserDataFileName); }

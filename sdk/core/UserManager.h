@@ -36,6 +36,8 @@ public:
     static std::string ToFileJson(const User& user);
 
 private:
+    // Leftovers of a replacement a kill interrupted; at start and whenever the files are cleared.
+    void DeleteTemporaries() const;
     User DeserializeUserDataWithFallback(const std::string& userDataJson) const;
     static User CreateDefaultUser();
 

@@ -188,7 +188,10 @@ struct LoopbackServer::Impl {
     mutable std::condition_variable Changed;
     std::deque<ScriptedResponse> Queue;
     std::function<ScriptedResponse(const CapturedRequest&)> Handler;
-    std::vector<CapturedRequest> Requests;
+    // The latest requests only: a benchmark sends hundreds of thousands.
+    std::deque<CapturedRequest> Requests;
+    std::size_t HistoryLimit = LoopbackServer::kDefaultHistoryLimit;
+    std::size_t Arrived = 0;  // since the last ClearRequests()
     std::uint64_t ReleaseGeneration = 0;
     int Connections = 0;
     int FailedHandshakes = 0;
@@ -277,6 +280,8 @@ struct LoopbackServer::Impl {
                 {
                     std::unique_lock lock(Mutex);
                     Requests.push_back(req);
+                    ++Arrived;
+                    while (Requests.size() > HistoryLimit) Requests.pop_front();
                     if (!Queue.empty()) {
                         response = std::move(Queue.front());
                         Queue.pop_front();
@@ -424,12 +429,24 @@ void LoopbackServer::ReleaseHeld() {
 
 std::vector<CapturedRequest> LoopbackServer::Requests() const {
     std::lock_guard lock(_impl->Mutex);
-    return _impl->Requests;
+    return {_impl->Requests.begin(), _impl->Requests.end()};
+}
+
+void LoopbackServer::ClearRequests() {
+    std::lock_guard lock(_impl->Mutex);
+    _impl->Requests.clear();
+    _impl->Arrived = 0;
+}
+
+void LoopbackServer::SetHistoryLimit(std::size_t limit) {
+    std::lock_guard lock(_impl->Mutex);
+    _impl->HistoryLimit = limit;
+    while (_impl->Requests.size() > limit) _impl->Requests.pop_front();
 }
 
 bool LoopbackServer::WaitForRequests(std::size_t count, std::chrono::milliseconds timeout) const {
     std::unique_lock lock(_impl->Mutex);
-    return _impl->Changed.wait_for(lock, timeout, [&] { return _impl->Requests.size() >= count; });
+    return _impl->Changed.wait_for(lock, timeout, [&] { return _impl->Arrived >= count; });
 }
 
 int LoopbackServer::ConnectionCount() const {

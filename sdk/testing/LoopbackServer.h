@@ -1,6 +1,6 @@
 #pragma once
 // Loopback HTTP(S) servers for the SDK tests, on 127.0.0.1 and a free port.
-// Every server records each request exactly as its bytes arrived (request
+// Every server records the latest requests (a bounded history) exactly as its bytes arrived (request
 // line, header fields with their blanks, body) and answers from a script: a
 // queue of responses, then a handler, then "200 OK" with an empty body.
 // Connections are kept alive, so clients can reuse them.
@@ -78,8 +78,14 @@ public:
     // Answers every held request (with its scripted response).
     void ReleaseHeld();
 
+    // The latest requests, oldest first: at most the history limit of them.
+    static constexpr std::size_t kDefaultHistoryLimit = 1000;
     std::vector<CapturedRequest> Requests() const;
-    // Blocks until `count` requests have arrived (false after `timeout`).
+    void SetHistoryLimit(std::size_t limit);
+    // Forgets the requests seen so far; WaitForRequests counts from here.
+    void ClearRequests();
+    // Blocks until `count` requests have arrived since the start or the last ClearRequests()
+    // (false after `timeout`).
     bool WaitForRequests(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
     // Connections accepted so far (one per kept-alive client connection).
     int ConnectionCount() const;

@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 #include "base/Log.h"
+#include "base/Scheduler.h"
 #include "sdk/core/ApiUtil.h"
 #include "sdk/core/CoreContext.h"
 
@@ -35,23 +36,32 @@ void ProfileService::Notify(const std::shared_ptr<ProfileModel>& profile) {
 
 base::Task<void> ProfileService::InitializeProfile() {
     base::LogInfo("ProfileService \u2192 Setting profile...");
-    // The facade keeps the service for the life of the process; the guard keeps
+    // The answer is taken where it arrives and handed to the caller's scheduler as a plain
+    // action. This frame then ends at once: a hop of the frame itself would be lost, and the
+    // frame with it, when the world ends first and drops its queue undrained. The guard keeps
     // a late answer away from a service that is gone (tests end worlds).
+    base::IScheduler* scheduler = base::CurrentScheduler();
     std::weak_ptr<bool> alive = _alive;
+    std::shared_ptr<ProfileModel> result;
     std::exception_ptr failure;
     try {
         auto api = Api();
         auto call = api->GetAsync();
-        auto result = co_await call;
-        if (result && !alive.expired()) {
+        result = co_await call.ResumeInline();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    auto finish = [this, alive, result, failure] {
+        if (failure) {
+            base::LogError(base::DescribeException(failure));
+        } else if (result && !alive.expired()) {
             base::LogInfo(base::Format("ProfileService \u2192 Set profile... {0}", result->ToString()));
             Profile = result;
             Notify(result);
         }
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) base::LogError(base::DescribeException(failure));
+    };
+    if (scheduler && scheduler != base::CurrentScheduler()) scheduler->Post(std::move(finish));
+    else finish();
 }
 
 base::Task<void> ProfileService::UpdateProfile() {

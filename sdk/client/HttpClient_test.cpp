@@ -1,0 +1,179 @@
+// The transport against loopback servers: blocking sends on the caller's thread
+// sharing connections with the transport thread, hostile header lines, and
+// requests ended by Dispose() leaving nothing to run afterwards.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <thread>
+#include <unistd.h>
+
+#include "base/Scheduler.h"
+#include "sdk/client/namespaces/BLevelApi.h"
+#include "sdk/testing/LoopbackServer.h"
+
+using namespace Tavro::Runtime;
+using Tavro::Testing::LoopbackServer;
+using Tavro::Testing::ScriptedResponse;
+namespace Level = Tavro::BLevelApi::Client;
+
+namespace {
+
+std::shared_ptr<HttpRequestMessage> Get(const LoopbackServer& server, const std::string& path) {
+    auto request = std::make_shared<HttpRequestMessage>();
+    request->RequestUri = server.BaseUrl() + path;
+    return request;
+}
+
+ScriptedResponse Held() {
+    ScriptedResponse held;
+    held.Hold = true;
+    return held;
+}
+
+// A scheduler that can be declared dead: a post after that is what would touch freed memory.
+struct DyingScheduler : base::IScheduler {
+    std::atomic<bool> dead{false};
+    std::atomic<int> postsAfterDeath{0};
+    void Post(std::function<void()> action) override {
+        if (dead) {
+            ++postsAfterDeath;
+            return;
+        }
+        action();
+    }
+};
+
+base::Task<int> AwaitSend(HttpClient& client, std::shared_ptr<HttpRequestMessage> request, std::atomic<int>& outcome) {
+    try {
+        base::Task<std::shared_ptr<HttpResponseMessage>> sending = client.SendAsync(std::move(request));
+        auto response = co_await sending;
+        outcome = response->StatusCode;
+    } catch (const base::TaskCanceledException&) {
+        outcome = -1;
+    }
+    co_return 0;
+}
+
+}  // namespace
+
+TEST(HttpClientTransport, BlockingAndAsynchronousSendsShareOneConnection) {
+    auto server = LoopbackServer::StartHttp();
+    HttpClient client;
+    EXPECT_EQ(client.Send(Get(*server, "/a"))->StatusCode, 200);
+    EXPECT_EQ(client.SendAsync(Get(*server, "/b")).Get()->StatusCode, 200);
+    EXPECT_EQ(client.Send(Get(*server, "/c"))->StatusCode, 200);
+    HttpClient other;  // another client, the same process-wide connection cache
+    EXPECT_EQ(other.Send(Get(*server, "/d"))->StatusCode, 200);
+    EXPECT_EQ(server->ConnectionCount(), 1);
+}
+
+TEST(HttpClientTransport, OverlongHeaderLinesFailTheRequestOnBothPaths) {
+    auto server = LoopbackServer::StartHttp();
+    auto withHeader = [](std::size_t length) {
+        auto r = ScriptedResponse::Text(200, "body");
+        r.Headers.emplace_back("Content-Disposition", "attachment; filename=" + std::string(length, 'x'));
+        return r;
+    };
+    const std::string refused =
+        "An error occurred while sending the request. A response header line is longer than 16384 bytes.";
+    HttpClient client;
+    server->Enqueue(withHeader(50'000));
+    try {
+        client.Send(Get(*server, "/blocking"));
+        ADD_FAILURE() << "accepted a 50 kB header line";
+    } catch (const base::IOException& e) {
+        EXPECT_EQ(e.Message(), refused);
+    }
+    server->Enqueue(withHeader(17'000));
+    try {
+        client.SendAsync(Get(*server, "/async")).Get();
+        ADD_FAILURE() << "accepted a 17 kB header line";
+    } catch (const base::IOException& e) {
+        EXPECT_EQ(e.Message(), refused);
+    }
+    server->Enqueue(withHeader(8'000));  // long, but within the bound
+    auto response = client.Send(Get(*server, "/fits"));
+    EXPECT_EQ(response->Content->Body, "body");
+}
+
+TEST(HttpClientTransport, DisposeEndsAwaitedRequestsOnItsOwnThreadLeavingNothingForALaterPost) {
+    auto server = LoopbackServer::StartHttp();
+    server->SetHandler([](const auto&) { return Held(); });
+    DyingScheduler scheduler;
+    HttpClient client;
+    std::atomic<int> outcome{0};
+    base::Task<int> awaiting;
+    {
+        base::SchedulerScope scope(&scheduler);
+        awaiting = AwaitSend(client, Get(*server, "/slow"), outcome);
+        ASSERT_TRUE(server->WaitForRequests(1));
+        client.Dispose();
+        EXPECT_EQ(outcome, -1);  // resumed inside Dispose(), on this thread
+    }
+    scheduler.dead = true;  // the world that owned it ends here
+    server->SetHandler([](const auto&) { return ScriptedResponse::Text(200, ""); });
+    server->ReleaseHeld();
+    // A plain request behind the cancelled one has passed through the transport thread.
+    HttpClient next;
+    EXPECT_EQ(next.SendAsync(Get(*server, "/after")).Get()->StatusCode, 200);
+    EXPECT_EQ(scheduler.postsAfterDeath, 0);
+}
+
+TEST(HttpClientTransport, DisposeCancelsABlockingSendOnAnotherThread) {
+    auto server = LoopbackServer::StartHttp();
+    server->SetHandler([](const auto&) { return Held(); });
+    HttpClient client;
+    std::atomic<bool> canceled{false};
+    std::thread caller([&] {
+        try {
+            client.Send(Get(*server, "/slow"));
+        } catch (const base::TaskCanceledException&) {
+            canceled = true;
+        }
+    });
+    ASSERT_TRUE(server->WaitForRequests(1));
+    client.Dispose();
+    caller.join();
+    EXPECT_TRUE(canceled);
+    server->ReleaseHeld();
+}
+
+TEST(HttpClientTransport, StreamResultLeavesNoFileInTheTempFolder) {
+    auto server = LoopbackServer::StartHttp();
+    auto file = ScriptedResponse::Text(200, "bytes!");
+    file.Headers.emplace_back("Content-Disposition", "attachment; filename=report.pdf");
+    server->Enqueue(file);
+    server->Enqueue(file);
+    auto dir = std::filesystem::temp_directory_path() / ("quarry-stream-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    auto config = std::make_shared<Level::Configuration>();
+    config->BasePath(server->BaseUrl());
+    config->TempFolderPath(dir.string());
+    Level::ApiClient client(config->BasePath());
+    RequestOptions o;
+    auto blocking = client.Get<Stream>("/f", o, config).Data();
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(*blocking)), {}), "bytes!");
+    auto async = client.GetAsync<Stream>("/f", o, config).Get().Data();
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(*async)), {}), "bytes!");
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(LoopbackServerHistory, KeepsTheLatestRequestsAndCanBeCleared) {
+    auto server = LoopbackServer::StartHttp();
+    server->SetHistoryLimit(2);
+    HttpClient client;
+    for (const char* path : {"/1", "/2", "/3"}) client.Send(Get(*server, path));
+    auto kept = server->Requests();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].Target, "/2");
+    EXPECT_EQ(kept[1].Target, "/3");
+    EXPECT_TRUE(server->WaitForRequests(3, std::chrono::milliseconds(0)));  // counts all that arrived
+    server->ClearRequests();
+    EXPECT_TRUE(server->Requests().empty());
+    EXPECT_FALSE(server->WaitForRequests(1, std::chrono::milliseconds(0)));
+    client.Send(Get(*server, "/4"));
+    EXPECT_TRUE(server->WaitForRequests(1, std::chrono::milliseconds(0)));
+}
