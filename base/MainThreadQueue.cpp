@@ -12,11 +12,13 @@ void MainThreadQueue::Enqueue(std::function<void()> action) {
 }
 
 std::size_t MainThreadQueue::Drain() {
+    // Most frames have nothing queued, and even an empty deque allocates, so the
+    // batch is only made once there is something to run.
+    std::unique_lock lock(_mutex);
+    if (_actions.empty()) return 0;
     std::deque<std::function<void()>> batch;
-    {
-        std::lock_guard lock(_mutex);
-        batch.swap(_actions);
-    }
+    batch.swap(_actions);
+    lock.unlock();
     for (auto& action : batch) {
         try {
             action();

@@ -257,7 +257,6 @@ void Transform::LookAt(Vector3 worldPosition, Vector3 worldUp) {
 Component::Component() = default;
 Component::~Component() = default;
 
-Transform& Component::transform() const { return _gameObject->transform(); }
 const std::string& Component::name() const { return _gameObject->name; }
 bool Component::CompareTag(std::string_view tag) const { return _gameObject->tag == tag; }
 

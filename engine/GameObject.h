@@ -471,6 +471,9 @@ private:
     std::vector<std::unique_ptr<Component>> _components;
 };
 
+// Inline: physics, tweens and game code read it many times a frame.
+inline Transform& Component::transform() const { return _gameObject->transform(); }
+
 template <typename T>
 T* Component::GetComponent() const {
     return _gameObject->GetComponent<T>();
