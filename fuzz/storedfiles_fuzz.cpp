@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <unistd.h>
 
@@ -36,6 +37,29 @@ AuthClient::UserManager& Users(std::shared_ptr<AuthClient::FileStorage>& storage
     return users;
 }
 
+// `message` with each run of digits read as one "N".
+std::string WithoutNumbers(const std::string& message) {
+    std::string out;
+    for (char c : message) {
+        const bool digit = c >= '0' && c <= '9';
+        if (!digit) out += c;
+        else if (out.empty() || out.back() != 'N') out += 'N';
+    }
+    return out;
+}
+
+bool IsFixedSentence(const std::string& message) {
+    static const std::set<std::string> sentences = {
+        "Token data nests deeper than N levels.",
+        "Token data is not valid JSON.",
+        "Token data is not valid JSON (at line N, column N).",
+        "Token data is not a JSON object.",
+        "access_token is not a string.",
+        "refresh_token is not a string.",
+    };
+    return sentences.count(WithoutNumbers(message)) == 1;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -45,8 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // A token read from the file has its claims decoded the way expiry checks do.
         (void)TavroApiClient::TokenData::IsExpired(std::chrono::system_clock::now(), tokens.AccessToken);
     } catch (const base::FormatException& e) {
-        // A file that holds a token must not have it echoed into a log line.
-        FUZZ_CHECK(size < 8 || std::string(e.what()).find(text) == std::string::npos);
+        // A file that holds a token must not have it echoed into a log line: the
+        // refusal is one of the reader's own sentences, its numbers aside.
+        FUZZ_CHECK(IsFixedSentence(e.Message()));
     }
     (void)TavroApiClient::TokenData::IsExpired(std::chrono::system_clock::now(), text);
 
