@@ -103,14 +103,6 @@ void ShopPanel::CloseButtonClicked() {
     if (inGameOfferPanelController) inGameOfferPanelController->CloseOfferPanel();
 }
 
-void ShopDailyIndicator::Initialize() {
-    if (auto* bus = detail::Bus())
-        bus->Register(EventTypes::UpdateMmIndicator, EventHandler::Of<&ShopDailyIndicator::UpdateIndicator>(this), true);
-    UpdateIndicatorAction();
-}
-
-void ShopDailyIndicator::UpdateIndicatorAction() {
-    gameObject()->SetActive(DailyTimerUtil::IsReady(PrefKeys::kShopDailyRewardTimer));
-}
+bool ShopDailyIndicator::Waiting() const { return DailyTimerUtil::IsReady(PrefKeys::kShopDailyRewardTimer); }
 
 }  // namespace Game::Scripts::QuarryRaiders::UI::MainMenu

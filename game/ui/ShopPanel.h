@@ -11,6 +11,7 @@
 #include "game/framework/EventArgs.h"
 #include "game/framework/IInitializable.h"
 #include "game/framework/PanelManager.h"
+#include "game/ui/MenuIndicator.h"
 
 class PunchAnim;
 namespace engine {
@@ -79,11 +80,9 @@ public:
 };
 
 // The main menu's red dot: shown exactly while the shop's free gift is ready.
-class ShopDailyIndicator : public engine::Component, public IInitializable {
-public:
-    void Initialize() override;
-    void UpdateIndicator(const EventArgsPtr&) { UpdateIndicatorAction(); }
-    void UpdateIndicatorAction();
+class ShopDailyIndicator : public MenuIndicator {
+protected:
+    bool Waiting() const override;
 };
 
 }  // namespace MainMenu

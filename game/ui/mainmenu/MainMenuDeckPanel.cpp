@@ -259,17 +259,9 @@ void DeckPanelCharacterButton::OnButtonClicked() {
     if (punchAnim) punchAnim->Punch();
 }
 
-void HeroUpgradeIndicator::Initialize() {
-    if (auto* bus = detail::Bus())
-        bus->Register(EventTypes::UpdateMmIndicator, EventHandler::Of<&HeroUpgradeIndicator::UpdateIndicator>(this), true);
-    UpdateIndicatorAction();
-}
-
-void HeroUpgradeIndicator::UpdateIndicatorAction() {
+bool HeroUpgradeIndicator::Waiting() const {
     auto* data = detail::Data();
-    gameObject()->SetActive(data && data->characterUpgradeDataContainer && data->GetCharacterUpdateWaiting());
+    return data && data->characterUpgradeDataContainer && data->GetCharacterUpdateWaiting();
 }
-
-void HeroUpgradeIndicator::UpdateIndicator(const EventArgsPtr&) { UpdateIndicatorAction(); }
 
 }  // namespace Game::Scripts::QuarryRaiders::UI::MainMenu

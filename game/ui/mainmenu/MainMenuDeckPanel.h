@@ -11,6 +11,7 @@
 #include "game/framework/GameEnums.h"
 #include "game/framework/IInitializable.h"
 #include "game/framework/PanelManager.h"
+#include "game/ui/MenuIndicator.h"
 
 class PunchAnim;
 struct CharacterCardData;
@@ -128,11 +129,9 @@ public:
 };
 
 // The red dot: shown while some hero upgrade is affordable.
-class HeroUpgradeIndicator : public engine::Component, public IInitializable {
-public:
-    void Initialize() override;
-    void UpdateIndicatorAction();
-    void UpdateIndicator(const EventArgsPtr& args);
+class HeroUpgradeIndicator : public MenuIndicator {
+protected:
+    bool Waiting() const override;
 };
 
 }  // namespace Game::Scripts::QuarryRaiders::UI::MainMenu

@@ -274,17 +274,9 @@ void MainMenuPetPanel::UpgradeAction() {
 
 void MainMenuPetPanel::OnUpgradeDisableButtonClick() { OpenShop(_navBar); }
 
-void PetUpgradeIndicator::Initialize() {
-    if (auto* bus = detail::Bus())
-        bus->Register(EventTypes::UpdateMmIndicator, EventHandler::Of<&PetUpgradeIndicator::UpdateIndicator>(this), true);
-    UpdateIndicatorAction();
-}
-
-void PetUpgradeIndicator::UpdateIndicatorAction() {
+bool PetUpgradeIndicator::Waiting() const {
     auto* data = detail::Data();
-    gameObject()->SetActive(data && (data->GetPetCrackWaiting() || data->GetPetUpgradeWaiting()));
+    return data && (data->GetPetCrackWaiting() || data->GetPetUpgradeWaiting());
 }
-
-void PetUpgradeIndicator::UpdateIndicator(const EventArgsPtr&) { UpdateIndicatorAction(); }
 
 }  // namespace Game::Scripts::QuarryRaiders::UI::MainMenu

@@ -11,6 +11,7 @@
 #include "engine/Routine.h"
 #include "game/framework/IInitializable.h"
 #include "game/framework/PanelManager.h"
+#include "game/ui/MenuIndicator.h"
 
 class PunchAnim;
 struct PetData;
@@ -123,11 +124,9 @@ private:
 };
 
 // The red dot: an egg waiting for a crack, or a pet whose upgrade is affordable.
-class PetUpgradeIndicator : public engine::Component, public IInitializable {
-public:
-    void Initialize() override;
-    void UpdateIndicatorAction();
-    void UpdateIndicator(const EventArgsPtr& args);
+class PetUpgradeIndicator : public MenuIndicator {
+protected:
+    bool Waiting() const override;
 };
 
 }  // namespace Game::Scripts::QuarryRaiders::UI::MainMenu
