@@ -4,6 +4,7 @@
 
 #include "base/Log.h"
 #include "base/Unicode.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Widgets.h"
 #include "game/battle/BattleServices.h"
@@ -16,6 +17,8 @@
 namespace Game::Scripts::QuarryRaiders {
 
 using SDK::Localization::GameLocalizationManager;
+
+SpeechTrace& CurrentSpeechTrace() { return engine::World().Service<SpeechTrace>(); }
 
 void CharacterSpeakingManager::Initialize() {
     Show(speakBalloon1, false);
@@ -96,6 +99,7 @@ engine::Routine CharacterSpeakingManager::ConversationRoutine(float speed, std::
         co_await typing;
     }
     _typingCo = {};
+    Typed(speakBalloon1, speakText1);
     co_await engine::Delay(kAnswerWait);
     Show(speakBalloon2, true);
     if (speakBalloon2Punch) speakBalloon2Punch->Punch();
@@ -106,6 +110,7 @@ engine::Routine CharacterSpeakingManager::ConversationRoutine(float speed, std::
     }
     _typingCo = {};
     _flowCo = {};
+    Typed(speakBalloon2, speakText2);
 }
 
 engine::Routine CharacterSpeakingManager::TypeText(engine::Text* text, std::string fullText, float delay) {
@@ -135,6 +140,12 @@ engine::Routine CharacterSpeakingManager::TypeText(engine::Text* text, std::stri
 
 void CharacterSpeakingManager::Show(engine::GameObject* balloon, bool shown) {
     if (balloon) balloon->SetActive(shown);
+}
+
+void CharacterSpeakingManager::Typed(const engine::GameObject* balloon, const engine::Text* text) {
+    if (!text) return;  // nothing was typed
+    const auto& trace = CurrentSpeechTrace();
+    if (trace.onLineTyped) trace.onLineTyped(balloon ? balloon->name : text->gameObject()->name, text->text);
 }
 
 CharacterSpeakingManager* BuildCharacterSpeaking(engine::Transform* parent) {
