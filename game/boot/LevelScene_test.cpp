@@ -33,6 +33,7 @@
 #include "game/battle/BoosterButton.h"
 #include "game/battle/BoosterTimer.h"
 #include "game/battle/MeteorSkill.h"
+#include "game/battle/PetController.h"
 #include "game/battle/testing/KillReds.h"
 #include "game/battle/TeamBoosterManager.h"
 #include "game/battle/TurretController.h"
@@ -513,7 +514,10 @@ TEST_F(PetTutorialTest, TheEggLandsTheTowerStepsAsideAndTheLastPageComesBeforeTh
 
     auto& tower = Flow()._towerController->transform();
     const auto towerAt = tower.position();
+    auto* pet = tutorial.petController;
+    EXPECT_FALSE(pet->active);
     StoryGoOn();
+    EXPECT_TRUE(pet->active && pet->gameObject()->activeInHierarchy());  // the pet joins the fight
     world->StepSeconds(3.05);
     EXPECT_FLOAT_EQ(tower.position().x, towerAt.x - 20.0f);
     EXPECT_FLOAT_EQ(tower.position().y, towerAt.y);
