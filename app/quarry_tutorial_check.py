@@ -86,7 +86,7 @@ def main():
         folder = lambda name: os.path.join(tmp, name)
         with ThreadPoolExecutor(max_workers=4) as pool:
             fresh = pool.submit(run, quarry, folder("fresh"), "--autoplay", "--levels", "4", "--seed", "3", "--trace")
-            # The main menu's part is over within ten seconds of the start.
+            # Each tutorial is over, and the balloons have spoken, within ten seconds of the start.
             jumps = [pool.submit(run, quarry, folder("jump" + level), "--debug-options", "--debug", "TargetLevel=" + level,
                                  "--autoplay", "--seconds", "10", "--seed", "3", "--trace")
                      for level, _, _ in JUMPS]

@@ -93,16 +93,21 @@ engine::Routine CharacterSpeakingManager::ConversationRoutine(float speed, std::
     if (speakBalloon1Punch) speakBalloon1Punch->Punch();
     if (speakText1) speakText1->text.clear();
     if (speakText2) speakText2->text.clear();
+    // The trace reads the balloon and its text only while they exist.
+    engine::Ref<engine::GameObject> balloon = speakBalloon1;
+    engine::Ref<engine::Text> typed = speakText1;
     _typingCo = StartCoroutine(TypeText(speakText1, std::move(lineOne), speed));
     {
         auto typing = _typingCo;
         co_await typing;
     }
     _typingCo = {};
-    Typed(speakBalloon1, speakText1);
+    Typed(balloon.Get(), typed.Get());
     co_await engine::Delay(kAnswerWait);
     Show(speakBalloon2, true);
     if (speakBalloon2Punch) speakBalloon2Punch->Punch();
+    balloon = speakBalloon2;
+    typed = speakText2;
     _typingCo = StartCoroutine(TypeText(speakText2, std::move(lineTwo), speed));
     {
         auto typing = _typingCo;
@@ -110,7 +115,7 @@ engine::Routine CharacterSpeakingManager::ConversationRoutine(float speed, std::
     }
     _typingCo = {};
     _flowCo = {};
-    Typed(speakBalloon2, speakText2);
+    Typed(balloon.Get(), typed.Get());
 }
 
 engine::Routine CharacterSpeakingManager::TypeText(engine::Text* text, std::string fullText, float delay) {
@@ -143,7 +148,7 @@ void CharacterSpeakingManager::Show(engine::GameObject* balloon, bool shown) {
 }
 
 void CharacterSpeakingManager::Typed(const engine::GameObject* balloon, const engine::Text* text) {
-    if (!text) return;  // nothing was typed
+    if (!text) return;  // nothing was typed, or the text is gone
     const auto& trace = CurrentSpeechTrace();
     if (trace.onLineTyped) trace.onLineTyped(balloon ? balloon->name : text->gameObject()->name, text->text);
 }
