@@ -15,8 +15,9 @@
 //
 // Preferences live in DIR/prefs.sqlite3; every write is committed at once, so
 // killing the runner at any moment leaves a readable store. The engine log goes
-// to standard error; --trace adds one line per bus event and per scene loaded or
-// unloaded, stamped with the frame's game time.
+// to standard error; --trace adds one line per bus event, per scene loaded or
+// unloaded, per preference written or deleted and per line a speech balloon has
+// typed, stamped with the frame's game time.
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -86,7 +87,8 @@ struct Options {
                  "  --frames N         stop after N frames\n"
                  "  --seconds S        stop after S seconds of unscaled engine time\n"
                  "  --realtime         pace frames to the wall clock (default: as fast as possible)\n"
-                 "  --trace            also print every bus event, scene load/unload and auto-player press\n"
+                 "  --trace            also print every bus event, scene load/unload, preference write,\n"
+                 "                     speech balloon line and auto-player press\n"
                  "  --settings FILE    JSON settings file (QUARRY_* environment variables override it)\n"
                  "  --content-dir DIR  authored tables (default: the source tree's content/)\n"
                  "  --language CODE    select this language at start, as the language panel would (and keep it)\n"
@@ -184,11 +186,31 @@ void TraceLine(const std::string& what) {
               << '\n';
 }
 
-void InstallTrace() {
+// A stored value as the trace shows it: numbers as they are, text quoted.
+std::string StoredText(const engine::Preferences& store, const std::string& key) {
+    switch (store.KindOf(key).value_or(engine::PrefKind::String)) {
+        case engine::PrefKind::Int: return std::to_string(store.GetInt(key));
+        case engine::PrefKind::Float: return base::ToInvariant(store.GetFloat(key));
+        case engine::PrefKind::String: break;
+    }
+    return '"' + store.GetString(key) + '"';
+}
+
+void InstallTrace(const engine::Preferences& store) {
     boot::TraceEvents([](const std::string& eventName) { TraceLine("event " + eventName); });
     engine::SceneManager::sceneLoaded().Connect(
         [](engine::Scene scene, engine::LoadSceneMode) { TraceLine("scene loaded " + scene.name()); });
     engine::SceneManager::sceneUnloaded().Connect([](engine::Scene scene) { TraceLine("scene unloaded " + scene.name()); });
+    engine::PlayerPrefs::changed().Connect([&store](const std::string& key) {
+        if (key.empty())
+            TraceLine("pref all deleted");
+        else if (!store.HasKey(key))
+            TraceLine("pref " + key + " deleted");
+        else
+            TraceLine("pref " + key + " = " + StoredText(store, key));
+    });
+    boot::TraceSpeech(
+        [](const std::string& balloon, const std::string& line) { TraceLine("speech " + balloon + " \"" + line + "\""); });
 }
 
 // --content-dir, else the game's own content folder (its environment override,
@@ -341,7 +363,7 @@ int Run(const Options& options) {
     engine::Engine world(std::move(engineOptions));
     const RunFailures failures(prefs);
 
-    if (options.trace) InstallTrace();
+    if (options.trace) InstallTrace(prefs);
 
     // A drawn seed is logged, so a run that went oddly can be played again.
     const std::uint32_t seed = options.seed.value_or(std::random_device{}());

@@ -364,12 +364,45 @@ float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) { return
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
     return World().Prefs().GetString(key, defaultValue);
 }
-void PlayerPrefs::SetInt(const std::string& key, int value) { World().Prefs().SetInt(key, value); }
-void PlayerPrefs::SetFloat(const std::string& key, float value) { World().Prefs().SetFloat(key, value); }
-void PlayerPrefs::SetString(const std::string& key, const std::string& value) { World().Prefs().SetString(key, value); }
+
+namespace {
+
+// The world's change signal, made when the first watcher connects: until then
+// a write pays one look-up and raises nothing.
+struct PrefChanges {
+    explicit PrefChanges(Engine&) {}
+    base::Signal<const std::string&> changed;
+};
+
+void Changed(const std::string& key) {
+    if (auto* changes = World().TryService<PrefChanges>()) changes->changed(key);
+}
+
+}  // namespace
+
+base::Signal<const std::string&>& PlayerPrefs::changed() { return World().Service<PrefChanges>().changed; }
+
+void PlayerPrefs::SetInt(const std::string& key, int value) {
+    World().Prefs().SetInt(key, value);
+    Changed(key);
+}
+void PlayerPrefs::SetFloat(const std::string& key, float value) {
+    World().Prefs().SetFloat(key, value);
+    Changed(key);
+}
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
+    World().Prefs().SetString(key, value);
+    Changed(key);
+}
 bool PlayerPrefs::HasKey(const std::string& key) { return World().Prefs().HasKey(key); }
-void PlayerPrefs::DeleteKey(const std::string& key) { World().Prefs().DeleteKey(key); }
-void PlayerPrefs::DeleteAll() { World().Prefs().DeleteAll(); }
+void PlayerPrefs::DeleteKey(const std::string& key) {
+    World().Prefs().DeleteKey(key);
+    Changed(key);
+}
+void PlayerPrefs::DeleteAll() {
+    World().Prefs().DeleteAll();
+    Changed(std::string());
+}
 void PlayerPrefs::Save() { World().Prefs().Save(); }
 
 }  // namespace engine

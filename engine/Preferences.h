@@ -10,6 +10,8 @@
 #include <string>
 #include <variant>
 
+#include "base/Signal.h"
+
 struct sqlite3;
 
 namespace engine {
@@ -113,6 +115,11 @@ private:
 // Facade over the current world's store.
 class PlayerPrefs {
 public:
+    // Raised with the key after each write or deletion made through this facade
+    // (the empty key after DeleteAll), once the store holds the new value; a
+    // watcher such as the runner's trace reads the value back from the store.
+    static base::Signal<const std::string&>& changed();
+
     static int GetInt(const std::string& key, int defaultValue = 0);
     static float GetFloat(const std::string& key, float defaultValue = 0.0f);
     static std::string GetString(const std::string& key, const std::string& defaultValue = "");

@@ -12,9 +12,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/Errors.h"
 #include "base/testing/TempFolder.h"
+#include "engine/Engine.h"
 #include "engine/LogCapture.h"
 
 using namespace engine;
@@ -304,4 +306,19 @@ TEST(SqlitePreferencesFile, ANewStoreAppearsWithItsTableAndLeftoversOfAKilledCre
         prefs.SetInt("Level", 3);
     }
     EXPECT_EQ(SqlitePreferences(dir.path).GetInt("Level"), 3);
+}
+
+// A watcher of the facade sees each change once, after the store holds it.
+TEST(PlayerPrefsChanges, EachWriteAndDeletionIsRaisedOnceWithTheStoreAlreadyHoldingIt) {
+    Engine world;
+    std::vector<std::string> seen;
+    PlayerPrefs::changed().Connect([&](const std::string& key) {
+        const std::string number = std::to_string(PlayerPrefs::GetInt(key));
+        seen.push_back(key + (PlayerPrefs::HasKey(key) ? "=" + PlayerPrefs::GetString(key, number) : " gone"));
+    });
+    PlayerPrefs::SetInt("Level", 3);
+    PlayerPrefs::SetString("DailyRewardTimer", "1700000000");
+    PlayerPrefs::DeleteKey("Level");
+    PlayerPrefs::DeleteAll();
+    EXPECT_EQ(seen, (std::vector<std::string>{"Level=3", "DailyRewardTimer=1700000000", "Level gone", " gone"}));
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <set>
 #include <utility>
@@ -179,12 +180,30 @@ bool RateFiveStars(Look& look) {
     return false;
 }
 
-// Play in the main menu waits until its popups have been answered.
+// A main-menu tutorial pauses at most 0.75 s between its stages (its egg popup's
+// continue is a press of its own): a person done with it looks a moment longer
+// before leaving the panel it led to.
+constexpr double kMenuQuietSeconds = 1.5;
+
+// The bar's home button, however often it was pressed before (the bar stays
+// up), but a moment after the last press, as the panels change meanwhile.
+bool GoHome(Look& look) {
+    if (look.SecondsSinceLastPress() < kSettleSeconds) return false;
+    for (auto* object : look.view.FindAll("*/MmNavBar/HomeButton/HomeButtonTap"))
+        for (auto* button : object->GetComponents<engine::Button>())
+            if (look.Pressable(button, kSettleSeconds, true) && look.Press(button)) return true;
+    return false;
+}
+
+// Play in the main menu waits until its popups have been answered. Play is on
+// the home panel: another panel left open (a tutorial ends on the panel it led
+// to) is left through the bar once nothing has been pressed for a moment.
 bool PlayWhenMenuIsClear(Look& look) {
     if (!look.view.Has(kMenuQueueEnded)) return false;
     for (auto* button : look.PressableButtons("*/PlayButton"))
         if (look.Press(button)) return true;
-    return false;
+    if (look.view.Has("*/MainMenuMainPanel") || look.SecondsSinceLastPress() < kMenuQuietSeconds) return false;
+    return GoHome(look);
 }
 
 // One hero upgrade per main-menu visit, bought when the green gems shown cover
@@ -202,12 +221,7 @@ Rule OneHeroUpgrade() {
                 const int menu = bar->GetInstanceID();
                 if (visit->menu != menu) *visit = {menu, false};
                 const bool deckOpen = look.view.Has("*/MainMenuDeckPanel/FightersContent");
-                if (visit->done) {
-                    if (!deckOpen) return false;
-                    for (auto* button : look.PressableButtons("*/MmNavBar/HomeButton/HomeButtonTap"))
-                        if (look.Press(button)) return true;
-                    return false;
-                }
+                if (visit->done) return deckOpen && GoHome(look);
                 if (!deckOpen) {
                     if (!home) return false;
                     for (auto* button : look.PressableButtons("*/MmNavBar/HeroesButton/HeroesButtonTap"))
@@ -242,6 +256,12 @@ bool Look::PressedWhileShown(const engine::Button* button) const {
     if (!button) return false;
     const auto it = _lastPresses.find(button->GetInstanceID());
     return it != _lastPresses.end() && it->second >= view.now() - view.SecondsShown(*button->gameObject());
+}
+
+double Look::SecondsSinceLastPress() const {
+    double last = -std::numeric_limits<double>::infinity();
+    for (const auto& [id, at] : _lastPresses) last = std::max(last, at);
+    return view.now() - last;
 }
 
 bool Look::Press(engine::Button* button) {

@@ -47,6 +47,8 @@ public:
     bool Pressable(const engine::Button* button, double settle = kSettleSeconds, bool again = false) const;
     // Whether `button` was pressed since it came up this time.
     bool PressedWhileShown(const engine::Button* button) const;
+    // Seconds since the last press of any button (infinite before the first).
+    double SecondsSinceLastPress() const;
     // Taps the button; true when the press got through (and ends the look).
     bool Press(engine::Button* button);
     // The pressable buttons on the active objects matching `pattern`.

@@ -143,6 +143,38 @@ TEST_F(AutoPlayScreen, IdleBuysNothingAndContinueWaitsForTheFadeAndASettledPanel
     EXPECT_EQ(resultContinue->tapCount, 2);
 }
 
+// A main-menu tutorial ends on the panel it led to, away from Play: the bar's
+// home button, once nothing has been pressed for a moment, then Play.
+TEST_F(AutoPlayScreen, PlayInTheMainMenuGoesHomeFirstFromAPanelLeftOpen) {
+    auto* menu = Make("MainMenu");
+    Make("ShopPlusButton", &Make("CurrencyBar", &menu->transform())->transform());
+    auto* home = Make("MainMenuMainPanel", &menu->transform());
+    ButtonOn(Make("PlayButton", &home->transform()));
+    home->SetActive(false);
+    auto* shop = Make("ShopPanel", &menu->transform());
+    auto* offer = Make("SpecialOffer1Dragon", &Make("Popups", &menu->transform())->transform());
+    ButtonOn(Make("CloseButton", &offer->transform()))->onClick.Connect([offer] { offer->SetActive(false); });
+    auto* bar = Make("MmNavBar", &menu->transform());
+    ButtonOn(Make("HomeButtonTap", &Make("HomeButton", &bar->transform())->transform()))->onClick.Connect([shop, home] {
+        shop->SetActive(false);
+        home->SetActive(true);
+    });
+    auto player = Player("idle");
+    player.LookNow();  // all of it just came up
+    world.StepSeconds(0.6);
+    player.LookNow();  // the offer's close
+    world.StepSeconds(1.0);
+    player.LookNow();  // too soon after it to leave the panel
+    world.StepSeconds(0.6);
+    player.LookNow();
+    player.LookNow();  // the home panel has not settled
+    world.StepSeconds(0.6);
+    player.LookNow();
+    EXPECT_EQ(presses, (std::vector<std::string>{"close offer: MainMenu/Popups/SpecialOffer1Dragon/CloseButton",
+                                                 "play: MainMenu/MmNavBar/HomeButton/HomeButtonTap",
+                                                 "play: MainMenu/MainMenuMainPanel/PlayButton"}));
+}
+
 TEST_F(AutoPlayScreen, AnOfferGivesItsFreeCardThenIsDeclinedUnlessItOffersToGoOn) {
     auto* panel = Make("InGameChestOfferPanel", &Find("Level")->transform());
     auto* cardsObject = Make("Cards", &panel->transform());

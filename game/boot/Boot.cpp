@@ -18,6 +18,7 @@
 #include "game/liveops/GameLocalizationManager.h"
 #include "game/liveops/RewardedAdsController.h"
 #include "game/liveops/LocalizationContent.h"
+#include "game/ui/CharacterSpeakingManager.h"
 #include "platform/localization/DesktopLocalizationPackage.h"
 #include "platform/StandIns.h"
 
@@ -63,6 +64,10 @@ void TraceEvents(std::function<void(const std::string& eventName)> observer) {
     CurrentBusTrace().onRaise = [observer = std::move(observer)](EventTypes type, const EventArgsPtr&) {
         observer(base::EnumName(type));
     };
+}
+
+void TraceSpeech(std::function<void(const std::string& balloon, const std::string& line)> observer) {
+    Game::Scripts::QuarryRaiders::CurrentSpeechTrace().onLineTyped = std::move(observer);
 }
 
 std::filesystem::path ShippedContentDir() { return ::detail::DefaultContentDir(); }

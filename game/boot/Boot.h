@@ -26,6 +26,9 @@ void SelectLanguage(const std::string& code);
 bool RewardedAdReady();
 // Calls `observer` with the event's name on every raise of the game's bus from now on.
 void TraceEvents(std::function<void(const std::string& eventName)> observer);
+// Calls `observer` with the balloon's name and the line each time a main-menu
+// speech balloon has typed a line in full, from now on.
+void TraceSpeech(std::function<void(const std::string& balloon, const std::string& line)> observer);
 // The content folder the game ships with (QUARRY_CONTENTDIR overrides it), the
 // same from any working folder.
 std::filesystem::path ShippedContentDir();

@@ -33,6 +33,7 @@
 #include "game/battle/BoosterButton.h"
 #include "game/battle/BoosterTimer.h"
 #include "game/battle/MeteorSkill.h"
+#include "game/battle/PetController.h"
 #include "game/battle/testing/KillReds.h"
 #include "game/battle/TeamBoosterManager.h"
 #include "game/battle/TurretController.h"
@@ -47,6 +48,12 @@
 #include "game/ui/SkillButton.h"
 #include "game/ui/WaveCardController.h"
 #include "game/ui/WaveCompletedPanel.h"
+#include "game/liveops/DailyTimerUtil.h"
+#include "game/ui/mainmenu/MainMenuDeckPanel.h"
+#include "game/ui/mainmenu/MainMenuPetPanel.h"
+#include "game/ui/mainmenu/MainMenuStatsPanel.h"
+#include "game/ui/mainmenu/TabPanelController.h"
+#include "game/ui/mainmenu/TowerAreaPanelController.h"
 #include "game/battle/PlayerMinersManager.h"
 #include "game/battle/TowerController.h"
 #include "game/ui/InGamePanel.h"
@@ -507,7 +514,10 @@ TEST_F(PetTutorialTest, TheEggLandsTheTowerStepsAsideAndTheLastPageComesBeforeTh
 
     auto& tower = Flow()._towerController->transform();
     const auto towerAt = tower.position();
+    auto* pet = tutorial.petController;
+    EXPECT_FALSE(pet->active);
     StoryGoOn();
+    EXPECT_TRUE(pet->active && pet->gameObject()->activeInHierarchy());  // the pet joins the fight
     world->StepSeconds(3.05);
     EXPECT_FLOAT_EQ(tower.position().x, towerAt.x - 20.0f);
     EXPECT_FLOAT_EQ(tower.position().y, towerAt.y);
@@ -576,5 +586,204 @@ TEST_F(MainMenuTutorialSceneTest, TheShopTutorialOpensTheShopAndClaimsItsGiftThr
     EXPECT_EQ(engine::PlayerPrefs::GetInt("MainMenuShopTutorialCompleted"), 1);
     EXPECT_EQ(Count(E::MainMenuQueueEnded), 1);
 }
+
+}  // namespace
+
+// The other main-menu tutorials, each at the saved level it belongs to and over
+// the scene's own bar and panels: a balance topped up (or a flag set) by the
+// first stage, each press doing what its highlighted control does, completion
+// stored by its listed press, and only the last press ending the queue.
+namespace {
+
+namespace MM = QR::UI::MainMenu;
+
+template <typename Panel>
+bool Shown() {
+    auto* panel = engine::FindObjectOfType<Panel>(true);
+    return panel && panel->gameObject()->activeInHierarchy();
+}
+int Pref(const std::string& key) { return engine::PlayerPrefs::GetInt(key, 0); }
+
+struct MenuStage {
+    const char* what;
+    // True once the press has done its work; gets the first stage's reading.
+    std::function<bool(int firstReading)> done;
+    // What the player must do before the next stage opens (none: nothing).
+    std::function<bool()> goOn;
+};
+
+struct MenuTutorialCase {
+    const char* name;
+    int playedLevel;  // one more than the saved level
+    std::map<std::string, int> prefs;
+    const char* firstKey;  // read once the first stage shows
+    int firstValue;
+    std::vector<MenuStage> stages;
+    std::size_t completedBy;  // the press that stores completion
+};
+
+class MainMenuTutorialTableTest : public LevelSceneTest, public ::testing::WithParamInterface<MenuTutorialCase> {
+protected:
+    MainMenuTutorialTableTest() : LevelSceneTest(-1, GetParam().playedLevel, {}, true, GetParam().prefs) {}
+};
+
+void PrintTo(const MenuTutorialCase& c, std::ostream* os) { *os << c.name; }
+
+std::string CaseName(const ::testing::TestParamInfo<MenuTutorialCase>& info) {
+    return info.param.name + std::to_string(info.param.prefs.empty() ? 0 : info.param.prefs.begin()->second);
+}
+
+QR::Tutorial::TutorialBase* MenuTutorial(const std::string& name) {
+    for (auto* t : engine::FindObjectsOfType<QR::Tutorial::TutorialBase>(true))
+        if (t->tutorialName == name) return t;
+    return nullptr;
+}
+engine::Button* MenuStageButton(QR::Tutorial::TutorialBase* tutorial, std::size_t stage) {
+    return tutorial && stage < tutorial->tutorialStages.size() ? tutorial->tutorialStages[stage]->completedButton : nullptr;
+}
+
+QR::UI::OnBoardingUI* EggPopup() { return engine::FindObjectOfType<MM::MainMenuPetPanel>(true)->petOnBoardingUI; }
+bool CanTap(engine::Button* button) { return button && button->CanTap(); }
+
+const MenuStage kHeroesOpen{"the heroes panel opens", [](int) { return Shown<MM::MainMenuDeckPanel>(); }, {}};
+const MenuStage kHeroBought{"the hero's upgrade is paid in green gems",
+                            [](int gems) { return Pref("Currency1") < gems; }, {}};
+const MenuStage kBackHome{"home again",
+                          [](int) { return Shown<MM::MainMenuMainPanel>() && !Shown<MM::MainMenuDeckPanel>(); }, {}};
+
+const MenuTutorialCase kMenuTutorials[] = {
+    {"MainMenuHeroUpgradeTutorial", 4, {{"Currency1", 10}}, "Currency1", 75, {kHeroesOpen, kHeroBought, kBackHome}, 1},
+    {"MainMenuHeroUpgradeTutorial", 4, {{"Currency1", 80}}, "Currency1", 80, {kHeroesOpen, kHeroBought, kBackHome}, 1},
+    {"MainMenuTowerAfterLossTutorial", 9, {{"LoseStreaks", 1}}, "TowerTabUnlock", 1,
+     {kHeroesOpen,
+      {"the towers tab opens",
+       [](int) {
+           auto* tabs = engine::FindObjectOfType<MM::MainMenuDeckPanel>(true)->tabPanelController;
+           return tabs->LastSelectedTab() && tabs->LastSelectedTab()->tabPanel == MM::TabPanels::Towers;
+       },
+       {}},
+      {"the first tower upgrade", [](int) { return Pref("TotalTowerLevel") == 1; }, {}}},
+     2},
+    {"MainMenuPetTutorial", 15, {{"Currency2", 64}}, "Currency2", 65,
+     {{"the pet panel opens", [](int) { return Shown<MM::MainMenuPetPanel>(); }, {}},
+      {"the egg is taken without payment and its popup opens",
+       [](int purple) {
+           return Pref("Pet1Purchased") == 1 && Pref("Currency2") == purple && EggPopup()->gameObject()->activeInHierarchy();
+       },
+       [] {
+           // The queue's daily reward came up over it when the first panel closed: answered first.
+           auto* daily = engine::FindObjectOfType<MM::MainMenuDailyPanel>(false);
+           if (daily && (MenuFixtures::TapIfShown(daily->claimButton) || MenuFixtures::ClosePopup<MM::MainMenuDailyPanel>()))
+               return false;
+           return CanTap(EggPopup()->continueButton) && EggPopup()->continueButton->Tap();
+       }},
+      {"one paid crack", [](int purple) { return Pref("Pet1CrackCount") == 1 && Pref("Currency2") < purple; }, {}}},
+     1},
+    {"MainMenuStatsTutorial", 13, {{"Currency1", 99}}, "Currency1", 100,
+     {{"the stats panel opens", [](int) { return Shown<MM::MainMenuStatsPanel>(); }, {}},
+      {"the stat is paid in green gems", [](int gems) { return Pref("Currency1") < gems; }, {}}},
+     1},
+    {"MainMenuDailyTutorial", 8, {}, nullptr, 0,
+     {{"the daily panel opens", [](int) { return Shown<MM::MainMenuDailyPanel>(); }, {}},
+      {"today's reward is claimed", [](int) { return Pref("DailyClaimedCount") == 1; }, {}}},
+     1},
+};
+
+TEST_P(MainMenuTutorialTableTest, LeadsThroughItsPanelsCompletesAtItsPressAndEndsTheQueueOnce) {
+    const auto& c = GetParam();
+    QR::Tutorial::TutorialBase* tutorial = nullptr;
+    ASSERT_TRUE(StepUntil([&] { return (tutorial = MenuTutorial(c.name)) && CanTap(MenuStageButton(tutorial, 0)); }, 10));
+    const int first = c.firstKey ? Pref(c.firstKey) : 0;
+    if (c.firstKey) {
+        EXPECT_EQ(first, c.firstValue) << c.firstKey;
+    }
+    const auto completed = [&] { return Pref(std::string(c.name) + "Completed") == 1; };
+    for (std::size_t i = 0; i < c.stages.size(); ++i) {
+        const MenuStage& stage = c.stages[i];
+        SCOPED_TRACE(stage.what);
+        auto* button = MenuStageButton(tutorial, i);
+        ASSERT_TRUE(StepUntil([&] { return CanTap(button); }, 2));
+        EXPECT_EQ(completed(), i > c.completedBy);
+        const int ends = Count(E::MainMenuQueueEnded);
+        ASSERT_TRUE(button->Tap());
+        EXPECT_EQ(Count(E::MainMenuQueueEnded) - ends, i + 1 == c.stages.size() ? 1 : 0);
+        EXPECT_TRUE(StepUntil([&] { return stage.done(first); }, 1));
+        if (stage.goOn) {
+            world->StepSeconds(1.0);
+            EXPECT_FALSE(CanTap(MenuStageButton(tutorial, i + 1))) << "the next stage waits for the player";
+            ASSERT_TRUE(StepUntil(stage.goOn, 2));
+        }
+    }
+    const int ends = Count(E::MainMenuQueueEnded);
+    world->StepSeconds(1.0);
+    EXPECT_TRUE(completed());
+    EXPECT_EQ(Count(E::MainMenuQueueEnded), ends);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, MainMenuTutorialTableTest, ::testing::ValuesIn(kMenuTutorials), CaseName);
+
+// The hero tutorial at saved level 3: for 0.75 s after the purchase the bar
+// ignores taps, then its last stage opens.
+class HeroTutorialSceneTest : public LevelSceneTest {
+protected:
+    HeroTutorialSceneTest() : LevelSceneTest(-1, 4, {}, true) {}
+};
+
+TEST_F(HeroTutorialSceneTest, TheBarIgnoresTapsForThreeQuartersOfASecondAfterThePurchase) {
+    QR::Tutorial::TutorialBase* tutorial = nullptr;
+    ASSERT_TRUE(StepUntil(
+        [&] { return (tutorial = MenuTutorial("MainMenuHeroUpgradeTutorial")) && CanTap(MenuStageButton(tutorial, 0)); },
+        10));
+    ASSERT_TRUE(MenuStageButton(tutorial, 0)->Tap());
+    ASSERT_TRUE(StepUntil([&] { return CanTap(MenuStageButton(tutorial, 1)); }, 2));
+    auto* bar = engine::FindObjectOfType<MM::MmNavBar>(true);
+    ASSERT_TRUE(MenuStageButton(tutorial, 1)->Tap());
+    world->StepSeconds(0.7);
+    EXPECT_FALSE(bar->canvasGroup->interactable);
+    EXPECT_FALSE(bar->shopButtonController->button->Tap());
+    EXPECT_FALSE(MenuStageButton(tutorial, 2)->gameObject()->activeInHierarchy());
+    world->StepSeconds(0.1);
+    EXPECT_TRUE(bar->canvasGroup->interactable);
+    EXPECT_TRUE(MenuStageButton(tutorial, 2)->gameObject()->activeInHierarchy());
+}
+
+// A tutorial whose feature is not there at its level is passed over: no daily
+// reward due, no free shop item ready, no lost level for the tower's (whose
+// twin for a won level runs instead).
+struct MenuSkipCase {
+    const char* what;
+    int playedLevel;
+    std::map<std::string, int> prefs;
+    const char* timerRunning;  // a timer key set to end in an hour, or none
+    const char* skipped;
+    const char* instead;  // the tutorial that runs instead, or none
+};
+
+class MainMenuTutorialSkipTest : public LevelSceneTest, public ::testing::WithParamInterface<MenuSkipCase> {
+protected:
+    MainMenuTutorialSkipTest() : LevelSceneTest(-1, GetParam().playedLevel, {}, true, GetParam().prefs) {}
+};
+
+TEST_P(MainMenuTutorialSkipTest, IsPassedOverForTheVisit) {
+    const auto& c = GetParam();
+    if (c.timerRunning) DailyTimerUtil::SaveTargetAfterMinutes(c.timerRunning, 60);
+    ASSERT_TRUE(StepUntil([] { return Shown<MM::MainMenuMainPanel>(); }, 10));
+    const auto shown = [](const char* name) {
+        return [name] { return name && CanTap(MenuStageButton(MenuTutorial(name), 0)); };
+    };
+    EXPECT_FALSE(StepUntil(shown(c.skipped), 3));
+    EXPECT_EQ(Pref(std::string(c.skipped) + "Completed"), 0);
+    if (c.instead) {
+        EXPECT_TRUE(shown(c.instead)());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shipped, MainMenuTutorialSkipTest,
+    ::testing::Values(MenuSkipCase{"DailyNotDue", 8, {}, "DailyRewardTimer", "MainMenuDailyTutorial", nullptr},
+                      MenuSkipCase{"GiftNotReady", 11, {}, "ShopDailyRewardTimer", "MainMenuShopTutorial", nullptr},
+                      MenuSkipCase{"NoLoss", 9, {{"LoseStreaks", 0}}, nullptr, "MainMenuTowerAfterLossTutorial",
+                                   "MainMenuTowerTutorial"}),
+    [](const ::testing::TestParamInfo<MenuSkipCase>& info) { return std::string(info.param.what); });
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "base/Log.h"
 #include "base/Unicode.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Widgets.h"
 #include "game/battle/BattleServices.h"
@@ -16,6 +17,8 @@
 namespace Game::Scripts::QuarryRaiders {
 
 using SDK::Localization::GameLocalizationManager;
+
+SpeechTrace& CurrentSpeechTrace() { return engine::World().Service<SpeechTrace>(); }
 
 void CharacterSpeakingManager::Initialize() {
     Show(speakBalloon1, false);
@@ -90,15 +93,21 @@ engine::Routine CharacterSpeakingManager::ConversationRoutine(float speed, std::
     if (speakBalloon1Punch) speakBalloon1Punch->Punch();
     if (speakText1) speakText1->text.clear();
     if (speakText2) speakText2->text.clear();
+    // The trace reads the balloon and its text only while they exist.
+    engine::Ref<engine::GameObject> balloon = speakBalloon1;
+    engine::Ref<engine::Text> typed = speakText1;
     _typingCo = StartCoroutine(TypeText(speakText1, std::move(lineOne), speed));
     {
         auto typing = _typingCo;
         co_await typing;
     }
     _typingCo = {};
+    Typed(balloon.Get(), typed.Get());
     co_await engine::Delay(kAnswerWait);
     Show(speakBalloon2, true);
     if (speakBalloon2Punch) speakBalloon2Punch->Punch();
+    balloon = speakBalloon2;
+    typed = speakText2;
     _typingCo = StartCoroutine(TypeText(speakText2, std::move(lineTwo), speed));
     {
         auto typing = _typingCo;
@@ -106,6 +115,7 @@ engine::Routine CharacterSpeakingManager::ConversationRoutine(float speed, std::
     }
     _typingCo = {};
     _flowCo = {};
+    Typed(balloon.Get(), typed.Get());
 }
 
 engine::Routine CharacterSpeakingManager::TypeText(engine::Text* text, std::string fullText, float delay) {
@@ -135,6 +145,12 @@ engine::Routine CharacterSpeakingManager::TypeText(engine::Text* text, std::stri
 
 void CharacterSpeakingManager::Show(engine::GameObject* balloon, bool shown) {
     if (balloon) balloon->SetActive(shown);
+}
+
+void CharacterSpeakingManager::Typed(const engine::GameObject* balloon, const engine::Text* text) {
+    if (!text) return;  // nothing was typed, or the text is gone
+    const auto& trace = CurrentSpeechTrace();
+    if (trace.onLineTyped) trace.onLineTyped(balloon ? balloon->name : text->gameObject()->name, text->text);
 }
 
 CharacterSpeakingManager* BuildCharacterSpeaking(engine::Transform* parent) {

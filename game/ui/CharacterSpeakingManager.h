@@ -5,6 +5,7 @@
 // after the queue has ended restarts the exchange in the new language. Every
 // balloon, punch and text may be absent; each step skips what is.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "base/Task.h"
@@ -16,6 +17,7 @@
 class PunchAnim;
 struct SpeakingData;
 namespace engine {
+class Engine;
 class GameObject;
 class Text;
 class Transform;
@@ -57,8 +59,17 @@ public:
 private:
     engine::Routine ConversationRoutine(float speed, std::string lineOne, std::string lineTwo);
     static void Show(engine::GameObject* balloon, bool shown);
+    static void Typed(const engine::GameObject* balloon, const engine::Text* text);
     std::uint64_t _starts = 0;
 };
+
+// Per-world hook for the runner's trace: told each line a balloon has typed in
+// full, with the balloon's name.
+struct SpeechTrace {
+    explicit SpeechTrace(engine::Engine&) {}
+    std::function<void(const std::string& balloon, const std::string& line)> onLineTyped;
+};
+SpeechTrace& CurrentSpeechTrace();
 
 // The two balloons (hidden, each with its punch and text) and their manager under `parent`.
 CharacterSpeakingManager* BuildCharacterSpeaking(engine::Transform* parent);

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/Preferences.h"
@@ -131,6 +132,20 @@ TEST_F(SpeakingTest, OfTwoOverlappingStartsOnlyTheLatestTypes) {
     Step(3.0f);
     EXPECT_EQ(One(), "Twenty characters!!!");
     EXPECT_EQ(Two(), "Yes.");
+}
+
+TEST_F(SpeakingTest, TheTraceHearsEachLineOnceItIsTypedInFullAndNotALineCutShortByARestart) {
+    std::vector<std::string> typed;
+    CurrentSpeechTrace().onLineTyped = [&](const std::string& balloon, const std::string& line) {
+        typed.push_back(balloon + ": " + line);
+    };
+    QueueEnded();
+    Step(0.5f);
+    EXPECT_TRUE(typed.empty());
+    QueueEnded();  // halfway through the first line
+    QueueEnded();  // and again in the same frame: one exchange follows
+    Step(3.0f);
+    EXPECT_EQ(typed, (std::vector<std::string>{"Balloon1: Twenty characters!!!", "Balloon2: Yes."}));
 }
 
 TEST_F(SpeakingTest, TheSavedLevelPicksTheRowInACycleAndNoRowsMeanNoExchange) {
