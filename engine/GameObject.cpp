@@ -829,6 +829,7 @@ void ObjectAccess::ListOne(WorldState& w, Component& c) {
     c._listed = true;
     for (int p = 0; p < 3; ++p) {
         if (!(c._phases & kPhaseBits[p])) continue;
+        w.BeforePhaseListChange(static_cast<std::size_t>(p));
         auto& list = w.phaseLists[static_cast<std::size_t>(p)];
         auto at = std::upper_bound(list.begin(), list.end(), &c,
                                    [&](const Component* x, const Component* y) { return WalkBefore(w, x, y); });
@@ -840,7 +841,10 @@ void ObjectAccess::UnlistOne(WorldState& w, Component& c) {
     if (!c._listed) return;
     c._listed = false;
     for (int p = 0; p < 3; ++p)
-        if (c._phases & kPhaseBits[p]) std::erase(w.phaseLists[static_cast<std::size_t>(p)], &c);
+        if (c._phases & kPhaseBits[p]) {
+            w.BeforePhaseListChange(static_cast<std::size_t>(p));
+            std::erase(w.phaseLists[static_cast<std::size_t>(p)], &c);
+        }
 }
 
 void ObjectAccess::UnlistSubtree(WorldState& w, GameObject& root) {
@@ -855,8 +859,10 @@ void ObjectAccess::UnlistSubtree(WorldState& w, GameObject& root) {
     };
     walk(walk, root);
     for (int p = 0; p < 3; ++p)
-        if (touched & kPhaseBits[p])
+        if (touched & kPhaseBits[p]) {
+            w.BeforePhaseListChange(static_cast<std::size_t>(p));
             std::erase_if(w.phaseLists[static_cast<std::size_t>(p)], [](const Component* c) { return !c->_listed; });
+        }
 }
 
 void ObjectAccess::Relist(WorldState& w, GameObject& root) {
@@ -878,6 +884,7 @@ void ObjectAccess::Relist(WorldState& w, GameObject& root) {
     walk(walk, root);
     for (std::size_t p = 0; p < 3; ++p) {
         if (found[p].empty()) continue;
+        w.BeforePhaseListChange(p);
         auto& list = w.phaseLists[p];
         auto at = std::upper_bound(list.begin(), list.end(), found[p].front(),
                                    [&](const Component* x, const Component* y) { return WalkBefore(w, x, y); });
