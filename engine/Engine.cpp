@@ -16,15 +16,18 @@ std::vector<Engine*>& Worlds() {
     static std::vector<Engine*> worlds;
     return worlds;
 }
+// The last of Worlds(), kept beside it: components and services ask for the
+// current world many times a frame.
+Engine* gCurrentWorld = nullptr;
+void WorldsChanged() { gCurrentWorld = Worlds().empty() ? nullptr : Worlds().back(); }
 }  // namespace
 
 Engine& World() {
-    auto& worlds = Worlds();
-    if (worlds.empty()) throw base::InvalidOperationException("No engine world exists.");
-    return *worlds.back();
+    if (!gCurrentWorld) throw base::InvalidOperationException("No engine world exists.");
+    return *gCurrentWorld;
 }
 
-bool HasWorld() { return !Worlds().empty(); }
+bool HasWorld() { return gCurrentWorld != nullptr; }
 
 std::int64_t SecondsToMicros(double seconds) {
     if (!(seconds > 0.0)) return 0;
@@ -134,6 +137,7 @@ Engine::Engine(EngineOptions options) : _state(std::make_unique<detail::WorldSta
     s.prefs = options.preferences ? std::move(options.preferences) : std::make_unique<MemoryPreferences>();
     s.schedulerScope = std::make_unique<base::SchedulerScope>(s.queue.get());
     Worlds().push_back(this);
+    WorldsChanged();
 }
 
 Engine::~Engine() {
@@ -182,6 +186,7 @@ Engine::~Engine() {
     s.schedulerScope.reset();
     auto& worlds = Worlds();
     worlds.erase(std::remove(worlds.begin(), worlds.end(), this), worlds.end());
+    WorldsChanged();
     s.logs.reset();
 }
 
@@ -298,21 +303,30 @@ void RunStarts(detail::WorldState& s) {
     }
 }
 
-// The phase list is copied first: a callback may change it (enable, activate,
-// move objects), and what it changes shows from the next phase on, while a
-// component switched off meanwhile is skipped at its turn.
+// The walk sees the phase list as it was when the walk began: a callback may
+// change it (enable, activate, move objects), and what it changes shows from
+// the next phase on, while a component switched off meanwhile is skipped at
+// its turn. The list is copied only when a callback does change it.
 template <typename F>
 void ForEachStarted(detail::WorldState& s, std::size_t phase, const char* what, F&& call) {
-    auto local = std::move(s.snapshot);
-    const auto& list = s.phaseLists[phase];
-    local.assign(list.begin(), list.end());
-    for (Component* c : local) {
+    s.walkedPhase = static_cast<int>(phase);
+    s.walkOnSnapshot = false;
+    struct EndWalk {
+        detail::WorldState& s;
+        ~EndWalk() {
+            s.walkedPhase = -1;
+            s.walkOnSnapshot = false;
+        }
+    } endWalk{s};
+    for (std::size_t i = 0;; ++i) {
+        const auto& list = s.walkOnSnapshot ? s.snapshot : s.phaseLists[phase];
+        if (i >= list.size()) break;
+        Component* c = list[i];
         if (!detail::ObjectAccess::Started(*c) || !detail::ObjectAccess::Live(*c) ||
             detail::ObjectAccess::FullyDestroyed(*c))
             continue;
         detail::SafeCall(what, c, [&] { call(c); });
     }
-    s.snapshot = std::move(local);
 }
 
 void RunScheduled(detail::WorldState& s) {

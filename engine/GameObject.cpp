@@ -174,19 +174,30 @@ bool IdentityBits(Quaternion q) {
     return {div(v.x, _localScale.x), div(v.y, _localScale.y), div(v.z, _localScale.z)};
 }
 
-Vector3 Transform::TransformPoint(Vector3 p) const {
-    for (const Transform* t = this; t; t = t->_parent) p = t->ToParent(p);
+// A level at the origin, unturned and unscaled gives a finite point forth as
+// itself plus zero, and the sum of a zero stays as it is: once the levels
+// left are all such, the walk ends at once.
+Vector3 Transform::ToWorld(const Transform* from, Vector3 p) {
+    for (const Transform* t = from; t; t = t->_parent) {
+        if (t->ChainIdentity() && Finite(p)) return {p.x + 0.0f, p.y + 0.0f, p.z + 0.0f};
+        p = t->ToParent(p);
+    }
     return p;
 }
 
+Vector3 Transform::TransformPoint(Vector3 p) const { return ToWorld(this, p); }
+
 Vector3 Transform::InverseTransformPoint(Vector3 p) const {
     // From the root down; a chain deeper than the buffer starts with its upper part.
+    // Such levels take a finite point with no zero coordinate back as itself, so
+    // the walk starts below them.
     constexpr int kChain = 16;
     const Transform* chain[kChain];
     int n = 0;
     const Transform* t = this;
-    for (; t && n < kChain; t = t->_parent) chain[n++] = t;
-    if (t) p = t->InverseTransformPoint(p);
+    const bool skipIdentity = FiniteNonZero(p);
+    for (; t && n < kChain && !(skipIdentity && t->ChainIdentity()); t = t->_parent) chain[n++] = t;
+    if (t && !(skipIdentity && t->ChainIdentity())) p = t->InverseTransformPoint(p);
     while (n > 0) p = chain[--n]->FromParent(p);
     return p;
 }
@@ -210,21 +221,36 @@ void Transform::UpdateWorld() const {
         // The identity times the identity is the identity, bit for bit.
         _worldRotation = _localTranslationOnly && IdentityBits(up) ? up : up * _localRotation;
         _worldScale = Vector3::Scale(_parent->lossyScale(), _localScale);
-        Vector3 p = _localPosition;
-        for (const Transform* t = _parent; t; t = t->_parent) p = t->ToParent(p);
-        _worldPosition = p;
+        _worldPosition = ToWorld(_parent, _localPosition);
+        _chainIdentity = _localIdentity && _parent->_chainIdentity;
     } else {
         _worldRotation = _localRotation;
         _worldScale = _localScale;
         _worldPosition = _localPosition;
+        _chainIdentity = _localIdentity;
     }
     _worldValid = true;
     if (_parent) _parent->_childValid = true;
 }
 
 void Transform::position(Vector3 v) {
-    _localPosition = _parent ? _parent->InverseTransformPoint(v) : v;
+    // Under a root or levels that pass points on unchanged, the new world
+    // position is `v` itself (a root's is its local one; see FromParent and
+    // ToParent): the cached world values stay valid, turn and scale as they were.
+    const bool known = !_parent || (_parent->ChainIdentity() && FiniteNonZero(v));
+    if (!known) {
+        _localPosition = _parent->InverseTransformPoint(v);
+        PositionMoved();
+        return;
+    }
+    const bool wasValid = _worldValid;
+    _localPosition = v;
     PositionMoved();
+    if (!wasValid) return;
+    _worldPosition = v;
+    _chainIdentity = _localIdentity && (!_parent || _parent->_chainIdentity);
+    _worldValid = true;
+    if (_parent) _parent->_childValid = true;
 }
 
 void Transform::rotation(Quaternion q) {
@@ -829,6 +855,7 @@ void ObjectAccess::ListOne(WorldState& w, Component& c) {
     c._listed = true;
     for (int p = 0; p < 3; ++p) {
         if (!(c._phases & kPhaseBits[p])) continue;
+        w.BeforePhaseListChange(static_cast<std::size_t>(p));
         auto& list = w.phaseLists[static_cast<std::size_t>(p)];
         auto at = std::upper_bound(list.begin(), list.end(), &c,
                                    [&](const Component* x, const Component* y) { return WalkBefore(w, x, y); });
@@ -840,7 +867,10 @@ void ObjectAccess::UnlistOne(WorldState& w, Component& c) {
     if (!c._listed) return;
     c._listed = false;
     for (int p = 0; p < 3; ++p)
-        if (c._phases & kPhaseBits[p]) std::erase(w.phaseLists[static_cast<std::size_t>(p)], &c);
+        if (c._phases & kPhaseBits[p]) {
+            w.BeforePhaseListChange(static_cast<std::size_t>(p));
+            std::erase(w.phaseLists[static_cast<std::size_t>(p)], &c);
+        }
 }
 
 void ObjectAccess::UnlistSubtree(WorldState& w, GameObject& root) {
@@ -855,8 +885,10 @@ void ObjectAccess::UnlistSubtree(WorldState& w, GameObject& root) {
     };
     walk(walk, root);
     for (int p = 0; p < 3; ++p)
-        if (touched & kPhaseBits[p])
+        if (touched & kPhaseBits[p]) {
+            w.BeforePhaseListChange(static_cast<std::size_t>(p));
             std::erase_if(w.phaseLists[static_cast<std::size_t>(p)], [](const Component* c) { return !c->_listed; });
+        }
 }
 
 void ObjectAccess::Relist(WorldState& w, GameObject& root) {
@@ -878,6 +910,7 @@ void ObjectAccess::Relist(WorldState& w, GameObject& root) {
     walk(walk, root);
     for (std::size_t p = 0; p < 3; ++p) {
         if (found[p].empty()) continue;
+        w.BeforePhaseListChange(p);
         auto& list = w.phaseLists[p];
         auto at = std::upper_bound(list.begin(), list.end(), found[p].front(),
                                    [&](const Component* x, const Component* y) { return WalkBefore(w, x, y); });

@@ -225,6 +225,10 @@ private:
     // One level of TransformPoint / InverseTransformPoint.
     Vector3 ToParent(Vector3 p) const;
     Vector3 FromParent(Vector3 p) const;
+    // TransformPoint from `from` up to the root.
+    static Vector3 ToWorld(const Transform* from, Vector3 p);
+    // Whether the levels from here up are known to pass points on unchanged.
+    bool ChainIdentity() const { return _worldValid && _chainIdentity; }
 
     GameObject* _gameObject;
     Transform* _parent = nullptr;
@@ -238,6 +242,10 @@ private:
     bool _localTranslationOnly = true;  // no turn, unit scale
     mutable bool _worldValid = false;
     mutable bool _childValid = false;  // a child may hold valid world values
+    // With the world values: this transform and every parent sit at the origin,
+    // unturned and unscaled (pool roots and grouping objects), so the levels
+    // from here up pass points on unchanged (see ToParent and FromParent).
+    mutable bool _chainIdentity = false;
     std::uint64_t _worldVersion = 0;  // counts the invalidations, for caches built on world values
     mutable Vector3 _worldPosition;
     mutable Quaternion _worldRotation;

@@ -150,9 +150,12 @@ TEST(TransformTest, WorldValuesAreWhatTheParentChainGivesBitForBit) {
                     break;
                 }
                 case 3: {
-                    Vector3 v = draw.Point();
-                    t.position(v);
-                    shadow.SetPosition(i, v);
+                    // Now and then twice running, so the second move finds the first one's values.
+                    for (int times = draw.Below(3) == 0 ? 2 : 1; times > 0; --times) {
+                        Vector3 v = draw.Point();
+                        t.position(v);
+                        shadow.SetPosition(i, v);
+                    }
                     break;
                 }
                 case 4: {
@@ -180,7 +183,9 @@ TEST(TransformTest, WorldValuesAreWhatTheParentChainGivesBitForBit) {
                     break;
                 }
             }
-            // Read in a scrambled order, so some reads find their parents' values cached and some do not.
+            // Read in a scrambled order, so some reads find their parents' values cached and some do
+            // not; some steps read nothing, so the next change finds values not brought up to date.
+            if (draw.Below(4) == 0) continue;
             for (int k = 0; k < 7; ++k) {
                 const int j = (k * 3 + step) % 7;
                 const Transform& u = *transforms[static_cast<std::size_t>(j)];

@@ -141,7 +141,17 @@ public:
     std::vector<std::pair<Component*, std::shared_ptr<ObjectLife>>> startQueue;
     std::vector<std::pair<GameObject*, std::shared_ptr<ObjectLife>>> destroyQueue;
     std::vector<std::pair<Component*, std::shared_ptr<ObjectLife>>> componentDestroyQueue;
+    // The phase list the frame is walking, if any. The walk reads the list in
+    // place; whatever changes it meanwhile first keeps the list as the walk
+    // began in `snapshot`, and the walk goes on over that copy.
+    int walkedPhase = -1;
+    bool walkOnSnapshot = false;
     std::vector<Component*> snapshot;
+    void BeforePhaseListChange(std::size_t phase) {
+        if (walkedPhase != static_cast<int>(phase) || walkOnSnapshot) return;
+        snapshot.assign(phaseLists[phase].begin(), phaseLists[phase].end());
+        walkOnSnapshot = true;
+    }
 
     // Scenes.
     std::vector<std::unique_ptr<SceneData>> scenes;  // loaded, in load order

@@ -1,6 +1,8 @@
 #include "engine/anim/AnimationState.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "base/Log.h"
 
@@ -34,7 +36,11 @@ std::shared_ptr<TrackEntry> AnimationState::SetAnimation(int trackIndex, const s
                        (_data->name.empty() ? std::string() : " (skeleton " + _data->name + ")"));
         return nullptr;
     }
-    if (static_cast<size_t>(trackIndex) >= _tracks.size()) _tracks.resize(trackIndex + 1);
+    if (static_cast<size_t>(trackIndex) >= _tracks.size()) {
+        const bool first = _tracks.empty();
+        _tracks.resize(trackIndex + 1);
+        if (first && _tracksBegun) _tracksBegun();
+    }
     auto previous = _tracks[trackIndex];
     auto entry = std::make_shared<TrackEntry>(*clip, trackIndex, loop);
     _tracks[trackIndex] = entry;
@@ -80,16 +86,10 @@ bool AnimationState::Current(const std::shared_ptr<TrackEntry>& entry) const {
 
 void AnimationState::Update(double deltaSeconds) { UpdateMicros(std::round(deltaSeconds * 1e6)); }
 
-void AnimationState::UpdateMicros(double deltaMicros) {
-    if (!(deltaMicros > 0.0)) return;
-    const double scaled = deltaMicros * TimeScale;
-    for (size_t i = 0; i < _tracks.size(); ++i) {
-        auto entry = _tracks[i];
-        if (!entry) continue;
-        const double d = scaled * entry->TimeScale;
-        if (!(d > 0.0)) continue;
-        Advance(entry, d);
-    }
+void AnimationState::AdvanceTrack(size_t index, double delta) {
+    // Handlers may replace the track: the entry is held while they run.
+    auto entry = _tracks[index];
+    Advance(entry, delta);
 }
 
 void AnimationState::FireEvent(const std::shared_ptr<TrackEntry>& entry, const AnimationEventData& data) {
@@ -111,6 +111,48 @@ void AnimationState::FireComplete(const std::shared_ptr<TrackEntry>& entry) {
 }
 
 void AnimationState::Advance(const std::shared_ptr<TrackEntry>& entry, double delta) {
+    FireDue(entry, delta);
+    NoteQuietSpan(*entry);
+}
+
+// Where the next step from the track time would first find something to fire,
+// found the way FireDue's own walk finds it. Clips do not change while they play.
+void AnimationState::NoteQuietSpan(TrackEntry& entry) {
+    const AnimationClip& clip = *entry._clip;
+    const double t = entry._trackTime;
+    const double length = Micros(clip.duration);
+    entry._quietLoop = entry.Loop;
+    double until = std::numeric_limits<double>::infinity();
+    if (!entry.Loop) {
+        if (entry._completions == 0) {
+            until = length;
+            for (auto& e : clip.events) {
+                const double at = Micros(e.time);
+                if (at > t) until = std::min(until, at);
+            }
+        }
+    } else if (length > 0.0) {
+        // The next step walks the loops from this one on. A time a hair below a
+        // loop's end may have its quotient rounded up to the next loop, so the
+        // span stops short of the end by more than any such rounding.
+        const double k = std::max(0.0, std::floor(t / length));
+        const double start = k * length;
+        if (start <= t) {
+            until = (start + length) * (1.0 - 1e-12);
+            for (auto& e : clip.events) {
+                const double at = start + Micros(e.time);
+                if (at > t) until = std::min(until, at);
+            }
+        } else {
+            until = -std::numeric_limits<double>::infinity();
+        }
+    } else {
+        until = -std::numeric_limits<double>::infinity();  // fires on every step
+    }
+    entry._quietUntil = until;
+}
+
+void AnimationState::FireDue(const std::shared_ptr<TrackEntry>& entry, double delta) {
     const AnimationClip& clip = *entry->_clip;
     // Events fire when the time reaches them: after the previous time, up to and including the new
     // one. The first step also takes events at time 0.

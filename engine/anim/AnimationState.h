@@ -6,6 +6,7 @@
 // An event fires in the step whose time reaches it (after the previous time,
 // up to and including the new one); the first step also takes events at 0.
 // Entry handlers run before the state's own handlers.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,11 +50,24 @@ public:
 
 private:
     friend class AnimationState;
+    // Advances by `delta` and returns true when that step provably fires nothing.
+    bool AdvanceQuietly(double delta) {
+        const double t1 = _trackTime + delta;
+        if (!_advanced || Loop != _quietLoop || !(t1 < _quietUntil)) return false;
+        _trackTime = t1;
+        return true;
+    }
+
     const AnimationClip* _clip;
     int _trackIndex;
     double _trackTime = 0.0;  // microseconds
     int _completions = 0;
     bool _advanced = false;
+    // A step from the track time that ends before `_quietUntil` passes no event,
+    // loop end or completion, as long as the loop flag is still `_quietLoop`:
+    // most frames of a clip only move its time.
+    bool _quietLoop = false;
+    double _quietUntil = 0.0;
 };
 
 class AnimationState {
@@ -73,7 +87,19 @@ public:
 
     // Advances every track by `deltaSeconds` x TimeScale x the entry's TimeScale.
     void Update(double deltaSeconds);
-    void UpdateMicros(double deltaMicros);
+    // Inline: every skeleton calls it every frame, and on most frames each track
+    // only moves its time.
+    void UpdateMicros(double deltaMicros) {
+        if (!(deltaMicros > 0.0)) return;
+        const double scaled = deltaMicros * TimeScale;
+        for (size_t i = 0; i < _tracks.size(); ++i) {
+            TrackEntry* e = _tracks[i].get();
+            if (!e) continue;
+            const double d = scaled * e->TimeScale;
+            if (!(d > 0.0) || e->AdvanceQuietly(d)) continue;
+            AdvanceTrack(i, d);
+        }
+    }
     // Counted only; nothing is posed headless.
     void Apply() { ++applyCount; }
 
@@ -87,13 +113,20 @@ public:
     base::Signal<TrackEntry&, const AnimationEvent&> Event;
 
 private:
+    friend class SkeletonAnimation;
+    void AdvanceTrack(size_t index, double delta);
     void Advance(const std::shared_ptr<TrackEntry>& entry, double delta);
+    void FireDue(const std::shared_ptr<TrackEntry>& entry, double delta);
+    static void NoteQuietSpan(TrackEntry& entry);
     bool Current(const std::shared_ptr<TrackEntry>& entry) const;
     void FireEvent(const std::shared_ptr<TrackEntry>& entry, const AnimationEventData& data);
     void FireComplete(const std::shared_ptr<TrackEntry>& entry);
 
     std::shared_ptr<const SkeletonData> _data;
     std::vector<std::shared_ptr<TrackEntry>> _tracks;
+    // Told when the first track is made: a state without tracks has nothing to
+    // advance, so its skeleton is not stepped until then.
+    std::function<void()> _tracksBegun;
 };
 
 }  // namespace engine

@@ -18,18 +18,28 @@ SkeletonAnimation::SkeletonAnimation(std::shared_ptr<const SkeletonData> data) :
 // The animator is a service of the world, which outlives every object in it.
 SkeletonAnimation::~SkeletonAnimation() { _animator->Unregister(this); }
 
-void SkeletonAnimation::OnDestroy() { _animator->Unregister(this); }
+void SkeletonAnimation::OnDestroy() {
+    _liveNow = false;
+    _animator->Unregister(this);
+}
 
-void SkeletonAnimation::LiveChanged(bool live) { _animator->SetLive(this, live); }
+void SkeletonAnimation::LiveChanged(bool live) {
+    _liveNow = live;
+    Relist();
+}
+
+void SkeletonAnimation::Relist() { _animator->SetLive(this, _liveNow && _state && !_state->_tracks.empty()); }
 
 void SkeletonAnimation::SetSkeletonData(std::shared_ptr<const SkeletonData> data) {
     _data = std::move(data);
     _state = _data ? std::make_unique<engine::AnimationState>(_data) : nullptr;
     Hook();
+    Relist();
 }
 
 void SkeletonAnimation::Hook() {
     if (!_state) return;
+    _state->_tracksBegun = [this] { Relist(); };
     _state->Start.Connect([this](TrackEntry& entry) {
         base::AppendBounded(played, Played{entry.TrackIndex(), entry.AnimationName(), entry.Loop});
     });

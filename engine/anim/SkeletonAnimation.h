@@ -54,7 +54,10 @@ public:
 private:
     void Hook();
     void LiveChanged(bool live) override;
+    // Stepped by the animator while enabled and active and while its state has a track.
+    void Relist();
     SkeletonAnimator* _animator;
+    bool _liveNow = false;
     std::shared_ptr<const SkeletonData> _data;
     std::unique_ptr<engine::AnimationState> _state;
     std::string _skin = "default";
@@ -67,7 +70,8 @@ public:
     using SkeletonAnimation::SkeletonAnimation;
 };
 
-// Per-world driver of the skeletons that are enabled and active, in creation order.
+// Per-world driver of the skeletons that are enabled and active, in creation
+// order; one whose state has no track yet has nothing to advance and is left out.
 class SkeletonAnimator {
 public:
     explicit SkeletonAnimator(Engine& engine);

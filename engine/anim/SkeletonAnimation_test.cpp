@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -126,6 +129,123 @@ TEST_F(SkeletonTest, ASkeletonSwitchedOnByAHandlerMovesInTheSameStepWhenItsTurnI
     const double held = later->AnimationState()->GetCurrent(0)->TrackTime();
     engine.StepFrames(10);
     EXPECT_EQ(later->AnimationState()->GetCurrent(0)->TrackTime(), held);
+}
+
+namespace {
+
+// One track as a plain walk over every loop each step touches: what a step
+// fires, with nothing skipped.
+struct PlainTrack {
+    const AnimationClip& clip;
+    double time = 0.0;
+    bool advanced = false;
+    int completions = 0;
+
+    static double Micros(float seconds) { return static_cast<double>(std::llround(static_cast<double>(seconds) * 1e6)); }
+
+    void Step(double delta, bool loop, std::vector<std::string>& log) {
+        const double t0 = advanced ? time : -1.0;
+        const double t1 = time + delta;
+        time = t1;
+        advanced = true;
+        const double length = Micros(clip.duration);
+        auto fire = [&](const std::string& what) { log.push_back(what); };
+        if (!loop) {
+            if (completions > 0) return;
+            for (auto& e : clip.events)
+                if (Micros(e.time) > t0 && Micros(e.time) <= t1) fire(e.name);
+            if (t1 >= length) {
+                ++completions;
+                fire("complete");
+            }
+            return;
+        }
+        if (length <= 0.0) {
+            for (auto& e : clip.events) fire(e.name);
+            ++completions;
+            fire("complete");
+            return;
+        }
+        for (double k = std::max(0.0, std::floor(t0 / length)); k * length <= t1; k += 1.0) {
+            for (auto& e : clip.events)
+                if (k * length + Micros(e.time) > t0 && k * length + Micros(e.time) <= t1) fire(e.name);
+            if ((k + 1) * length > t0 && (k + 1) * length <= t1) {
+                ++completions;
+                fire("complete");
+            }
+        }
+    }
+};
+
+// A small generator of our own, so the cases are the same with any standard library.
+struct Draw {
+    std::uint32_t state;
+    std::uint32_t Next() {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    }
+    double Unit() { return static_cast<double>(Next()) / static_cast<double>(1u << 24); }
+    int Below(int n) { return static_cast<int>(Next() % static_cast<std::uint32_t>(n)); }
+};
+
+}  // namespace
+
+TEST(AnimationStateTest, StepsThatOnlyMoveTheTimeFireWhatAPlainWalkOfEveryStepFires) {
+    for (std::uint32_t seed = 1; seed <= 200; ++seed) {
+        SCOPED_TRACE(seed);
+        Draw draw{seed};
+        auto data = std::make_shared<SkeletonData>();
+        AnimationClip clip;
+        clip.name = "clip";
+        const float durations[] = {0.0f, 0.001f, 0.05f, 0.6f, 1.0f, 2.5f};
+        clip.duration = durations[draw.Below(6)];
+        const int events = draw.Below(4);
+        for (int i = 0; i < events; ++i) {
+            const float at = draw.Below(4) == 0 ? (draw.Below(2) ? 0.0f : clip.duration)
+                                                : static_cast<float>(draw.Unit() * clip.duration);
+            clip.events.push_back({"e" + std::to_string(i), at});
+        }
+        clip.loop = draw.Below(3) != 0;
+        data->AddAnimation(clip);
+        AnimationState state(data);
+        auto entry = state.SetAnimation(0, "clip", clip.loop);
+        std::vector<std::string> got, expected;
+        entry->Event.Connect([&](TrackEntry&, const AnimationEvent& e) { got.push_back(e.name); });
+        entry->Complete.Connect([&](TrackEntry&) { got.push_back("complete"); });
+        PlainTrack plain{*data->FindAnimation("clip")};
+        for (int step = 0; step < 400; ++step) {
+            // Frame-sized steps mostly, with slowed, sped-up and odd-sized ones, and the loop flag switched now and then.
+            // Frame-sized steps mostly, with slowed, sped-up and odd-sized ones,
+            // steps that end exactly on (or a hair off) the next event or loop
+            // end, and the loop flag switched now and then.
+            double delta = 16667;
+            switch (draw.Below(10)) {
+                case 0: delta = draw.Unit() * 2e5; break;
+                case 1: delta = draw.Unit() * 10; break;
+                case 2: entry->TimeScale = static_cast<float>(draw.Unit() * 3); break;
+                case 3:
+                    if (draw.Below(10) == 0) entry->Loop = !entry->Loop;
+                    break;
+                case 4: {
+                    const double length = PlainTrack::Micros(clip.duration);
+                    double next = length > 0 ? (std::floor(plain.time / length) + 1) * length : 1;
+                    for (auto& e : clip.events) {
+                        const double at = std::floor(plain.time / std::max(length, 1.0)) * length + PlainTrack::Micros(e.time);
+                        if (at > plain.time) next = std::min(next, at);
+                    }
+                    entry->TimeScale = 1;
+                    delta = next - plain.time + (draw.Below(3) - 1) * draw.Below(2) * 0.5;
+                    break;
+                }
+                default: break;
+            }
+            const double d = delta * entry->TimeScale;
+            state.UpdateMicros(delta);
+            if (d > 0.0) plain.Step(d, entry->Loop, expected);
+            ASSERT_EQ(got, expected) << "step " << step;
+        }
+        EXPECT_EQ(entry->TrackTime(), plain.time / 1e6);
+    }
 }
 
 TEST(SkeletonDataTest, MalformedDocumentsAreRefused) {

@@ -326,8 +326,10 @@ void PhysicsWorld::Step(float dt) {
     };
     _live.clear();
     _statics.clear();
+    _anyBody = false;
     for (Collider* c : _liveColliders) {
         Rigidbody* body = c->attachedRigidbody();
+        _anyBody |= body != nullptr;
         _live.push_back({c, body});
         if (c->isTrigger) continue;
         if (body) {
@@ -338,7 +340,8 @@ void PhysicsWorld::Step(float dt) {
         }
     }
     _staticShapes.clear();
-    for (Collider* c : _statics) _staticShapes.push_back(ShapeOf(*c));
+    if (!_liveBodies.empty())
+        for (Collider* c : _statics) _staticShapes.push_back(ShapeOf(*c));
     for (Rigidbody* body : _liveBodies) {
         gather(*body);
         Integrate(*body, dt, _staticShapes);
@@ -411,10 +414,16 @@ void PhysicsWorld::Triggers() {
     shapes.clear();
     triggers.clear();
     now.clear();
-    for (size_t i = 0; i < _live.size(); ++i) {
-        shapes.push_back(ShapeOf(*_live[i].collider));
-        if (_live[i].collider->isTrigger) triggers.push_back(i);
-    }
+    // Every pair has a body on at least one side: without one, only the exits of last step's pairs are left.
+    if (_anyBody)
+        for (size_t i = 0; i < _live.size(); ++i)
+            if (_live[i].collider->isTrigger) triggers.push_back(i);
+    // Shapes are taken when a pair first needs them: what no trigger can meet is never measured.
+    if (!triggers.empty()) shapes.assign(_live.size(), nullptr);
+    auto shape = [&](size_t i) -> const Shape& {
+        if (!shapes[i]) shapes[i] = &ShapeOf(*_live[i].collider);
+        return *shapes[i];
+    };
     for (size_t ti : triggers) {
         for (size_t j = 0; j < _live.size(); ++j) {
             if (j == ti) continue;
@@ -429,11 +438,12 @@ void PhysicsWorld::Triggers() {
             if (ra && ra == rb) continue;
             if (!LayersTouch(a->gameObject()->layer, b->gameObject()->layer)) continue;
             Vector3 push;
-            if (Separate(shapes[i], shapes[k], push)) now.emplace_back(a, b);
+            if (Separate(shape(i), shape(k), push)) now.emplace_back(a, b);
         }
     }
     _live.clear();  // game code runs from here on
     // Last step's pairs and this step's, walked while the handlers run.
+    if (now.empty() && _touching.empty()) return;
     auto& before = _before;
     before.swap(_touching);
     _touching.assign(now.begin(), now.end());

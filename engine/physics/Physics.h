@@ -230,11 +230,12 @@ private:
     std::vector<Rigidbody*> _liveBodies;
     std::uint64_t _bodyStamp = 1;
     std::uint64_t _stepCount = 0;
+    bool _anyBody = false;  // a collider of this step's pass belongs to a body
     // Per-step buffers, kept so a step allocates nothing once the lane has settled.
     std::vector<Collider*> _statics;
     std::vector<physics_detail::Shape> _staticShapes;
     std::vector<LiveCollider> _live;
-    std::vector<physics_detail::Shape> _shapes;
+    std::vector<const physics_detail::Shape*> _shapes;  // each collider's own cached shape, once taken
     std::vector<std::size_t> _triggers;
     std::vector<std::pair<Collider*, Collider*>> _now;
     std::vector<std::pair<Collider*, Collider*>> _before;

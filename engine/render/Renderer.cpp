@@ -30,16 +30,20 @@ bool Material::HasProperty(const std::string& property) const {
     return _floats.count(property) > 0 || _colors.count(property) > 0;
 }
 
-std::shared_ptr<Material> Renderer::materialPtr() {
+// No handle is copied on the way: effects set material values every frame.
+Material& Renderer::material() {
     if (!_ownMaterial) {
         // Like the device: the first use makes a private copy of the shared material.
         _ownMaterial = sharedMaterial ? std::make_shared<Material>(*sharedMaterial) : std::make_shared<Material>();
         sharedMaterial = _ownMaterial;
     }
-    return _ownMaterial;
+    return *_ownMaterial;
 }
 
-Material& Renderer::material() { return *materialPtr(); }
+std::shared_ptr<Material> Renderer::materialPtr() {
+    material();
+    return _ownMaterial;
+}
 
 Bounds Renderer::bounds() const {
     const Vector3 c = transform().position();

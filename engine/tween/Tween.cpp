@@ -296,6 +296,7 @@ void TweenManager::Add(std::shared_ptr<Node> node) {
 }
 
 void TweenManager::Advance(std::int64_t gameDelta, std::int64_t unscaledDelta, std::int64_t frame) {
+    if (_roots.empty()) return;
     // No node leaves the list while it is walked (Purge waits), and tweens made
     // meanwhile are appended past `count`: the list needs no copy.
     _advancing = true;
