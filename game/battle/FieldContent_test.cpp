@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <string>
 
+#include "base/Errors.h"
 #include "engine/Engine.h"
 #include "game/battle/FieldExtrasPrefabs.h"
 #include "game/battle/FieldPrefabs.h"
@@ -55,6 +58,42 @@ TEST(FieldContentTest, AMalformedLayoutIsRefused) {
     for (const char* text : {R"({"skyDefaultColor": "#XYZ", "minerSkeleton": {}})", R"({"minerSlots": 3})"}) {
         SCOPED_TRACE(text);
         EXPECT_THROW(QR::FieldLayout::FromJson(nlohmann::ordered_json::parse(text)), base::FormatException);
+    }
+}
+
+// Each miner slot and each skill button is an object built with the field, so
+// a count the shipped layout could not mean (below zero, past the bound) is
+// refused as it is read, naming the field, before anything is built.
+TEST(FieldContentTest, CountsThatBuildObjectsAreRefusedOutsideTheirBound) {
+    engine::Engine world;
+    struct Case {
+        const char* file;
+        const char* field;
+        int bound;
+        std::function<int(const nlohmann::ordered_json&)> read;
+    };
+    const Case cases[] = {
+        {"field.json", "minerSlots", 100, [](const auto& doc) { return QR::FieldLayout::FromJson(doc).minerSlots; }},
+        {"field_extras.json", "skillButtons", 100,
+         [](const auto& doc) { return QR::FieldExtrasLayout::FromJson(doc).skillButtons; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        auto doc = ::detail::ReadJsonFile(kDir / c.file);
+        for (int count : {0, c.bound}) {
+            doc[c.field] = count;
+            EXPECT_EQ(c.read(doc), count);
+        }
+        for (std::int64_t count : {std::int64_t{-1}, std::int64_t{c.bound} + 1, std::int64_t{2000000000}}) {
+            doc[c.field] = count;
+            try {
+                c.read(doc);
+                ADD_FAILURE() << "read " << count;
+            } catch (const base::FormatException& e) {
+                EXPECT_EQ(e.Message(), std::string("Field '") + c.field + "' must be a count from 0 to " +
+                                           std::to_string(c.bound) + ", not " + std::to_string(count) + ".");
+            }
+        }
     }
 }
 

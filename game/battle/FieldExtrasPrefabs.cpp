@@ -53,7 +53,7 @@ FieldExtrasLayout FieldExtrasLayout::FromJson(const Json& doc) {
     ::detail::Read(pet, "lookTargetHead", layout.petLookTargetHead);
     layout.petSkeleton = Skeleton(doc, "petSkeleton");
     layout.skillTargetPoints = Points(doc, "skillTargetPoints");
-    ::detail::Read(doc, "skillButtons", layout.skillButtons);
+    ::detail::ReadCount(doc, "skillButtons", layout.skillButtons, kMaxSkillButtons);
     return layout;
 }
 

@@ -33,9 +33,12 @@ struct FieldExtrasLayout {
     // "HIT" and "IDLE".
     std::shared_ptr<const engine::SkeletonData> petSkeleton;
     std::vector<engine::Vector3> skillTargetPoints;  // in order
-    int skillButtons = 2;  // skill offers the head-up display can show at once
+    int skillButtons = 2;  // skill offers the head-up display can show at once, each a button built with it
 
-    // Throws base::FormatException on a malformed layout (no skeletons, bad vectors).
+    static constexpr int kMaxSkillButtons = 100;
+
+    // Throws base::FormatException on a malformed layout (no skeletons, bad
+    // vectors, a skill button count outside 0 to kMaxSkillButtons).
     static FieldExtrasLayout FromJson(const nlohmann::ordered_json& doc);
 };
 

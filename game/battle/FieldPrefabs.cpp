@@ -64,7 +64,7 @@ FieldLayout FieldLayout::FromJson(const nlohmann::ordered_json& doc) {
     layout.skyDefaultColor = ColorField(doc, "skyDefaultColor", layout.skyDefaultColor);
     layout.skyAnimationColor = ColorField(doc, "skyAnimationColor", layout.skyAnimationColor);
     ::detail::Read(doc, "backdrops", layout.backdrops);
-    ::detail::Read(doc, "minerSlots", layout.minerSlots);
+    ::detail::ReadCount(doc, "minerSlots", layout.minerSlots, kMaxMinerSlots);
     ::detail::Read(doc, "dropSpawnCount", layout.dropSpawnCount);
     auto skeleton = doc.find("minerSkeleton");
     if (skeleton == doc.end()) throw base::FormatException("The field layout has no minerSkeleton.");

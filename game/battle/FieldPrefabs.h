@@ -37,12 +37,15 @@ struct FieldLayout {
     engine::Color skyDefaultColor = engine::Color::white();
     engine::Color skyAnimationColor = engine::Color::red();
     std::vector<std::string> backdrops;  // one per theme index
-    int minerSlots = 1;
+    int minerSlots = 1;  // each slot is a miner built with the field, so at most kMaxMinerSlots
     int dropSpawnCount = 3;  // every this-many-th red kill drops
     // The miners' clips, the mining ones with their "MINE" beats.
     std::shared_ptr<const engine::SkeletonData> minerSkeleton;
 
-    // Throws base::FormatException on a malformed layout (bad colours, no miner skeleton).
+    static constexpr int kMaxMinerSlots = 100;
+
+    // Throws base::FormatException on a malformed layout (bad colours, no miner
+    // skeleton, a miner slot count outside 0 to kMaxMinerSlots).
     static FieldLayout FromJson(const nlohmann::ordered_json& doc);
 };
 

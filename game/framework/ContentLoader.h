@@ -30,11 +30,11 @@ std::filesystem::path DefaultContentDir();
 // limit, each naming the file.
 nlohmann::ordered_json ReadJsonFile(const std::filesystem::path& file);
 
-// `read` applied to the document in `file`; a failure of the file or of `read`
-// (a field of the wrong type or out of range) throws naming the file.
+// `read` applied to `json`, the document read from `file`; a failure of `read`
+// (a field of the wrong type or out of range) throws base::FormatException
+// naming the file.
 template <typename F>
-auto ReadContentFile(const std::filesystem::path& file, F read) {
-    const auto json = ReadJsonFile(file);
+auto ReadContent(const nlohmann::ordered_json& json, const std::filesystem::path& file, F read) {
     try {
         return read(json);
     } catch (const base::Exception& e) {
@@ -42,6 +42,13 @@ auto ReadContentFile(const std::filesystem::path& file, F read) {
     } catch (const nlohmann::json::exception& e) {
         throw base::FormatException("[ContentLoader] " + file.string() + ": " + e.what());
     }
+}
+
+// `read` applied to the document in `file`; a failure of the file or of `read`
+// throws naming the file.
+template <typename F>
+auto ReadContentFile(const std::filesystem::path& file, F read) {
+    return ReadContent(ReadJsonFile(file), file, read);
 }
 
 // Fills `slot` from the table `name` under `dir` with T::FromJson. No folder

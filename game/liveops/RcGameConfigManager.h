@@ -19,11 +19,11 @@ public:
     RcGameConfigManager();
     ~RcGameConfigManager() override;
 
-    const InterstitialNormalCapConfig interstitialNormalCapDefaults;
-    const InterstitialFirstInstallCapConfig interstitialFirstInstallCapDefaults;
-    const InterstitialOnLevelEndCapConfig interstitialOnLevelEndCapDefaults;
-    const RewardedValuesConfig rewardedValuesDefaults;
-    const DifficultyBaseMultiplierConfig difficultyBaseMultiplierDefaults;
+    const InterstitialNormalCapConfig interstitialNormalCapDefaults{};
+    const InterstitialFirstInstallCapConfig interstitialFirstInstallCapDefaults{};
+    const InterstitialOnLevelEndCapConfig interstitialOnLevelEndCapDefaults{};
+    const RewardedValuesConfig rewardedValuesDefaults{};
+    const DifficultyBaseMultiplierConfig difficultyBaseMultiplierDefaults{};
 
     // Live objects; every reload replaces them, so a reader holding an older
     // object keeps the older values.

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -45,7 +46,12 @@ std::vector<CatalogueEntry> DesktopStoreService::LoadCatalogue(const std::filesy
             throw base::FormatException(file.string() + ": a product needs a text \"id\" and a text \"price\"");
         auto price = base::Decimal::TryParse(row["price"].get<std::string>());
         if (!price) throw base::FormatException(file.string() + ": bad price " + row["price"].dump());
-        out.push_back({row["id"].get<std::string>(), *price, row.value("currency", std::string("USD"))});
+        std::string currency = "USD";
+        if (auto it = row.find("currency"); it != row.end()) {
+            if (!it->is_string()) throw base::FormatException(file.string() + ": a product's \"currency\" must be text");
+            currency = it->get<std::string>();
+        }
+        out.push_back({row["id"].get<std::string>(), *price, std::move(currency)});
     }
     return out;
 }

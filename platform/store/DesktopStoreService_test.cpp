@@ -36,7 +36,8 @@ TEST(DesktopStoreServiceTest, CatalogueFileErrorsAreReported) {
     EXPECT_EQ(ok[0].currency, "USD");
     EXPECT_EQ(DesktopStoreService::PriceText(ok[1].price, ok[1].currency), "12.50 EUR");
     for (const char* bad : {"{", R"({"items":[]})", R"({"products":[{"id":"a","price":1.99}]})",
-                            R"({"products":[{"id":"a","price":"cheap"}]})"}) {
+                            R"({"products":[{"id":"a","price":"cheap"}]})",
+                            R"({"products":[{"id":"a","price":"1.99","currency":5}]})"}) {
         dir.Write("bad.json", bad);
         EXPECT_THROW(DesktopStoreService::LoadCatalogue(dir.File("bad.json")), base::FormatException) << bad;
     }
