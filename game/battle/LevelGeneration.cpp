@@ -178,6 +178,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 using ::detail::Read;
+using ::detail::ReadCount;
 
 template <typename T, typename F>
 void ReplaceRows(const Json& j, const char* key, std::vector<T>& out, F row) {
@@ -216,8 +217,8 @@ SingleWaveCreateData ReadSingleWave(const Json& j) {
     Read(j, "spawnWaitStartValue", d.spawnWaitStartValue);
     Read(j, "spawnWaitMinValue", d.spawnWaitMinValue);
     Read(j, "spawnWaitPerLevelChanges", d.spawnWaitPerLevelChanges);
-    Read(j, "characterSpawnStartCount", d.characterSpawnStartCount);
-    Read(j, "characterSpawnMaxCount", d.characterSpawnMaxCount);
+    ReadCount(j, "characterSpawnStartCount", d.characterSpawnStartCount, SingleWaveCreateData::kMaxSpawnCount);
+    ReadCount(j, "characterSpawnMaxCount", d.characterSpawnMaxCount, SingleWaveCreateData::kMaxSpawnCount);
     Read(j, "characterSpawnPerLevelChanges", d.characterSpawnPerLevelChanges);
     Read(j, "bannedCharacters", d.bannedCharacters);
     ReplaceRows(j, "characterTypePercents", d.characterTypePercents, [](const Json& r) {
@@ -248,9 +249,13 @@ std::shared_ptr<LevelGenerationData> LevelGenerationData::FromJson(const Json& j
                   "unlockLevel", &EnemyCharacterUnlockRule::unlockLevel);
     });
     ReadAsset(j, "waveLimitData", d->waveLimitData, [](const Json& a, WaveLimitData& limits) {
-        ReadPairs(a, "rules", limits.rules, "levelLessOrEqual", &WaveLimitRule::levelLessOrEqual, "waveCount",
-                  &WaveLimitRule::waveCount);
-        Read(a, "defaultWaveCount", limits.defaultWaveCount);
+        ReplaceRows(a, "rules", limits.rules, [](const Json& r) {
+            WaveLimitRule rule;
+            Read(r, "levelLessOrEqual", rule.levelLessOrEqual);
+            ReadCount(r, "waveCount", rule.waveCount, WaveLimitData::kMaxWaveCount);
+            return rule;
+        });
+        ReadCount(a, "defaultWaveCount", limits.defaultWaveCount, WaveLimitData::kMaxWaveCount);
     });
     ReadAsset(j, "bossWaveDataGenerator", d->bossWaveDataGenerator,
               [](const Json& a, WaveDataGenerator& generator) { generator = ReadGenerator(a); });

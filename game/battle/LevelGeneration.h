@@ -52,6 +52,10 @@ struct SingleWaveCreateData {
     std::vector<CharacterType> bannedCharacters;
     std::vector<CharacterTypePercent> characterTypePercents{{CharacterType::RedMelee, 50}, {CharacterType::RedArcher, 50}};
 
+    // Every fighter of a sub-wave is listed when the level is generated, so
+    // the recipe's start and maximum counts are read only from 0 to this.
+    static constexpr int kMaxSpawnCount = 1000;
+
     // The start value plus one change per level below `level` (the last change
     // repeating once the list ends), never below the minimum.
     float GetSpawnWaitTime(int level) const;
@@ -77,6 +81,10 @@ struct WaveLimitRule {
 struct WaveLimitData {
     std::vector<WaveLimitRule> rules{{1, 3}, {3, 4}, {4, 6}, {6, 10}};
     int defaultWaveCount = 10;
+
+    // Every wave of a level is made when it starts, so a rule's count and the
+    // default are read only from 0 to this.
+    static constexpr int kMaxWaveCount = 100;
 
     // The rule with the smallest bound that still covers the level (the first
     // of equal bounds); the default when none covers it.

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
 
+#include "base/Errors.h"
 #include "engine/Engine.h"
 #include "engine/Random.h"
 #include "game/battle/testing/LevelTestWorld.h"
@@ -165,6 +167,40 @@ TEST(LevelGenerationTest, SettingsReadFromContentKeepDefaultsAndSkipEmptyEntries
     EXPECT_EQ(entries[1]->bannedCharacters, (std::vector<CharacterType>{CharacterType::RedArcher}));
     ASSERT_EQ(entries[1]->characterTypePercents.size(), 1u);
     EXPECT_EQ(entries[1]->characterTypePercents[0].characterType, CharacterType::RedTank);
+}
+
+// Every wave and every generated fighter is made when a level starts, so a
+// recipe's counts outside their bounds are refused as the settings are read.
+TEST(LevelGenerationTest, CountsThatSizeTheLevelAreRefusedOutsideTheirBound) {
+    const struct {
+        const char* field;
+        const char* document;  // COUNT stands for the value tried
+        int bound;
+    } cases[] = {
+        {"waveCount", R"({"waveLimitData": {"rules": [{"levelLessOrEqual": 3, "waveCount": COUNT}]}})", 100},
+        {"defaultWaveCount", R"({"waveLimitData": {"defaultWaveCount": COUNT}})", 100},
+        {"characterSpawnStartCount", R"({"waveDataGenerators": [{"singleWaves": [{"characterSpawnStartCount": COUNT}]}]})",
+         1000},
+        {"characterSpawnMaxCount", R"({"waveDataGenerators": [{"singleWaves": [{"characterSpawnMaxCount": COUNT}]}]})", 1000},
+    };
+    auto read = [](std::string document, long long count) {
+        document.replace(document.find("COUNT"), 5, std::to_string(count));
+        return LevelGenerationData::FromJson(nlohmann::ordered_json::parse(document));
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        EXPECT_NO_THROW(read(c.document, 0));
+        EXPECT_NO_THROW(read(c.document, c.bound));
+        for (long long count : {-1LL, c.bound + 1LL, 2000000000LL}) {
+            try {
+                read(c.document, count);
+                ADD_FAILURE() << "read " << count;
+            } catch (const base::FormatException& e) {
+                EXPECT_EQ(e.Message(), std::string("Field '") + c.field + "' must be a count from 0 to " +
+                                           std::to_string(c.bound) + ", not " + std::to_string(count) + ".");
+            }
+        }
+    }
 }
 
 TEST(LevelGenerationManagerTest, TheTableHoldsHandMadeLevelsAndTheRestIsGenerated) {
