@@ -258,7 +258,12 @@ void WebRequestPathBuilder::AddQueryParameters(const Multimap<std::string, std::
         for (auto& value : *values) _query += key + "=" + ClientUtilsCore::EscapeDataString(value) + "&";
 }
 
-std::string WebRequestPathBuilder::GetFullUri() const { return _baseUrl + _path + _query.substr(0, _query.size() - 1); }
+std::string WebRequestPathBuilder::GetFullUri() const {
+    std::string uri;
+    uri.reserve(_baseUrl.size() + _path.size() + _query.size());
+    uri.append(_baseUrl).append(_path).append(_query, 0, _query.size() - 1);  // without the last '?' or '&'
+    return uri;
+}
 
 // ---- client ------------------------------------------------------------------------------
 
@@ -296,6 +301,7 @@ std::shared_ptr<HttpRequestMessage> ApiClientCore::NewRequest(const HttpMethod& 
     request->Method = method;
     request->RequestUri = builder.GetFullUri();
     request->Target();  // refuses what is no absolute http(s) URI
+    request->Headers.reserve(8);
 
     if (auto userAgent = configuration->UserAgent()) {
         ThrowIfHeaderInjection(*userAgent, "value");

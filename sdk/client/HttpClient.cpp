@@ -42,16 +42,30 @@ struct Setup {
     friend bool operator==(const Setup&, const Setup&) = default;
 };
 
+struct Exchange;
+
+// A pooled easy handle with what it was last given, so that a request sets only what differs.
+// Its callbacks' data points here, once; `Current` is the exchange it is carrying.
 struct EasyHandle {
     CURL* Easy = nullptr;
     std::optional<Setup> Applied;  // none: fresh from curl_easy_init
+    Exchange* Current = nullptr;
+    // The header lines of the last request (each ended by a NUL) and the list made of them.
+    std::string HeaderLines;
+    curl_slist* Headers = nullptr;
+    long TimeoutMs = 0;     // libcurl's defaults
+    bool Progress = false;
+
+    ~EasyHandle() {
+        if (Headers) curl_slist_free_all(Headers);
+        if (Easy) curl_easy_cleanup(Easy);
+    }
 };
 
 // One request and its response as they cross libcurl, on whichever thread performs it.
 struct Exchange {
     std::unique_ptr<EasyHandle> Handle;
     CURL* Easy = nullptr;
-    curl_slist* Slist = nullptr;
     std::shared_ptr<HttpRequestMessage> Request;
     std::shared_ptr<HttpClientHandler> Handler;
     const Uri* Target = nullptr;  // the request's own parse of its URI
@@ -79,7 +93,7 @@ struct Transfer : Exchange {
 // least once a second while waiting (and far more often while data flows, so the clock is read
 // only when there is such a deadline).
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    auto* t = static_cast<Exchange*>(user);
+    auto* t = static_cast<EasyHandle*>(user)->Current;
     if (t->Cancelled) return 1;
     if (t->LongDeadline != std::chrono::steady_clock::time_point::max() && std::chrono::steady_clock::now() >= t->LongDeadline) {
         t->PastDeadline = true;
@@ -89,12 +103,12 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<Exchange*>(user)->ResponseBody.append(data, size * count);
+    static_cast<EasyHandle*>(user)->Current->ResponseBody.append(data, size * count);
     return size * count;
 }
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
-    auto* t = static_cast<Exchange*>(user);
+    auto* t = static_cast<EasyHandle*>(user)->Current;
     std::string_view line(data, size * count);
     if (line.size() > kMaxHeaderLine) {
         t->Refusal = base::Format("A response header line is longer than {0} bytes.", kMaxHeaderLine);
@@ -114,7 +128,9 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
             values.push_back(std::move(value));
             return size * count;
         }
-    t->Headers.emplace_back(std::move(name), std::vector<std::string>{std::move(value)});
+    if (t->Headers.empty()) t->Headers.reserve(8);
+    auto& values = t->Headers.emplace_back(std::move(name), std::vector<std::string>()).second;
+    values.push_back(std::move(value));  // not a braced list: that would copy the value
     return size * count;
 }
 
@@ -144,18 +160,11 @@ public:
         handle->Easy = e;
         return handle;
     }
-    // Easy handles are reused with their options (see Setup); the header list they point to is
-    // about to be freed, so it is taken off first.
+    // Easy handles are reused with their options (see Setup).
     void Release(std::unique_ptr<EasyHandle> handle) {
-        curl_easy_setopt(handle->Easy, CURLOPT_HTTPHEADER, nullptr);
-        {
-            std::lock_guard lock(_poolMutex);
-            if (_pool.size() < 32) {
-                _pool.push_back(std::move(handle));
-                return;
-            }
-        }
-        curl_easy_cleanup(handle->Easy);
+        handle->Current = nullptr;
+        std::lock_guard lock(_poolMutex);
+        if (_pool.size() < 32) _pool.push_back(std::move(handle));
     }
 
 private:
@@ -170,7 +179,7 @@ private:
         curl_share_setopt(_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
     }
     ~Shared() {
-        for (auto& handle : _pool) curl_easy_cleanup(handle->Easy);
+        _pool.clear();
         curl_share_cleanup(_share);
     }
     static void Lock(CURL*, curl_lock_data data, curl_lock_access, void* user) {
@@ -189,9 +198,7 @@ private:
 
 void Cleanup(Exchange& t) {
     if (t.Handle) Shared::Instance().Release(std::move(t.Handle));
-    if (t.Slist) curl_slist_free_all(t.Slist);
     t.Easy = nullptr;
-    t.Slist = nullptr;
 }
 
 // The error a finished transfer reports, or none.
@@ -311,9 +318,9 @@ private:
             int left = 0;
             while (CURLMsg* msg = curl_multi_info_read(_multi, &left)) {
                 if (msg->msg != CURLMSG_DONE) continue;
-                Exchange* exchange = nullptr;
-                curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &exchange);
-                auto* raw = static_cast<Transfer*>(exchange);
+                EasyHandle* handle = nullptr;
+                curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &handle);
+                auto* raw = static_cast<Transfer*>(handle->Current);
                 CURLcode code = msg->data.result;
                 auto it = _active.find(raw->Id);
                 if (it == _active.end()) continue;
@@ -389,6 +396,20 @@ std::shared_ptr<HttpResponseMessage> ResponseOf(Exchange& t) {
     return response;
 }
 
+void SetTimeout(EasyHandle& handle, long ms) {
+    if (handle.TimeoutMs == ms) return;
+    curl_easy_setopt(handle.Easy, CURLOPT_TIMEOUT_MS, ms);
+    handle.TimeoutMs = ms;
+}
+
+// A blocking send watches Dispose() and a long deadline from the progress callback; the
+// transport thread needs none.
+void SetProgress(EasyHandle& handle, bool on) {
+    if (handle.Progress == on) return;
+    curl_easy_setopt(handle.Easy, CURLOPT_NOPROGRESS, on ? 0L : 1L);
+    handle.Progress = on;
+}
+
 // The set-up a request needs from its handle.
 Setup SetupOf(const HttpRequestMessage& req, const HttpClientHandler* handler) {
     Setup setup;
@@ -409,7 +430,12 @@ Setup SetupOf(const HttpRequestMessage& req, const HttpClientHandler* handler) {
 }
 
 // Sets `setup` on a fresh (or just reset) handle; the options of one request come on top.
-void Apply(CURL* e, const Setup& setup) {
+void Apply(EasyHandle& handle, const Setup& setup) {
+    CURL* e = handle.Easy;
+    curl_easy_setopt(e, CURLOPT_PRIVATE, &handle);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &handle);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, &handle);
+    curl_easy_setopt(e, CURLOPT_XFERINFODATA, &handle);
     curl_easy_setopt(e, CURLOPT_SHARE, Shared::Instance().Share());
     curl_easy_setopt(e, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
@@ -447,17 +473,21 @@ void Configure(Exchange& t) {
     Setup setup = SetupOf(req, t.Handler.get());
     auto& handle = *t.Handle;
     if (!handle.Applied || !(*handle.Applied == setup)) {
-        if (handle.Applied) curl_easy_reset(e);
-        Apply(e, setup);
+        if (handle.Applied) {
+            curl_easy_reset(e);
+            handle.HeaderLines.clear();
+            if (handle.Headers) curl_slist_free_all(handle.Headers);
+            handle.Headers = nullptr;
+            handle.TimeoutMs = 0;
+            handle.Progress = false;
+        }
+        Apply(handle, setup);
         handle.Applied = std::move(setup);
     }
-    curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+    handle.Current = &t;
     curl_easy_setopt(e, CURLOPT_URL, t.Target->Text.c_str());
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.Error);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
-    curl_easy_setopt(e, CURLOPT_XFERINFODATA, &t);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, 0L);  // a blocking send sets its own
+    SetTimeout(handle, 0);  // a blocking send sets its own
 
     const std::string& method = req.Method.Method;
     bool hasBody = req.Content != nullptr;
@@ -473,13 +503,20 @@ void Configure(Exchange& t) {
     }
 
     bool hasAccept = false;
-    std::string line;  // one buffer for every line: curl keeps its own copy
-    auto add = [&](const std::string& name, const std::string& value) {
+    // The lines are written into one buffer first: most requests send the very lines the
+    // handle's last one did, and then its list is kept as it is.
+    thread_local std::string lines;
+    lines.clear();
+    auto add = [&](std::string_view name, std::string_view value) {
         // "Name;" is curl's way to send a header with an empty value.
-        line.assign(name);
-        if (value.empty()) line += ';';
-        else line.append(": ").append(value);
-        t.Slist = curl_slist_append(t.Slist, line.c_str());
+        lines.append(name);
+        if (value.empty()) lines += ';';
+        else lines.append(": ").append(value);
+        lines += '\0';
+    };
+    auto addLine = [&](std::string_view line) {
+        lines.append(line);
+        lines += '\0';
     };
     for (auto& [name, value] : req.Headers) {
         if (EqualsIgnoreCase(name, "Accept")) hasAccept = true;
@@ -496,10 +533,18 @@ void Configure(Exchange& t) {
         auto cookie = t.Handler->Cookies()->GetCookieHeader(*t.Target);
         if (!cookie.empty()) add("Cookie", cookie);
     }
-    if (!hasAccept) t.Slist = curl_slist_append(t.Slist, "Accept:");
-    if (sendsLength && !hasContentType) t.Slist = curl_slist_append(t.Slist, "Content-Type:");
-    t.Slist = curl_slist_append(t.Slist, "Expect:");
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.Slist);
+    if (!hasAccept) addLine("Accept:");
+    if (sendsLength && !hasContentType) addLine("Content-Type:");
+    addLine("Expect:");
+    if (lines != handle.HeaderLines || !handle.Headers) {
+        curl_slist* list = nullptr;
+        for (std::size_t at = 0; at < lines.size(); at = lines.find('\0', at) + 1)
+            list = curl_slist_append(list, lines.c_str() + at);
+        curl_easy_setopt(e, CURLOPT_HTTPHEADER, list);
+        if (handle.Headers) curl_slist_free_all(handle.Headers);
+        handle.Headers = list;
+        handle.HeaderLines = lines;
+    }
 }
 
 }  // namespace
@@ -570,9 +615,9 @@ std::shared_ptr<HttpResponseMessage> HttpClient::Send(std::shared_ptr<HttpReques
         auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now()).count();
         if (left <= 0) throw base::TaskCanceledException(kCanceled);
         if (left > kLongDeadlineMs) t.LongDeadline = *deadline;
-        else curl_easy_setopt(t.Easy, CURLOPT_TIMEOUT_MS, static_cast<long>(left));
+        else SetTimeout(*t.Handle, static_cast<long>(left));
     }
-    curl_easy_setopt(t.Easy, CURLOPT_NOPROGRESS, 0L);
+    SetProgress(*t.Handle, true);
     {
         std::lock_guard lock(_state->Mutex);
         if (_state->Disposed) throw base::TaskCanceledException(kCanceled);
@@ -614,7 +659,7 @@ base::Task<std::shared_ptr<HttpResponseMessage>> HttpClient::SendAsync(std::shar
     if (!t->Handle) return Result::FromException(std::make_exception_ptr(base::IOException("Could not start a transfer.")));
     t->Easy = t->Handle->Easy;
     Configure(*t);
-    curl_easy_setopt(t->Easy, CURLOPT_NOPROGRESS, 1L);  // the transport thread watches cancellation itself
+    SetProgress(*t->Handle, false);  // the transport thread watches cancellation itself
     auto task = t->Completion.Task();
     {
         std::lock_guard lock(_state->Mutex);
