@@ -55,6 +55,7 @@ struct EasyHandle {
     curl_slist* Headers = nullptr;
     long TimeoutMs = 0;     // libcurl's defaults
     bool Progress = false;
+    char Error[CURL_ERROR_SIZE] = {0};  // libcurl's message for the last failure
 
     ~EasyHandle() {
         if (Headers) curl_slist_free_all(Headers);
@@ -73,7 +74,6 @@ struct Exchange {
     HeaderList Headers;
     std::string ResponseBody;
     std::string Refusal;  // why a callback stopped the transfer
-    char Error[CURL_ERROR_SIZE] = {0};
     std::atomic<bool> Cancelled{false};
     // A blocking send's deadline when libcurl's own time-out is not used for it (see Send).
     std::chrono::steady_clock::time_point LongDeadline = std::chrono::steady_clock::time_point::max();
@@ -201,10 +201,11 @@ void Cleanup(Exchange& t) {
     t.Easy = nullptr;
 }
 
-// The error a finished transfer reports, or none.
+// The error a finished transfer reports, or none; read before its handle goes back to the pool.
 std::exception_ptr FailureOf(const Exchange& t, CURLcode code) {
     if (code == CURLE_OK) return nullptr;
-    std::string detail = !t.Refusal.empty() ? t.Refusal : t.Error[0] ? std::string(t.Error) : curl_easy_strerror(code);
+    const char* error = t.Handle ? t.Handle->Error : "";
+    std::string detail = !t.Refusal.empty() ? t.Refusal : error[0] ? std::string(error) : curl_easy_strerror(code);
     return std::make_exception_ptr(base::IOException("An error occurred while sending the request. " + detail));
 }
 
@@ -436,6 +437,7 @@ void Apply(EasyHandle& handle, const Setup& setup) {
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &handle);
     curl_easy_setopt(e, CURLOPT_HEADERDATA, &handle);
     curl_easy_setopt(e, CURLOPT_XFERINFODATA, &handle);
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, handle.Error);
     curl_easy_setopt(e, CURLOPT_SHARE, Shared::Instance().Share());
     curl_easy_setopt(e, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
@@ -486,7 +488,6 @@ void Configure(Exchange& t) {
     }
     handle.Current = &t;
     curl_easy_setopt(e, CURLOPT_URL, t.Target->Text.c_str());
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.Error);
     SetTimeout(handle, 0);  // a blocking send sets its own
 
     const std::string& method = req.Method.Method;

@@ -121,6 +121,26 @@ TEST(HttpClientTransport, EveryMethodGoesOutAsOnAFreshHandleWhateverRanBefore) {
     }
 }
 
+// libcurl's own account of a failure (which names the host and port) reaches the message on
+// both paths, not only the generic text of its error code.
+TEST(HttpClientTransport, AFailedConnectionIsToldWithLibcurlsDetailOnBothPaths) {
+    auto server = LoopbackServer::StartHttp();
+    const std::string port = std::to_string(server->Port());
+    auto request = Get(*server, "/gone");
+    server->Stop();
+    HttpClient client;
+    for (bool blocking : {true, false}) {
+        try {
+            if (blocking) client.Send(request);
+            else client.SendAsync(request).Get();
+            ADD_FAILURE() << "reached a stopped server";
+        } catch (const base::IOException& e) {
+            EXPECT_TRUE(e.Message().starts_with("An error occurred while sending the request. ")) << e.Message();
+            EXPECT_NE(e.Message().find("127.0.0.1 port " + port), std::string::npos) << e.Message();
+        }
+    }
+}
+
 TEST(HttpClientTransport, OverlongHeaderLinesFailTheRequestOnBothPaths) {
     auto server = LoopbackServer::StartHttp();
     auto withHeader = [](std::size_t length) {
