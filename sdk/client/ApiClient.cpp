@@ -207,6 +207,7 @@ std::shared_ptr<IApiResponse> FillResponse(std::shared_ptr<IApiResponse> respons
     response->ErrorText(message.ReasonPhrase.empty() ? StandardReasonPhrase(message.StatusCode) : message.ReasonPhrase);
     // The list made for this response is its own; none given, it has an empty one.
     response->Cookies(cookies ? std::move(cookies) : std::make_shared<CookieList>());
+    response->Headers()->Reserve(message.Headers.size() + (message.Content ? message.Content->Headers.size() : 0));
     for (auto& [name, values] : message.Headers) response->Headers()->Add(name, JoinValues(values));
     if (message.Content)
         for (auto& [name, values] : message.Content->Headers) response->Headers()->Add(name, JoinValues(values));

@@ -116,6 +116,11 @@ public:
         return true;
     }
     int Count() const { return static_cast<int>(_entries.size()); }
+    // Room for `keys` keys without growing (a response's headers are counted before they go in).
+    void Reserve(std::size_t keys) {
+        _entries.reserve(keys);
+        _index.reserve(keys);
+    }
     bool IsReadOnly() const { return false; }
     void Clear() {
         _entries.clear();
