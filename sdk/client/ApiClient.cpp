@@ -8,7 +8,8 @@ namespace Tavro::Runtime {
 
 namespace {
 
-std::string JoinValues(const std::vector<std::string>& values) {
+std::string JoinValues(std::vector<std::string>& values) {
+    if (values.size() == 1) return std::move(values.front());
     std::string out;
     for (std::size_t i = 0; i < values.size(); ++i) out += (i ? "," : "") + values[i];
     return out;
@@ -82,46 +83,88 @@ base::Task<std::shared_ptr<HttpResponseMessage>> Send(const std::shared_ptr<Http
     }
 }
 
-CookieListPtr CookiesOf(const std::shared_ptr<HttpClientHandler>& handler, const std::string& uri) {
+// The cookies that apply to the request, for its response.
+CookieListPtr CookiesOf(const std::shared_ptr<HttpClientHandler>& handler, const Uri& target) {
     auto list = std::make_shared<CookieList>();
-    if (!handler) return list;
-    *list = handler->Cookies()->GetCookies(Uri::Parse(uri));
+    if (handler) *list = handler->Cookies()->GetCookies(target);
     return list;
 }
 
+// The pipeline's steps. A blocking call runs them straight on the calling thread; the
+// asynchronous one, and any call under a retry policy, runs them in a coroutine around the send.
+
+// The time-out is a deadline the transport watches: it bounds every attempt together, and
+// costs no timer of its own per request.
+std::optional<HttpClient::Deadline> DeadlineOf(const PipelineContext& ctx) {
+    auto timeout = ctx.Configuration->Timeout();
+    if (timeout.count() <= 0) return std::nullopt;
+    return std::chrono::steady_clock::now() + timeout;
+}
+
+// What the configuration and the request give the handler before the first attempt.
+void Prepare(const PipelineContext& ctx) {
+    if (auto proxy = ctx.Configuration->Proxy()) {
+        if (!ctx.Handler)
+            throw base::InvalidOperationException(
+                "Configuration `Proxy` not supported when the client is explicitly created without an HttpClientHandler, use the proper constructor.");
+        ctx.Handler->Proxy(proxy);
+    }
+    if (auto certificates = ctx.Configuration->ClientCertificates()) {
+        if (!ctx.Handler)
+            throw base::InvalidOperationException(
+                "Configuration `ClientCertificates` not supported when the client is explicitly created without an HttpClientHandler, use the proper constructor.");
+        ctx.Handler->AddClientCertificates(*certificates);
+    }
+    auto property = ctx.Request->Properties.find("CookieContainer");
+    if (property != ctx.Request->Properties.end()) {
+        if (auto* cookies = std::any_cast<CookieList>(&property->second)) {
+            if (!ctx.Handler)
+                throw base::InvalidOperationException(
+                    "Request property `CookieContainer` not supported when the client is explicitly created without an HttpClientHandler, use the proper constructor.");
+            const Uri& uri = ctx.Request->Target();
+            for (auto& c : *cookies) ctx.Handler->Cookies()->Add(uri, c);
+        }
+    }
+}
+
+// The call's result from the response: a success body decoded, any other status without data.
+std::shared_ptr<IApiResponse> Conclude(const PipelineContext& ctx, const std::shared_ptr<HttpResponseMessage>& response) {
+    std::any data;
+    if (response->IsSuccessStatusCode()) {
+        CustomJsonCodec deserializer(ctx.Settings, ctx.Configuration);
+        data = ctx.Handling.Decode(response, deserializer);
+    }
+    return ctx.Handling.Convert(*response, std::move(data), CookiesOf(ctx.Handler, ctx.Request->Target()));
+}
+
+// A cancellation once the deadline has passed is the time-out, told with the request's method
+// and URI; any other stays as it is. Call it while handling the cancellation.
+std::exception_ptr TimedOutOr(const PipelineContext& ctx, const std::optional<HttpClient::Deadline>& deadline,
+                              const base::TaskCanceledException& e) {
+    if (!deadline || std::chrono::steady_clock::now() < *deadline) return std::current_exception();
+    auto inner = std::make_exception_ptr(base::TimeoutException(e.Message(), std::current_exception()));
+    // The query may carry secrets (refresh tokens, passwords): only its keys are quoted.
+    return std::make_exception_ptr(base::TaskCanceledException(
+        base::Format("[{0}] {1} was timeout.", ctx.Request->Method.Method, Uri::Redacted(ctx.Request->RequestUri)), inner));
+}
+
+std::shared_ptr<IApiResponse> RunBlocking(const PipelineContext& ctx) {
+    auto deadline = DeadlineOf(ctx);
+    try {
+        Prepare(ctx);
+        return Conclude(ctx, ctx.Client->Send(ctx.Request, deadline));
+    } catch (const base::TaskCanceledException& e) {
+        std::rethrow_exception(TimedOutOr(ctx, deadline, e));
+    }
+}
+
 base::Task<std::shared_ptr<IApiResponse>> RunPipeline(PipelineContext ctx) {
-    CustomJsonCodec deserializer(ctx.Settings, ctx.Configuration);
     base::CancellationToken finalToken = ctx.Token;
-    // The time-out is a deadline the transport thread watches: it bounds every attempt
-    // together, and costs no timer of its own per request.
-    std::optional<HttpClient::Deadline> deadline;
+    std::optional<HttpClient::Deadline> deadline = DeadlineOf(ctx);
     std::shared_ptr<IApiResponse> result;
     std::exception_ptr error;
     try {
-        auto timeout = ctx.Configuration->Timeout();
-        if (timeout.count() > 0) deadline = std::chrono::steady_clock::now() + timeout;
-        if (auto proxy = ctx.Configuration->Proxy()) {
-            if (!ctx.Handler)
-                throw base::InvalidOperationException(
-                    "Configuration `Proxy` not supported when the client is explicitly created without an HttpClientHandler, use the proper constructor.");
-            ctx.Handler->Proxy(proxy);
-        }
-        if (auto certificates = ctx.Configuration->ClientCertificates()) {
-            if (!ctx.Handler)
-                throw base::InvalidOperationException(
-                    "Configuration `ClientCertificates` not supported when the client is explicitly created without an HttpClientHandler, use the proper constructor.");
-            ctx.Handler->AddClientCertificates(*certificates);
-        }
-        auto property = ctx.Request->Properties.find("CookieContainer");
-        if (property != ctx.Request->Properties.end()) {
-            if (auto* cookies = std::any_cast<CookieList>(&property->second)) {
-                if (!ctx.Handler)
-                    throw base::InvalidOperationException(
-                        "Request property `CookieContainer` not supported when the client is explicitly created without an HttpClientHandler, use the proper constructor.");
-                auto uri = Uri::Parse(ctx.Request->RequestUri);
-                for (auto& c : *cookies) ctx.Handler->Cookies()->Add(uri, c);
-            }
-        }
+        Prepare(ctx);
         std::shared_ptr<HttpResponseMessage> response;
         if (ctx.Policy) {
             // Named locals only around co_await: g++ 12 mishandles temporaries with
@@ -146,22 +189,9 @@ base::Task<std::shared_ptr<IApiResponse>> RunPipeline(PipelineContext ctx) {
                 Send(ctx.Client, ctx.Request, ctx.Blocking, finalToken, deadline);
             response = co_await sending.ResumeInline();
         }
-        if (!response->IsSuccessStatusCode()) {
-            result = ctx.Handling.Convert(*response, std::any(), CookiesOf(ctx.Handler, ctx.Request->RequestUri));
-        } else {
-            std::any data = ctx.Handling.Decode(response, deserializer);
-            result = ctx.Handling.Convert(*response, std::move(data), CookiesOf(ctx.Handler, ctx.Request->RequestUri));
-        }
+        result = Conclude(ctx, response);
     } catch (const base::TaskCanceledException& e) {
-        if (deadline && std::chrono::steady_clock::now() >= *deadline) {
-            auto inner = std::make_exception_ptr(base::TimeoutException(e.Message(), std::current_exception()));
-            // The query may carry secrets (refresh tokens, passwords): only its keys are quoted.
-            error = std::make_exception_ptr(base::TaskCanceledException(
-                base::Format("[{0}] {1} was timeout.", ctx.Request->Method.Method, Uri::Redacted(ctx.Request->RequestUri)),
-                inner));
-        } else {
-            error = std::current_exception();
-        }
+        error = TimedOutOr(ctx, deadline, e);
     } catch (...) {
         error = std::current_exception();
     }
@@ -172,15 +202,15 @@ base::Task<std::shared_ptr<IApiResponse>> RunPipeline(PipelineContext ctx) {
 }  // namespace
 
 namespace detail {
-std::shared_ptr<IApiResponse> FillResponse(std::shared_ptr<IApiResponse> response, const HttpResponseMessage& message,
+std::shared_ptr<IApiResponse> FillResponse(std::shared_ptr<IApiResponse> response, HttpResponseMessage& message,
                                            CookieListPtr cookies) {
     response->ErrorText(message.ReasonPhrase.empty() ? StandardReasonPhrase(message.StatusCode) : message.ReasonPhrase);
-    response->Cookies(std::make_shared<CookieList>());
+    // The list made for this response is its own; none given, it has an empty one.
+    response->Cookies(cookies ? std::move(cookies) : std::make_shared<CookieList>());
+    response->Headers()->Reserve(message.Headers.size() + (message.Content ? message.Content->Headers.size() : 0));
     for (auto& [name, values] : message.Headers) response->Headers()->Add(name, JoinValues(values));
     if (message.Content)
         for (auto& [name, values] : message.Content->Headers) response->Headers()->Add(name, JoinValues(values));
-    if (cookies)
-        for (auto& c : *cookies) response->Cookies()->push_back(c);
     return response;
 }
 }  // namespace detail
@@ -229,7 +259,12 @@ void WebRequestPathBuilder::AddQueryParameters(const Multimap<std::string, std::
         for (auto& value : *values) _query += key + "=" + ClientUtilsCore::EscapeDataString(value) + "&";
 }
 
-std::string WebRequestPathBuilder::GetFullUri() const { return _baseUrl + _path + _query.substr(0, _query.size() - 1); }
+std::string WebRequestPathBuilder::GetFullUri() const {
+    std::string uri;
+    uri.reserve(_baseUrl.size() + _path.size() + _query.size());
+    uri.append(_baseUrl).append(_path).append(_query, 0, _query.size() - 1);  // without the last '?' or '&'
+    return uri;
+}
 
 // ---- client ------------------------------------------------------------------------------
 
@@ -266,7 +301,8 @@ std::shared_ptr<HttpRequestMessage> ApiClientCore::NewRequest(const HttpMethod& 
     auto request = std::make_shared<HttpRequestMessage>();
     request->Method = method;
     request->RequestUri = builder.GetFullUri();
-    Uri::Parse(request->RequestUri);  // refuses what is no absolute http(s) URI
+    request->Target();  // refuses what is no absolute http(s) URI
+    request->Headers.reserve(8);
 
     if (auto userAgent = configuration->UserAgent()) {
         ThrowIfHeaderInjection(*userAgent, "value");
@@ -383,6 +419,7 @@ std::shared_ptr<IApiResponse> ApiClientCore::Execute(const HttpMethod& method, c
     auto request = NewRequest(method, path, options, config);
     PipelineContext ctx{_httpClient, _httpClientHandler, SerializerSettings, std::move(request), std::move(config), {},
                         handling, AsyncRetryPolicy(), /*Blocking=*/true};
+    if (!ctx.Policy) return RunBlocking(ctx);
     auto task = RunPipeline(std::move(ctx));
     return task.Get();
 }
@@ -404,7 +441,5 @@ base::Task<std::shared_ptr<IApiResponse>> ApiClientCore::ExecAsync(std::shared_p
                         std::move(token), std::move(handling), AsyncRetryPolicy()};
     return RunPipeline(std::move(ctx));
 }
-
-CookieListPtr ApiClientCore::CookiesFor(const std::string& uri) const { return CookiesOf(_httpClientHandler, uri); }
 
 }  // namespace Tavro::Runtime

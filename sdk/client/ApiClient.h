@@ -26,12 +26,14 @@ namespace Tavro::Runtime {
 struct ResponseHandling {
     // Decodes a success body into the response type, returned as std::any.
     std::function<std::any(const std::shared_ptr<HttpResponseMessage>&, const CustomJsonCodec&)> Decode;
-    // Builds the ApiResponse<T> (data: the decoded value, or empty for a non-success status).
-    std::function<std::shared_ptr<IApiResponse>(const HttpResponseMessage&, std::any data, CookieListPtr cookies)> Convert;
+    // Builds the ApiResponse<T> (data: the decoded value, or empty for a non-success status). The
+    // body goes into the response's raw content, so the message's own is spent.
+    std::function<std::shared_ptr<IApiResponse>(HttpResponseMessage&, std::any data, CookieListPtr cookies)> Convert;
 };
 
 namespace detail {
-std::shared_ptr<IApiResponse> FillResponse(std::shared_ptr<IApiResponse> response, const HttpResponseMessage& message,
+// Status phrase, headers (values joined, taken from the message) and cookies into `response`.
+std::shared_ptr<IApiResponse> FillResponse(std::shared_ptr<IApiResponse> response, HttpResponseMessage& message,
                                            CookieListPtr cookies);
 
 template <typename T>
@@ -49,14 +51,14 @@ ResponseHandling HandlingFor() {
             return std::any(codec.DeserializeNow<T>(*response));
         }
     };
-    h.Convert = [](const HttpResponseMessage& message, std::any data, CookieListPtr cookies) -> std::shared_ptr<IApiResponse> {
+    h.Convert = [](HttpResponseMessage& message, std::any data, CookieListPtr cookies) -> std::shared_ptr<IApiResponse> {
         T typed{};
         if (data.has_value()) {
             auto* p = std::any_cast<T>(&data);
             if (!p) throw base::InvalidCastException();
             typed = std::move(*p);
         }
-        auto text = message.Content ? message.Content->ReadAsString() : std::string();
+        auto text = message.Content ? message.Content->TakeAsString() : std::string();
         auto response = std::make_shared<ApiResponse<T>>(message.StatusCode, std::make_shared<HeaderMultimap>(),
                                                          std::move(typed), std::move(text));
         return FillResponse(std::move(response), message, std::move(cookies));
@@ -286,7 +288,6 @@ private:
                                                         ReadableConfigurationPtr configuration,
                                                         base::CancellationToken token, ResponseHandling handling);
     std::shared_ptr<HttpContent> PrepareMultipartFormDataContent(const RequestOptions& options) const;
-    CookieListPtr CookiesFor(const std::string& uri) const;
 
     std::string _baseUrl;
     std::shared_ptr<HttpClientHandler> _httpClientHandler;

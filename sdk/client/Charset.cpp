@@ -46,23 +46,29 @@ std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
     return out;
 }
 
-std::string CharsetOf(const std::optional<std::string>& contentType) {
+// The charset a Content-Type names, in lower case; empty when it names none (the common case,
+// found without making a lower-case copy of the whole type).
+std::string CharsetOf(std::optional<std::string_view> contentType) {
     if (!contentType) return {};
-    auto lower = base::AsciiLowerText(*contentType);
-    auto at = lower.find("charset=");
-    if (at == std::string::npos) return {};
-    std::string cs = lower.substr(at + 8);
-    auto end = cs.find(';');
-    if (end != std::string::npos) cs = cs.substr(0, end);
+    constexpr std::string_view key = "charset=";
+    std::string_view type = *contentType;
+    std::size_t at = std::string_view::npos;
+    for (std::size_t i = 0; i + key.size() <= type.size(); ++i)
+        if (base::EqualsIgnoreCase(type.substr(i, key.size()), key)) {
+            at = i;
+            break;
+        }
+    if (at == std::string_view::npos) return {};
+    std::string_view cs = type.substr(at + key.size());
+    cs = cs.substr(0, cs.find(';'));
     std::string_view v = TrimHeaderWhitespace(cs);
     if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
-    return std::string(v);
+    return base::AsciiLowerText(v);
 }
 
 }  // namespace
 
-std::string_view BodyTextView(std::string_view b, const std::optional<std::string>& contentType,
-                              std::string& converted) {
+std::string_view BodyTextView(std::string_view b, std::optional<std::string_view> contentType, std::string& converted) {
     std::string charset = CharsetOf(contentType);
     auto starts = [&](std::string_view bom) { return b.substr(0, bom.size()) == bom; };
     if (charset == "utf-16" || charset == "utf-16le" || charset == "unicode") {
@@ -86,7 +92,7 @@ std::string_view BodyTextView(std::string_view b, const std::optional<std::strin
     return b;
 }
 
-std::string DecodeBodyText(std::string_view body, const std::optional<std::string>& contentType) {
+std::string DecodeBodyText(std::string_view body, std::optional<std::string_view> contentType) {
     std::string converted;
     std::string_view text = BodyTextView(body, contentType, converted);
     return text.data() == converted.data() ? std::move(converted) : std::string(text);

@@ -9,10 +9,9 @@
 namespace Tavro::Runtime {
 
 // `body` as UTF-8; a UTF-8 byte-order mark is dropped.
-std::string DecodeBodyText(std::string_view body, const std::optional<std::string>& contentType);
+std::string DecodeBodyText(std::string_view body, std::optional<std::string_view> contentType);
 // The same text without a copy where the body already is UTF-8: a view of
 // `body`, or of `converted` when it had to be decoded.
-std::string_view BodyTextView(std::string_view body, const std::optional<std::string>& contentType,
-                              std::string& converted);
+std::string_view BodyTextView(std::string_view body, std::optional<std::string_view> contentType, std::string& converted);
 
 }  // namespace Tavro::Runtime

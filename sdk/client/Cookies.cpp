@@ -136,11 +136,12 @@ void CookieContainer::SetCookies(const Uri& uri, std::string_view header) {
 }
 
 CookieList CookieContainer::GetCookies(const Uri& uri) const {
-    auto now = std::chrono::system_clock::now();
-    std::string path = uri.Path();
     CookieList out;
     {
         std::lock_guard lock(_mutex);
+        if (_cookies.empty()) return out;  // most requests: nothing to match, nothing to read the clock for
+        auto now = std::chrono::system_clock::now();
+        std::string path = uri.Path();
         for (auto& c : _cookies) {
             if (c.Expires && *c.Expires <= now) continue;
             if (c.Secure && uri.Scheme != "https") continue;

@@ -51,7 +51,7 @@ std::string CustomJsonCodec::TextOf(const HttpResponseMessage& response) {
 
 std::string_view CustomJsonCodec::TextView(const HttpResponseMessage& response, std::string& converted) {
     if (!response.Content) return {};
-    return BodyTextView(response.Content->Body, response.Content->Header("Content-Type"), converted);
+    return BodyTextView(response.Content->Body, response.Content->HeaderView("Content-Type"), converted);
 }
 
 bool CustomJsonCodec::IsBlank(std::string_view text) {

@@ -6,12 +6,30 @@
 namespace Tavro::Runtime {
 
 std::optional<std::string> HttpContent::Header(std::string_view name) const {
+    if (auto view = HeaderView(name)) return std::string(*view);
+    return std::nullopt;
+}
+
+std::optional<std::string_view> HttpContent::HeaderView(std::string_view name) const {
     for (auto& [n, values] : Headers)
         if (base::EqualsIgnoreCase(n, name) && !values.empty()) return values.front();
     return std::nullopt;
 }
 
-std::string HttpContent::ReadAsString() const { return DecodeBodyText(Body, Header("Content-Type")); }
+std::string HttpContent::ReadAsString() const { return DecodeBodyText(Body, HeaderView("Content-Type")); }
+
+std::string HttpContent::TakeAsString() {
+    std::string converted;
+    std::string_view text = BodyTextView(Body, HeaderView("Content-Type"), converted);
+    if (text.data() == converted.data()) return converted;
+    if (text.size() == Body.size()) return std::move(Body);
+    return std::string(text);
+}
+
+const Uri& HttpRequestMessage::Target() const {
+    if (!_target || _target->Text != RequestUri) _target = Uri::Parse(RequestUri);
+    return *_target;
+}
 
 namespace {
 std::mutex& DefaultCaMutex() {

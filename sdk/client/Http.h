@@ -38,6 +38,7 @@ struct WebProxy {
     std::optional<std::string> Username;
     std::optional<std::string> Password;
     std::vector<std::string> BypassList;  // host names sent direct
+    friend bool operator==(const WebProxy&, const WebProxy&) = default;
 };
 
 // A client certificate in PEM files.
@@ -62,8 +63,12 @@ struct HttpContent {
     HeaderList Headers;  // content headers (Content-Type, Content-Length, Content-Disposition, ...)
     // The first value of a content header (case-insensitive name), if any.
     std::optional<std::string> Header(std::string_view name) const;
+    // The same without a copy, valid while the header list stays as it is.
+    std::optional<std::string_view> HeaderView(std::string_view name) const;
     // The body as text: the charset of Content-Type, else a byte-order mark, else UTF-8.
     std::string ReadAsString() const;
+    // The same text, leaving the body spent: moved out whole when it needs no conversion.
+    std::string TakeAsString();
 };
 
 class HttpRequestMessage {
@@ -74,6 +79,13 @@ public:
     std::vector<std::pair<std::string, std::string>> Headers;
     std::shared_ptr<HttpContent> Content;
     std::map<std::string, std::any> Properties;
+
+    // RequestUri parsed; throws as Uri::Parse does. The request's builder, the transport and the
+    // cookie rules all need it, so it is parsed once for as long as RequestUri stays the same.
+    const Uri& Target() const;
+
+private:
+    mutable std::optional<Uri> _target;
 };
 
 class HttpResponseMessage {

@@ -3,10 +3,8 @@
 #include <curl/curl.h>
 
 #include <atomic>
-#include <deque>
 #include <map>
 #include <mutex>
-#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -31,18 +29,51 @@ constexpr std::size_t kMaxHeaderLine = 16 * 1024;
 const std::string kNoBody;
 const char* const kCanceled = "A task was canceled.";
 
+// The options an easy handle was set up with that stay the same from one request to the next:
+// the way its method goes out and what the handler says of TLS and proxies. A pooled handle
+// whose set-up matches the next request's keeps its options; only the request's own (URL,
+// headers, body, time-out) are set again.
+struct Setup {
+    enum class Verb { Get, Head, Post, Custom, CustomWithBody };
+    Verb Kind = Verb::Get;
+    std::string CaFile;
+    std::optional<ClientCertificate> Certificate;
+    std::optional<WebProxy> Proxy;
+    friend bool operator==(const Setup&, const Setup&) = default;
+};
+
+struct Exchange;
+
+// A pooled easy handle with what it was last given, so that a request sets only what differs.
+// Its callbacks' data points here, once; `Current` is the exchange it is carrying.
+struct EasyHandle {
+    CURL* Easy = nullptr;
+    std::optional<Setup> Applied;  // none: fresh from curl_easy_init
+    Exchange* Current = nullptr;
+    // The header lines of the last request (each ended by a NUL) and the list made of them.
+    std::string HeaderLines;
+    curl_slist* Headers = nullptr;
+    long TimeoutMs = 0;     // libcurl's defaults
+    bool Progress = false;
+    char Error[CURL_ERROR_SIZE] = {0};  // libcurl's message for the last failure
+
+    ~EasyHandle() {
+        if (Headers) curl_slist_free_all(Headers);
+        if (Easy) curl_easy_cleanup(Easy);
+    }
+};
+
 // One request and its response as they cross libcurl, on whichever thread performs it.
 struct Exchange {
+    std::unique_ptr<EasyHandle> Handle;
     CURL* Easy = nullptr;
-    curl_slist* Slist = nullptr;
     std::shared_ptr<HttpRequestMessage> Request;
     std::shared_ptr<HttpClientHandler> Handler;
-    Uri Target;
+    const Uri* Target = nullptr;  // the request's own parse of its URI
     std::string StatusLine;
     HeaderList Headers;
     std::string ResponseBody;
     std::string Refusal;  // why a callback stopped the transfer
-    char Error[CURL_ERROR_SIZE] = {0};
     std::atomic<bool> Cancelled{false};
     // A blocking send's deadline when libcurl's own time-out is not used for it (see Send).
     std::chrono::steady_clock::time_point LongDeadline = std::chrono::steady_clock::time_point::max();
@@ -58,13 +89,26 @@ struct Transfer : Exchange {
     std::optional<std::chrono::steady_clock::time_point> Deadline;
 };
 
+// Lets Dispose() stop a blocking send, and ends one past a long deadline: libcurl calls it at
+// least once a second while waiting (and far more often while data flows, so the clock is read
+// only when there is such a deadline).
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto* t = static_cast<EasyHandle*>(user)->Current;
+    if (t->Cancelled) return 1;
+    if (t->LongDeadline != std::chrono::steady_clock::time_point::max() && std::chrono::steady_clock::now() >= t->LongDeadline) {
+        t->PastDeadline = true;
+        return 1;
+    }
+    return 0;
+}
+
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<Exchange*>(user)->ResponseBody.append(data, size * count);
+    static_cast<EasyHandle*>(user)->Current->ResponseBody.append(data, size * count);
     return size * count;
 }
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
-    auto* t = static_cast<Exchange*>(user);
+    auto* t = static_cast<EasyHandle*>(user)->Current;
     std::string_view line(data, size * count);
     if (line.size() > kMaxHeaderLine) {
         t->Refusal = base::Format("A response header line is longer than {0} bytes.", kMaxHeaderLine);
@@ -84,7 +128,9 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
             values.push_back(std::move(value));
             return size * count;
         }
-    t->Headers.emplace_back(std::move(name), std::vector<std::string>{std::move(value)});
+    if (t->Headers.empty()) t->Headers.reserve(8);
+    auto& values = t->Headers.emplace_back(std::move(name), std::vector<std::string>()).second;
+    values.push_back(std::move(value));  // not a braced list: that would copy the value
     return size * count;
 }
 
@@ -99,26 +145,26 @@ public:
     }
     CURLSH* Share() const { return _share; }
 
-    CURL* Acquire() {
+    std::unique_ptr<EasyHandle> Acquire() {
         {
             std::lock_guard lock(_poolMutex);
             if (!_pool.empty()) {
-                CURL* e = _pool.back();
+                auto handle = std::move(_pool.back());
                 _pool.pop_back();
-                return e;
+                return handle;
             }
         }
-        return curl_easy_init();
+        CURL* e = curl_easy_init();
+        if (!e) return nullptr;
+        auto handle = std::make_unique<EasyHandle>();
+        handle->Easy = e;
+        return handle;
     }
-    // Easy handles are reset and reused; their set-up costs more than the reset.
-    void Release(CURL* e) {
-        curl_easy_reset(e);
+    // Easy handles are reused with their options (see Setup).
+    void Release(std::unique_ptr<EasyHandle> handle) {
+        handle->Current = nullptr;
         std::lock_guard lock(_poolMutex);
-        if (_pool.size() < 32) {
-            _pool.push_back(e);
-            return;
-        }
-        curl_easy_cleanup(e);
+        if (_pool.size() < 32) _pool.push_back(std::move(handle));
     }
 
 private:
@@ -133,7 +179,7 @@ private:
         curl_share_setopt(_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
     }
     ~Shared() {
-        for (CURL* e : _pool) curl_easy_cleanup(e);
+        _pool.clear();
         curl_share_cleanup(_share);
     }
     static void Lock(CURL*, curl_lock_data data, curl_lock_access, void* user) {
@@ -147,20 +193,19 @@ private:
     CURLSH* _share = nullptr;
     std::mutex _locks[kLocks];
     std::mutex _poolMutex;
-    std::vector<CURL*> _pool;
+    std::vector<std::unique_ptr<EasyHandle>> _pool;
 };
 
 void Cleanup(Exchange& t) {
-    if (t.Easy) Shared::Instance().Release(t.Easy);
-    if (t.Slist) curl_slist_free_all(t.Slist);
+    if (t.Handle) Shared::Instance().Release(std::move(t.Handle));
     t.Easy = nullptr;
-    t.Slist = nullptr;
 }
 
-// The error a finished transfer reports, or none.
+// The error a finished transfer reports, or none; read before its handle goes back to the pool.
 std::exception_ptr FailureOf(const Exchange& t, CURLcode code) {
     if (code == CURLE_OK) return nullptr;
-    std::string detail = !t.Refusal.empty() ? t.Refusal : t.Error[0] ? std::string(t.Error) : curl_easy_strerror(code);
+    const char* error = t.Handle ? t.Handle->Error : "";
+    std::string detail = !t.Refusal.empty() ? t.Refusal : error[0] ? std::string(error) : curl_easy_strerror(code);
     return std::make_exception_ptr(base::IOException("An error occurred while sending the request. " + detail));
 }
 
@@ -177,15 +222,17 @@ public:
         {
             std::lock_guard lock(_mutex);
             _toAdd.push_back(std::move(transfer));
+            _queued = true;
         }
-        curl_multi_wakeup(_multi);
+        WakeIfAsleep();
     }
     void Cancel(std::uint64_t id) {
         {
             std::lock_guard lock(_mutex);
             _toCancel.push_back(id);
+            _queued = true;
         }
-        curl_multi_wakeup(_multi);
+        WakeIfAsleep();
     }
     std::uint64_t NextId() { return ++_nextId; }
 
@@ -207,16 +254,30 @@ private:
         curl_multi_cleanup(_multi);
     }
 
+    // A thread blocked in poll() takes several microseconds to wake, a good part of a whole
+    // kept-alive loopback exchange, and a request crossing to this thread would pay it twice
+    // (once for the request, once for the answer). So after any activity the thread stays
+    // awake for a short while, polling without blocking: a request submitted or an answer
+    // arriving then is seen at once, and a submission needs no wake-up. Idle, it sleeps.
+    static constexpr auto kStayAwake = std::chrono::microseconds(100);
+
+    void WakeIfAsleep() {
+        if (_asleep.load()) curl_multi_wakeup(_multi);
+    }
+
     void Run() {
         tOnTransportThread = true;
+        std::vector<std::shared_ptr<Transfer>> adds, expired;
+        std::vector<std::uint64_t> cancels;
+        auto awakeUntil = std::chrono::steady_clock::time_point::min();
         while (!_stop) {
-            std::deque<std::shared_ptr<Transfer>> adds;
-            std::vector<std::uint64_t> cancels;
-            {
+            if (_queued.load()) {
                 std::lock_guard lock(_mutex);
                 adds.swap(_toAdd);
                 cancels.swap(_toCancel);
+                _queued = false;
             }
+            bool active = !adds.empty() || !cancels.empty();
             for (auto& t : adds) {
                 if (t->Cancelled) {
                     Finish(t, std::make_exception_ptr(base::TaskCanceledException(kCanceled)));
@@ -225,6 +286,7 @@ private:
                 _active[t->Id] = t;
                 curl_multi_add_handle(_multi, t->Easy);
             }
+            adds.clear();
             for (auto id : cancels) {
                 auto it = _active.find(id);
                 if (it == _active.end()) continue;
@@ -233,9 +295,9 @@ private:
                 curl_multi_remove_handle(_multi, t->Easy);
                 Finish(t, std::make_exception_ptr(base::TaskCanceledException(kCanceled)));
             }
+            cancels.clear();
             // Requests whose time is up end as cancelled; the pipeline tells a time-out by its deadline.
             auto now = std::chrono::steady_clock::now();
-            std::vector<std::shared_ptr<Transfer>> expired;
             long waitMs = 1000;
             for (auto& [id, t] : _active) {
                 if (!t->Deadline) continue;
@@ -251,14 +313,15 @@ private:
                 curl_multi_remove_handle(_multi, t->Easy);
                 Finish(t, std::make_exception_ptr(base::TaskCanceledException(kCanceled)));
             }
+            expired.clear();
             int running = 0;
             curl_multi_perform(_multi, &running);
             int left = 0;
             while (CURLMsg* msg = curl_multi_info_read(_multi, &left)) {
                 if (msg->msg != CURLMSG_DONE) continue;
-                Exchange* exchange = nullptr;
-                curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &exchange);
-                auto* raw = static_cast<Transfer*>(exchange);
+                EasyHandle* handle = nullptr;
+                curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &handle);
+                auto* raw = static_cast<Transfer*>(handle->Current);
                 CURLcode code = msg->data.result;
                 auto it = _active.find(raw->Id);
                 if (it == _active.end()) continue;
@@ -266,8 +329,20 @@ private:
                 _active.erase(it);
                 curl_multi_remove_handle(_multi, t->Easy);
                 Finish(t, FailureOf(*t, code));
+                active = true;
             }
-            curl_multi_poll(_multi, nullptr, 0, static_cast<int>(waitMs), nullptr);
+            if (active) awakeUntil = now + kStayAwake;
+            if (now < awakeUntil) {
+                int events = 0;
+                curl_multi_poll(_multi, nullptr, 0, 0, &events);
+                if (events > 0) awakeUntil = now + kStayAwake;
+                continue;
+            }
+            // Announced before the last look at the queue, so a submission either is seen here
+            // or sees this thread asleep and wakes it.
+            _asleep = true;
+            if (!_queued.load()) curl_multi_poll(_multi, nullptr, 0, static_cast<int>(waitMs), nullptr);
+            _asleep = false;
         }
     }
 
@@ -289,8 +364,10 @@ private:
     std::atomic<bool> _stop{false};
     std::atomic<std::uint64_t> _nextId{0};
     std::mutex _mutex;
-    std::deque<std::shared_ptr<Transfer>> _toAdd;
+    std::vector<std::shared_ptr<Transfer>> _toAdd;
     std::vector<std::uint64_t> _toCancel;
+    std::atomic<bool> _queued{false};  // _toAdd or _toCancel holds something
+    std::atomic<bool> _asleep{false};  // blocked in curl_multi_poll, to be woken
     std::unordered_map<std::uint64_t, std::shared_ptr<Transfer>> _active;
 };
 
@@ -311,7 +388,7 @@ std::shared_ptr<HttpResponseMessage> ResponseOf(Exchange& t) {
     content->Body = std::move(t.ResponseBody);
     for (auto& h : t.Headers) {
         if (EqualsIgnoreCase(h.first, "Set-Cookie") && t.Handler && t.Handler->UseCookies)
-            for (auto& v : h.second) t.Handler->Cookies()->SetCookies(t.Target, v);
+            for (auto& v : h.second) t.Handler->Cookies()->SetCookies(*t.Target, v);
         if (IsContentHeaderName(h.first)) content->Headers.push_back(std::move(h));
         else response->Headers.push_back(std::move(h));
     }
@@ -320,69 +397,127 @@ std::shared_ptr<HttpResponseMessage> ResponseOf(Exchange& t) {
     return response;
 }
 
-void Configure(Exchange& t) {
-    CURL* e = t.Easy;
-    const auto& req = *t.Request;
-    curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+void SetTimeout(EasyHandle& handle, long ms) {
+    if (handle.TimeoutMs == ms) return;
+    curl_easy_setopt(handle.Easy, CURLOPT_TIMEOUT_MS, ms);
+    handle.TimeoutMs = ms;
+}
+
+// A blocking send watches Dispose() and a long deadline from the progress callback; the
+// transport thread needs none.
+void SetProgress(EasyHandle& handle, bool on) {
+    if (handle.Progress == on) return;
+    curl_easy_setopt(handle.Easy, CURLOPT_NOPROGRESS, on ? 0L : 1L);
+    handle.Progress = on;
+}
+
+// The set-up a request needs from its handle.
+Setup SetupOf(const HttpRequestMessage& req, const HttpClientHandler* handler) {
+    Setup setup;
+    const std::string& method = req.Method.Method;
+    bool hasBody = req.Content != nullptr;
+    bool sendsLength = hasBody || method == "POST" || method == "PUT" || method == "PATCH";
+    if (method == "GET" && !hasBody) setup.Kind = Setup::Verb::Get;
+    else if (method == "HEAD") setup.Kind = Setup::Verb::Head;
+    else if (method == "POST") setup.Kind = Setup::Verb::Post;
+    else setup.Kind = sendsLength ? Setup::Verb::CustomWithBody : Setup::Verb::Custom;
+    if (handler) {
+        setup.CaFile = handler->CaCertificatesFile();
+        auto certs = handler->ClientCertificates();
+        if (!certs.empty()) setup.Certificate = certs.front();
+        if (auto proxy = handler->Proxy()) setup.Proxy = *proxy;
+    }
+    return setup;
+}
+
+// Sets `setup` on a fresh (or just reset) handle; the options of one request come on top.
+void Apply(EasyHandle& handle, const Setup& setup) {
+    CURL* e = handle.Easy;
+    curl_easy_setopt(e, CURLOPT_PRIVATE, &handle);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &handle);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, &handle);
+    curl_easy_setopt(e, CURLOPT_XFERINFODATA, &handle);
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, handle.Error);
     curl_easy_setopt(e, CURLOPT_SHARE, Shared::Instance().Share());
-    curl_easy_setopt(e, CURLOPT_URL, t.Target.Text.c_str());
     curl_easy_setopt(e, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.Error);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &OnHeader);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
+    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &OnProgress);
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
     // Verification of the server is not negotiable.
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (t.Handler) {
-        auto ca = t.Handler->CaCertificatesFile();
-        if (!ca.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, ca.c_str());
-        auto certs = t.Handler->ClientCertificates();
-        if (!certs.empty()) {
-            curl_easy_setopt(e, CURLOPT_SSLCERT, certs.front().CertificateFile.c_str());
-            curl_easy_setopt(e, CURLOPT_SSLCERTTYPE, "PEM");
-            if (!certs.front().KeyFile.empty()) curl_easy_setopt(e, CURLOPT_SSLKEY, certs.front().KeyFile.c_str());
-            if (certs.front().KeyPassword) curl_easy_setopt(e, CURLOPT_KEYPASSWD, certs.front().KeyPassword->c_str());
-        }
-        if (auto proxy = t.Handler->Proxy()) {
-            curl_easy_setopt(e, CURLOPT_PROXY, proxy->Address.c_str());
-            if (proxy->Username) curl_easy_setopt(e, CURLOPT_PROXYUSERNAME, proxy->Username->c_str());
-            if (proxy->Password) curl_easy_setopt(e, CURLOPT_PROXYPASSWORD, proxy->Password->c_str());
-            std::string bypass;
-            for (auto& b : proxy->BypassList) bypass += (bypass.empty() ? "" : ",") + b;
-            if (!bypass.empty()) curl_easy_setopt(e, CURLOPT_NOPROXY, bypass.c_str());
-        } else {
-            curl_easy_setopt(e, CURLOPT_PROXY, "");  // no proxy unless one is configured
-        }
-    } else {
-        curl_easy_setopt(e, CURLOPT_PROXY, "");
+    if (!setup.CaFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, setup.CaFile.c_str());
+    if (auto& cert = setup.Certificate) {
+        curl_easy_setopt(e, CURLOPT_SSLCERT, cert->CertificateFile.c_str());
+        curl_easy_setopt(e, CURLOPT_SSLCERTTYPE, "PEM");
+        if (!cert->KeyFile.empty()) curl_easy_setopt(e, CURLOPT_SSLKEY, cert->KeyFile.c_str());
+        if (cert->KeyPassword) curl_easy_setopt(e, CURLOPT_KEYPASSWD, cert->KeyPassword->c_str());
     }
+    if (auto& proxy = setup.Proxy) {
+        curl_easy_setopt(e, CURLOPT_PROXY, proxy->Address.c_str());
+        if (proxy->Username) curl_easy_setopt(e, CURLOPT_PROXYUSERNAME, proxy->Username->c_str());
+        if (proxy->Password) curl_easy_setopt(e, CURLOPT_PROXYPASSWORD, proxy->Password->c_str());
+        std::string bypass;
+        for (auto& b : proxy->BypassList) bypass += (bypass.empty() ? "" : ",") + b;
+        if (!bypass.empty()) curl_easy_setopt(e, CURLOPT_NOPROXY, bypass.c_str());
+    } else {
+        curl_easy_setopt(e, CURLOPT_PROXY, "");  // no proxy unless one is configured
+    }
+    if (setup.Kind == Setup::Verb::Get) curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    else if (setup.Kind == Setup::Verb::Head) curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+}
+
+void Configure(Exchange& t) {
+    CURL* e = t.Easy;
+    const auto& req = *t.Request;
+    Setup setup = SetupOf(req, t.Handler.get());
+    auto& handle = *t.Handle;
+    if (!handle.Applied || !(*handle.Applied == setup)) {
+        if (handle.Applied) {
+            curl_easy_reset(e);
+            handle.HeaderLines.clear();
+            if (handle.Headers) curl_slist_free_all(handle.Headers);
+            handle.Headers = nullptr;
+            handle.TimeoutMs = 0;
+            handle.Progress = false;
+        }
+        Apply(handle, setup);
+        handle.Applied = std::move(setup);
+    }
+    handle.Current = &t;
+    curl_easy_setopt(e, CURLOPT_URL, t.Target->Text.c_str());
+    SetTimeout(handle, 0);  // a blocking send sets its own
 
     const std::string& method = req.Method.Method;
     bool hasBody = req.Content != nullptr;
-    bool sendsLength = hasBody || method == "POST" || method == "PUT" || method == "PATCH";
-    if (method == "GET" && !hasBody) {
-        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
-    } else if (method == "HEAD") {
-        curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
-    } else {
-        if (method != "POST") curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method.c_str());
-        if (sendsLength) {
-            // The request message is held until the transfer ends, so its body is sent in place.
-            const std::string& body = hasBody ? req.Content->Body : kNoBody;
-            curl_easy_setopt(e, CURLOPT_POSTFIELDS, body.c_str());
-            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-        }
+    auto kind = handle.Applied->Kind;
+    bool sendsLength = kind == Setup::Verb::Post || kind == Setup::Verb::CustomWithBody;
+    if (kind == Setup::Verb::Custom || kind == Setup::Verb::CustomWithBody)
+        curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method.c_str());
+    if (sendsLength) {
+        // The request message is held until the transfer ends, so its body is sent in place.
+        const std::string& body = hasBody ? req.Content->Body : kNoBody;
+        curl_easy_setopt(e, CURLOPT_POSTFIELDS, body.c_str());
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
     }
 
     bool hasAccept = false;
-    auto add = [&](const std::string& name, const std::string& value) {
+    // The lines are written into one buffer first: most requests send the very lines the
+    // handle's last one did, and then its list is kept as it is.
+    thread_local std::string lines;
+    lines.clear();
+    auto add = [&](std::string_view name, std::string_view value) {
         // "Name;" is curl's way to send a header with an empty value.
-        std::string line = value.empty() ? name + ";" : name + ": " + value;
-        t.Slist = curl_slist_append(t.Slist, line.c_str());
+        lines.append(name);
+        if (value.empty()) lines += ';';
+        else lines.append(": ").append(value);
+        lines += '\0';
+    };
+    auto addLine = [&](std::string_view line) {
+        lines.append(line);
+        lines += '\0';
     };
     for (auto& [name, value] : req.Headers) {
         if (EqualsIgnoreCase(name, "Accept")) hasAccept = true;
@@ -396,28 +531,24 @@ void Configure(Exchange& t) {
             for (auto& v : values) add(name, v);
         }
     if (t.Handler && t.Handler->UseCookies) {
-        auto cookie = t.Handler->Cookies()->GetCookieHeader(t.Target);
+        auto cookie = t.Handler->Cookies()->GetCookieHeader(*t.Target);
         if (!cookie.empty()) add("Cookie", cookie);
     }
-    if (!hasAccept) t.Slist = curl_slist_append(t.Slist, "Accept:");
-    if (sendsLength && !hasContentType) t.Slist = curl_slist_append(t.Slist, "Content-Type:");
-    t.Slist = curl_slist_append(t.Slist, "Expect:");
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.Slist);
+    if (!hasAccept) addLine("Accept:");
+    if (sendsLength && !hasContentType) addLine("Content-Type:");
+    addLine("Expect:");
+    if (lines != handle.HeaderLines || !handle.Headers) {
+        curl_slist* list = nullptr;
+        for (std::size_t at = 0; at < lines.size(); at = lines.find('\0', at) + 1)
+            list = curl_slist_append(list, lines.c_str() + at);
+        curl_easy_setopt(e, CURLOPT_HTTPHEADER, list);
+        if (handle.Headers) curl_slist_free_all(handle.Headers);
+        handle.Headers = list;
+        handle.HeaderLines = lines;
+    }
 }
 
 }  // namespace
-
-// Lets Dispose() stop a blocking send, and ends one past a long deadline: libcurl calls it at
-// least once a second while waiting.
-int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    auto* t = static_cast<Exchange*>(user);
-    if (t->Cancelled) return 1;
-    if (std::chrono::steady_clock::now() >= t->LongDeadline) {
-        t->PastDeadline = true;
-        return 1;
-    }
-    return 0;
-}
 
 // libcurl's own time-out costs about a tenth of a kept-alive loopback request; a deadline this
 // far off is watched from the progress callback instead, at most a second late.
@@ -427,7 +558,7 @@ struct HttpClient::State {
     std::mutex Mutex;
     bool Disposed = false;
     std::map<std::uint64_t, std::weak_ptr<Transfer>> InFlight;
-    std::set<std::atomic<bool>*> Blocking;  // the cancel flags of blocking sends under way
+    std::vector<std::atomic<bool>*> Blocking;  // the cancel flags of blocking sends under way
 };
 
 HttpClient::HttpClient(std::shared_ptr<HttpClientHandler> handler)
@@ -470,11 +601,12 @@ std::shared_ptr<HttpResponseMessage> HttpClient::Send(std::shared_ptr<HttpReques
                                                       std::optional<Deadline> deadline) {
     if (IsDisposed()) throw base::InvalidOperationException("Cannot access a disposed object. Object name: 'HttpClient'.");
     Exchange t;
-    t.Target = Uri::Parse(request->RequestUri);
+    t.Target = &request->Target();
     t.Request = std::move(request);
     t.Handler = _handler;
-    t.Easy = Shared::Instance().Acquire();
-    if (!t.Easy) throw base::IOException("Could not start a transfer.");
+    t.Handle = Shared::Instance().Acquire();
+    if (!t.Handle) throw base::IOException("Could not start a transfer.");
+    t.Easy = t.Handle->Easy;
     struct Release {
         Exchange& t;
         ~Release() { Cleanup(t); }
@@ -484,20 +616,18 @@ std::shared_ptr<HttpResponseMessage> HttpClient::Send(std::shared_ptr<HttpReques
         auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now()).count();
         if (left <= 0) throw base::TaskCanceledException(kCanceled);
         if (left > kLongDeadlineMs) t.LongDeadline = *deadline;
-        else curl_easy_setopt(t.Easy, CURLOPT_TIMEOUT_MS, static_cast<long>(left));
+        else SetTimeout(*t.Handle, static_cast<long>(left));
     }
-    curl_easy_setopt(t.Easy, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(t.Easy, CURLOPT_XFERINFOFUNCTION, &OnProgress);
-    curl_easy_setopt(t.Easy, CURLOPT_XFERINFODATA, static_cast<Exchange*>(&t));
+    SetProgress(*t.Handle, true);
     {
         std::lock_guard lock(_state->Mutex);
         if (_state->Disposed) throw base::TaskCanceledException(kCanceled);
-        _state->Blocking.insert(&t.Cancelled);
+        _state->Blocking.push_back(&t.Cancelled);
     }
     CURLcode code = curl_easy_perform(t.Easy);
     {
         std::lock_guard lock(_state->Mutex);
-        _state->Blocking.erase(&t.Cancelled);
+        std::erase(_state->Blocking, &t.Cancelled);
     }
     // Both ways a send is cancelled end as they do on the transport thread.
     if (code == CURLE_ABORTED_BY_CALLBACK && (t.Cancelled || t.PastDeadline)) throw base::TaskCanceledException(kCanceled);
@@ -517,7 +647,7 @@ base::Task<std::shared_ptr<HttpResponseMessage>> HttpClient::SendAsync(std::shar
     if (token.IsCancellationRequested()) return Result::Canceled();
     auto t = std::make_shared<Transfer>();
     try {
-        t->Target = Uri::Parse(request->RequestUri);
+        t->Target = &request->Target();
     } catch (...) {
         return Result::FromException(std::current_exception());
     }
@@ -526,9 +656,11 @@ base::Task<std::shared_ptr<HttpResponseMessage>> HttpClient::SendAsync(std::shar
     t->Request = std::move(request);
     t->Handler = _handler;
     t->Deadline = deadline;
-    t->Easy = Shared::Instance().Acquire();
-    if (!t->Easy) return Result::FromException(std::make_exception_ptr(base::IOException("Could not start a transfer.")));
+    t->Handle = Shared::Instance().Acquire();
+    if (!t->Handle) return Result::FromException(std::make_exception_ptr(base::IOException("Could not start a transfer.")));
+    t->Easy = t->Handle->Easy;
     Configure(*t);
+    SetProgress(*t->Handle, false);  // the transport thread watches cancellation itself
     auto task = t->Completion.Task();
     {
         std::lock_guard lock(_state->Mutex);

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <random>
 #include <thread>
 #include <unistd.h>
 
@@ -66,6 +67,78 @@ TEST(HttpClientTransport, BlockingAndAsynchronousSendsShareOneConnection) {
     HttpClient other;  // another client, the same process-wide connection cache
     EXPECT_EQ(other.Send(Get(*server, "/d"))->StatusCode, 200);
     EXPECT_EQ(server->ConnectionCount(), 1);
+}
+
+// Easy handles go back to a pool keeping their options; whatever ran on a handle before, each
+// request must leave exactly as it would on a fresh one.
+TEST(HttpClientTransport, EveryMethodGoesOutAsOnAFreshHandleWhateverRanBefore) {
+    struct Case {
+        const char* method;
+        const char* body;  // null: no content
+        const char* requestLine;
+        const char* contentLength;  // null: none sent
+    };
+    const Case cases[] = {
+        {"GET", nullptr, "GET /m HTTP/1.1", nullptr},
+        {"GET", "q", "GET /m HTTP/1.1", "1"},
+        {"HEAD", nullptr, "HEAD /m HTTP/1.1", nullptr},
+        {"POST", "a=1", "POST /m HTTP/1.1", "3"},
+        {"POST", nullptr, "POST /m HTTP/1.1", "0"},
+        {"PUT", "{}", "PUT /m HTTP/1.1", "2"},
+        {"PUT", nullptr, "PUT /m HTTP/1.1", "0"},
+        {"DELETE", nullptr, "DELETE /m HTTP/1.1", nullptr},
+        {"DELETE", "x", "DELETE /m HTTP/1.1", "1"},
+        {"PATCH", "[1]", "PATCH /m HTTP/1.1", "3"},
+        {"OPTIONS", nullptr, "OPTIONS /m HTTP/1.1", nullptr},
+    };
+    auto server = LoopbackServer::StartHttp();
+    HttpClient client;
+    std::mt19937 random(20261228);
+    for (int i = 0; i < 120; ++i) {
+        const Case& c = cases[random() % std::size(cases)];
+        bool blocking = random() % 2 == 0;
+        auto request = Get(*server, "/m");
+        request->Method = HttpMethod{c.method};
+        if (c.body) {
+            request->Content = std::make_shared<HttpContent>();
+            request->Content->Body = c.body;
+            request->Content->Headers.push_back({"Content-Type", {"text/plain"}});
+        }
+        server->ClearRequests();
+        auto response = blocking ? client.Send(request) : client.SendAsync(request).Get();
+        ASSERT_EQ(response->StatusCode, 200);
+        auto seen = server->Requests();
+        ASSERT_EQ(seen.size(), 1u);
+        const auto& r = seen[0];
+        std::string what = std::string(c.method) + (c.body ? " with a body" : "") + (blocking ? ", blocking" : ", async");
+        EXPECT_EQ(r.Raw.substr(0, r.Raw.find("\r\n")), c.requestLine) << what;
+        EXPECT_EQ(r.Body, c.body ? c.body : "") << what;
+        EXPECT_EQ(r.Header("Content-Length"), c.contentLength ? std::optional<std::string>(c.contentLength) : std::nullopt)
+            << what;
+        EXPECT_EQ(r.Header("Content-Type"), c.body ? std::optional<std::string>("text/plain") : std::nullopt) << what;
+        EXPECT_EQ(r.Header("Accept"), std::nullopt) << what;
+        EXPECT_EQ(r.Header("Expect"), std::nullopt) << what;
+    }
+}
+
+// libcurl's own account of a failure (which names the host and port) reaches the message on
+// both paths, not only the generic text of its error code.
+TEST(HttpClientTransport, AFailedConnectionIsToldWithLibcurlsDetailOnBothPaths) {
+    auto server = LoopbackServer::StartHttp();
+    const std::string port = std::to_string(server->Port());
+    auto request = Get(*server, "/gone");
+    server->Stop();
+    HttpClient client;
+    for (bool blocking : {true, false}) {
+        try {
+            if (blocking) client.Send(request);
+            else client.SendAsync(request).Get();
+            ADD_FAILURE() << "reached a stopped server";
+        } catch (const base::IOException& e) {
+            EXPECT_TRUE(e.Message().starts_with("An error occurred while sending the request. ")) << e.Message();
+            EXPECT_NE(e.Message().find("127.0.0.1 port " + port), std::string::npos) << e.Message();
+        }
+    }
 }
 
 TEST(HttpClientTransport, OverlongHeaderLinesFailTheRequestOnBothPaths) {

@@ -26,10 +26,10 @@ std::string StandardReasonPhrase(int status) {
 }
 
 bool IsContentHeaderName(std::string_view name) {
-    static const char* names[] = {"Allow", "Content-Disposition", "Content-Encoding", "Content-Language", "Content-Length",
-                                  "Content-Location", "Content-MD5", "Content-Range", "Content-Type", "Expires",
-                                  "Last-Modified"};
-    for (auto* n : names)
+    static constexpr std::string_view names[] = {"Allow", "Content-Disposition", "Content-Encoding", "Content-Language",
+                                                 "Content-Length", "Content-Location", "Content-MD5", "Content-Range",
+                                                 "Content-Type", "Expires", "Last-Modified"};
+    for (auto n : names)
         if (base::EqualsIgnoreCase(name, n)) return true;
     return false;
 }

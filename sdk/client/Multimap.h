@@ -67,13 +67,14 @@ public:
     // Appends one value (a null value is ignored).
     void Add(const TKey& key, TValue value) {
         if (detail::IsNullValue(value)) return;
-        auto it = _index.find(key);
-        if (it != _index.end()) {
+        auto [it, added] = _index.try_emplace(key, _entries.size());
+        if (!added) {
             _entries[it->second].second->push_back(std::move(value));
             return;
         }
-        if (!TryAdd(key, std::make_shared<List>(List{std::move(value)})))
-            throw base::InvalidOperationException("Could not add value to Multimap.");
+        auto list = std::make_shared<List>();
+        list->push_back(std::move(value));
+        _entries.emplace_back(key, std::move(list));
     }
     // Appends copies of the values (a null or empty list is ignored).
     void Add(const TKey& key, const ListPtr& values) {
@@ -115,6 +116,11 @@ public:
         return true;
     }
     int Count() const { return static_cast<int>(_entries.size()); }
+    // Room for `keys` keys without growing (a response's headers are counted before they go in).
+    void Reserve(std::size_t keys) {
+        _entries.reserve(keys);
+        _index.reserve(keys);
+    }
     bool IsReadOnly() const { return false; }
     void Clear() {
         _entries.clear();

@@ -16,7 +16,13 @@ Uri Uri::Parse(std::string_view text) {
     if (u.Scheme != "http" && u.Scheme != "https")
         throw base::ArgumentException("Only 'http' and 'https' schemes are allowed.", "requestUri");
     std::string_view rest = text.substr(scheme + 3);
-    auto pathAt = rest.find_first_of("/?#");
+    // One pass for the end of the authority (find_first_of would search the set once a character).
+    auto pathAt = std::string_view::npos;
+    for (std::size_t i = 0; i < rest.size(); ++i)
+        if (rest[i] == '/' || rest[i] == '?' || rest[i] == '#') {
+            pathAt = i;
+            break;
+        }
     std::string_view authority = rest.substr(0, pathAt);
     if (auto at = authority.rfind('@'); at != std::string_view::npos) authority = authority.substr(at + 1);
     std::string_view host = authority;
