@@ -14,10 +14,11 @@ TargetLevel=10 plays level 10.
 """
 import os
 import re
-import subprocess
 import sys
 import tempfile
 from concurrent.futures import ThreadPoolExecutor
+
+from quarry_autoplay_check import expect, run
 
 LINE = re.compile(r"^\[trace\] frame (\d+) t=([\d.]+) (.*)$")
 STAGE = re.compile(r"^press \S*/(\w+Tutorial)/Stage(\d+)/CompletedButton \(tutorial stage\)$")
@@ -39,18 +40,6 @@ JUMPS = [
 DEBUG_OPTIONS = ["TargetLevel", "TargetThemeLevel", "TestProgressLevel", "TestProgressReward", "TestNotificationDaily",
                  "AddTicket", "AddCurrencyGemLow", "AddCurrencyGemBig", "AddCurrencyInGame", "ShowInter",
                  "ShowInterCheck2", "ShowRewarded", "UnlockAllCharacter"]
-
-
-def expect(condition, message):
-    if not condition:
-        sys.exit("FAILED: " + message)
-
-
-def run(quarry, data_dir, *args, status=0):
-    env = {k: v for k, v in os.environ.items() if not k.startswith("QUARRY_")}
-    proc = subprocess.run([quarry, "--data-dir", data_dir, *args], capture_output=True, text=True, timeout=300, env=env)
-    expect(proc.returncode == status, "quarry %s exited %d:\n%s" % (" ".join(args), proc.returncode, proc.stderr[-3000:]))
-    return proc
 
 
 def trace(proc):

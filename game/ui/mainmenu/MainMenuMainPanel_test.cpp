@@ -2,18 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "engine/Preferences.h"
 #include "game/framework/DataManager.h"
-#include "game/framework/data/ThemeDataContainer.h"
 #include "game/liveops/testing/LocalizationTesting.h"
 #include "game/ui/UiPrefabs.h"
+#include "game/ui/mainmenu/testing/MenuThemes.h"
 
 namespace {
 
 namespace prefab = Game::Scripts::QuarryRaiders::UI::prefab;
-using Game::Scripts::QuarryRaiders::UI::MainMenu::MainMenuMainPanel;
+namespace MM = Game::Scripts::QuarryRaiders::UI::MainMenu;
+using MM::MainMenuMainPanel;
 using engine::PlayerPrefs;
 
 // The home panel over two five-level maps, localized in English and Turkish.
@@ -24,17 +23,7 @@ protected:
         w.l10n.package->SetText("tr", "Desert", "Çöl Yolu");
         auto* data = w.t.Make<DataManager>("Data");
         w.t.registry->dataManager = data;
-        data->themeDataContainer = std::make_shared<ThemeDataContainer>();
-        ThemeData first;
-        first.themeIndex = 0;
-        first.themeName = "Quarry";
-        first.rewardGem1 = 120;
-        first.rewardGem2 = 15;
-        first.themeChangeLevel = 5;
-        ThemeData second = first;
-        second.themeIndex = 1;
-        second.themeName = "Desert";
-        data->themeDataContainer->themes = {first, second};
+        data->themeDataContainer = MM::fixtures::TwoMaps();
     }
 
     MainMenuMainPanel* Open() {

@@ -20,6 +20,7 @@
 #include "game/ui/mainmenu/MainMenuPrefabs.h"
 #include "game/ui/mainmenu/MmNavBar.h"
 #include "game/ui/mainmenu/MmRateUsPanel.h"
+#include "game/ui/mainmenu/testing/MenuThemes.h"
 #include "game/ui/tutorial/MainMenuTutorialManager.h"
 #include "game/ui/tutorial/TutorialBase.h"
 #include "platform/remoteconfig/ScriptedRemoteConfigService.h"
@@ -56,16 +57,7 @@ protected:
     QueueTest() {
         data = t.Make<DataManager>("Data");
         t.registry->dataManager = data;
-        data->themeDataContainer = std::make_shared<ThemeDataContainer>();
-        ThemeData first;
-        first.themeIndex = 0;
-        first.themeName = "Quarry";
-        first.rewardGem1 = 120;
-        first.rewardGem2 = 15;
-        ThemeData second = first;
-        second.themeIndex = 1;
-        second.themeName = "Desert";
-        data->themeDataContainer->themes = {first, second};
+        data->themeDataContainer = MM::fixtures::TwoMaps();
         data->onBoardingDataContainer = std::make_shared<OnBoardingDataContainer>();
         data->characterUpgradeDataContainer = std::make_shared<CharacterUpgradeDataContainer>();
         data->characterUpgradeDataContainer->baseUpgradeDataForEnemy.purchaseValues = {100};
