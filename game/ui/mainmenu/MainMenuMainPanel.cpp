@@ -1,6 +1,7 @@
 #include "game/ui/mainmenu/MainMenuMainPanel.h"
 
 #include <cstdint>
+#include <string>
 
 #include "engine/Preferences.h"
 #include "engine/ui/Button.h"
@@ -11,34 +12,18 @@
 #include "game/framework/EventManager.h"
 #include "game/framework/PrefKeys.h"
 #include "game/framework/data/LevelListDataContainer.h"
-#include "game/liveops/GameLocalizationManager.h"
 #include "game/ui/PanelFaces.h"
 #include "game/ui/RewardShowPanel.h"
+#include "game/ui/mainmenu/MenuPanelSupport.h"
 #include "game/ui/mainmenu/MmNavBar.h"
 
 namespace Game::Scripts::QuarryRaiders::UI::MainMenu {
 
 namespace {
 
-using SDK::Localization::GameLocalizationManager;
-
 const ThemeDataContainer* Themes() {
     auto* data = detail::Data();
     return data ? data->themeDataContainer.get() : nullptr;
-}
-
-void SetText(engine::Text* text, std::string value) {
-    if (text) text->text = std::move(value);
-}
-
-// The localized name of `themeName` into `text`, after `prefix`.
-void ShowThemeName(engine::Object& owner, engine::Text* text, std::string prefix, const std::string& themeName) {
-    if (!text) return;
-    auto task = GameLocalizationManager::Localize(
-        owner, themeName, [text = engine::Ref<engine::Text>(text), prefix = std::move(prefix)](std::string name) {
-            if (text) text->text = prefix + name;
-        });
-    (void)task;
 }
 
 }  // namespace
@@ -68,16 +53,17 @@ void MainMenuMainPanel::SetTheme() {
     auto* themes = Themes();
     if (!themes) return;
     const ThemeData& theme = themes->GetActiveTheme();
-    SetText(mapCompletedReward1, std::to_string(theme.GetRewardGem1()));
-    SetText(mapCompletedReward2, std::to_string(theme.GetRewardGem2()));
+    SetTexts({mapCompletedReward1}, std::to_string(theme.GetRewardGem1()));
+    SetTexts({mapCompletedReward2}, std::to_string(theme.GetRewardGem2()));
     UpdateThemeText();
 }
 
 void MainMenuMainPanel::UpdateThemeText(const EventArgsPtr&) {
     auto* themes = Themes();
     if (!themes) return;
-    ShowThemeName(*this, themeNameText, std::to_string(static_cast<std::int64_t>(themes->GetThemeIndex()) + 1) + ".",
-                  themes->GetActiveTheme().themeName);
+    std::string number = std::to_string(static_cast<std::int64_t>(themes->GetThemeIndex()) + 1) + ".";
+    LocalizeInto(*this, themeNameText, themes->GetActiveTheme().themeName,
+                 [number](const std::string& name) { return number + name; });
 }
 
 void MainMenuMainPanel::CheckHardLevelsButton() {
@@ -121,13 +107,13 @@ void MainMenuMapUnlocked::SetTheme(const ThemeData& theme) {
     _themeData = &theme;
     _themePrevious = &Themes()->GetThemeWithIndex(theme.themeIndex - 1);
     if (themeImage) themeImage->sprite = engine::Sprite(theme.themePanelSprite);
-    SetText(currencyText1, std::to_string(_themePrevious->GetRewardGem1()));
-    SetText(currencyText2, std::to_string(_themePrevious->GetRewardGem2()));
+    SetTexts({currencyText1}, std::to_string(_themePrevious->GetRewardGem1()));
+    SetTexts({currencyText2}, std::to_string(_themePrevious->GetRewardGem2()));
     UpdateThemeText();
 }
 
 void MainMenuMapUnlocked::UpdateThemeText(const EventArgsPtr&) {
-    if (auto* themes = Themes()) ShowThemeName(*this, mapNameText, "", themes->GetActiveTheme().themeName);
+    if (auto* themes = Themes()) LocalizeInto(*this, mapNameText, themes->GetActiveTheme().themeName);
 }
 
 void MainMenuMapUnlocked::ClaimButtonClicked() {
