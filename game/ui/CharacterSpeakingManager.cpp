@@ -13,6 +13,7 @@
 #include "game/framework/PunchAnim.h"
 #include "game/framework/data/SpeakingDataContainer.h"
 #include "game/liveops/GameLocalizationManager.h"
+#include "game/ui/PanelFaces.h"
 
 namespace Game::Scripts::QuarryRaiders {
 
@@ -21,8 +22,8 @@ using SDK::Localization::GameLocalizationManager;
 SpeechTrace& CurrentSpeechTrace() { return engine::World().Service<SpeechTrace>(); }
 
 void CharacterSpeakingManager::Initialize() {
-    Show(speakBalloon1, false);
-    Show(speakBalloon2, false);
+    UI::Show(speakBalloon1, false);
+    UI::Show(speakBalloon2, false);
     if (auto* bus = detail::Bus()) {
         bus->Register(EventTypes::MainMenuQueueEnded, EventHandler::Of<&CharacterSpeakingManager::MainMenuQueueEnded>(this),
                       true);
@@ -70,8 +71,8 @@ base::Task<void> CharacterSpeakingManager::StartConversation(const SpeakingData*
     if (!self || start != _starts) co_return;  // a later start has taken over
     if (speakText1) speakText1->text.clear();
     if (speakText2) speakText2->text.clear();
-    Show(speakBalloon1, false);
-    Show(speakBalloon2, false);
+    UI::Show(speakBalloon1, false);
+    UI::Show(speakBalloon2, false);
     _flowCo = StartCoroutine(ConversationRoutine(speed, std::move(lineOne), std::move(lineTwo)));
 }
 
@@ -80,16 +81,16 @@ void CharacterSpeakingManager::StopConversation() {
     if (_flowCo) StopCoroutine(_flowCo);
     _typingCo = {};
     _flowCo = {};
-    Show(speakBalloon1, false);
-    Show(speakBalloon2, false);
+    UI::Show(speakBalloon1, false);
+    UI::Show(speakBalloon2, false);
     if (speakText1) speakText1->text.clear();
     if (speakText2) speakText2->text.clear();
 }
 
 engine::Routine CharacterSpeakingManager::ConversationRoutine(float speed, std::string lineOne, std::string lineTwo) {
     co_await engine::Delay(kStartWait);
-    Show(speakBalloon1, true);
-    Show(speakBalloon2, false);
+    UI::Show(speakBalloon1, true);
+    UI::Show(speakBalloon2, false);
     if (speakBalloon1Punch) speakBalloon1Punch->Punch();
     if (speakText1) speakText1->text.clear();
     if (speakText2) speakText2->text.clear();
@@ -104,7 +105,7 @@ engine::Routine CharacterSpeakingManager::ConversationRoutine(float speed, std::
     _typingCo = {};
     Typed(balloon.Get(), typed.Get());
     co_await engine::Delay(kAnswerWait);
-    Show(speakBalloon2, true);
+    UI::Show(speakBalloon2, true);
     if (speakBalloon2Punch) speakBalloon2Punch->Punch();
     balloon = speakBalloon2;
     typed = speakText2;
@@ -141,10 +142,6 @@ engine::Routine CharacterSpeakingManager::TypeText(engine::Text* text, std::stri
         co_await engine::Delay(delay);
         if (!alive) co_return;
     }
-}
-
-void CharacterSpeakingManager::Show(engine::GameObject* balloon, bool shown) {
-    if (balloon) balloon->SetActive(shown);
 }
 
 void CharacterSpeakingManager::Typed(const engine::GameObject* balloon, const engine::Text* text) {

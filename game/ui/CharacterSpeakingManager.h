@@ -58,7 +58,6 @@ public:
 
 private:
     engine::Routine ConversationRoutine(float speed, std::string lineOne, std::string lineTwo);
-    static void Show(engine::GameObject* balloon, bool shown);
     static void Typed(const engine::GameObject* balloon, const engine::Text* text);
     std::uint64_t _starts = 0;
 };
