@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <emmintrin.h>  // SSE2, which every x86-64 has
 
 #include "base/Log.h"
 #include "engine/Engine.h"
@@ -122,6 +123,157 @@ bool Separate(const Shape& mover, const Shape& obstacle, Vector3& push) {
     return BoxOutOfBox(mover.b, obstacle.b, push);
 }
 
+bool LayersTouch(const IgnoreMatrix& ignore, int a, int b) {
+    if (a < 0 || a >= 32 || b < 0 || b >= 32) return true;
+    return (ignore[a] & (1u << b)) == 0;
+}
+
+namespace {
+
+// One body, one collider and one piece of scenery after another.
+void ContactOne(ContactBody& body, const ContactShape* own, const std::vector<ContactShape>& scenery,
+                const IgnoreMatrix& ignore, Vector3 gravity, float dt) {
+    Vector3 v = body.v;
+    Vector3 moved = body.moved;
+    for (std::uint32_t k = 0; k < body.count; ++k) {
+        Shape mine = own[k].shape;
+        mine.Move(moved);
+        for (const ContactShape& obstacle : scenery) {
+            if (!LayersTouch(ignore, own[k].layer, obstacle.layer)) continue;
+            Vector3 push;
+            if (!Separate(mine, obstacle.shape, push)) continue;
+            mine.Move(push);
+            moved += push;
+            const float len = push.magnitude();
+            if (len <= 0.0f) continue;
+            const Vector3 n = push / len;
+            const float into = Vector3::Dot(v, n);
+            if (into < 0.0f) v -= n * into;
+            // Resting on a surface that holds it up: friction slows the sliding.
+            const float support = -Vector3::Dot(gravity, n);
+            if (support > 0.0f) {
+                const Vector3 tangent = v - n * Vector3::Dot(v, n);
+                const float speed = tangent.magnitude();
+                const float mu = 0.5f * (own[k].friction + obstacle.friction);
+                const float slow = mu * support * dt;
+                if (speed > 0.0f) v -= speed <= slow ? tangent : tangent * (slow / speed);
+            }
+        }
+    }
+    body.v = v;
+    body.moved = moved;
+}
+
+// Four lanes of floats, one body each. Every operation is the one ContactOne does
+// for that body (SSE arithmetic rounds each lane as the scalar one does), and
+// the branches become lane masks.
+struct V4 {
+    __m128 x, y, z;
+};
+__m128 Select(__m128 mask, __m128 a, __m128 b) { return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b)); }
+V4 Select(__m128 mask, V4 a, V4 b) { return {Select(mask, a.x, b.x), Select(mask, a.y, b.y), Select(mask, a.z, b.z)}; }
+V4 Add(V4 a, V4 b) { return {_mm_add_ps(a.x, b.x), _mm_add_ps(a.y, b.y), _mm_add_ps(a.z, b.z)}; }
+V4 Sub(V4 a, V4 b) { return {_mm_sub_ps(a.x, b.x), _mm_sub_ps(a.y, b.y), _mm_sub_ps(a.z, b.z)}; }
+V4 Mul(V4 a, __m128 s) { return {_mm_mul_ps(a.x, s), _mm_mul_ps(a.y, s), _mm_mul_ps(a.z, s)}; }
+V4 Div(V4 a, __m128 s) { return {_mm_div_ps(a.x, s), _mm_div_ps(a.y, s), _mm_div_ps(a.z, s)}; }
+__m128 Dot(V4 a, V4 b) {
+    return _mm_add_ps(_mm_add_ps(_mm_mul_ps(a.x, b.x), _mm_mul_ps(a.y, b.y)), _mm_mul_ps(a.z, b.z));
+}
+// std::clamp: below the low end the low end, above the high end the high end.
+__m128 Clamp(__m128 p, float lo, float hi) {
+    const __m128 l = _mm_set1_ps(lo), h = _mm_set1_ps(hi);
+    return Select(_mm_cmplt_ps(p, l), l, Select(_mm_cmplt_ps(h, p), h, p));
+}
+
+// Four bodies of one sphere each against scenery of boxes only. Returns the
+// lanes whose sphere centre went inside a box (left through the nearest face,
+// which ContactOne works out on its own).
+int ContactFour(ContactBody* const* bodies, const ContactShape* const* own, const std::vector<ContactShape>& scenery,
+                const IgnoreMatrix& ignore, Vector3 gravity, float dt) {
+    alignas(16) float in[11][4];
+    for (int l = 0; l < 4; ++l) {
+        const ContactBody& b = *bodies[l];
+        const Shape& s = own[l]->shape;
+        const float row[11] = {b.v.x, b.v.y, b.v.z, b.moved.x, b.moved.y, b.moved.z, s.c.x, s.c.y, s.c.z, s.r, own[l]->friction};
+        for (int i = 0; i < 11; ++i) in[i][l] = row[i];
+    }
+    V4 v{_mm_load_ps(in[0]), _mm_load_ps(in[1]), _mm_load_ps(in[2])};
+    V4 moved{_mm_load_ps(in[3]), _mm_load_ps(in[4]), _mm_load_ps(in[5])};
+    V4 c = Add(V4{_mm_load_ps(in[6]), _mm_load_ps(in[7]), _mm_load_ps(in[8])}, moved);
+    const __m128 r = _mm_load_ps(in[9]);
+    const __m128 friction = _mm_load_ps(in[10]);
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 signBit = _mm_set1_ps(-0.0f);
+    const V4 g{_mm_set1_ps(gravity.x), _mm_set1_ps(gravity.y), _mm_set1_ps(gravity.z)};
+    const __m128 step = _mm_set1_ps(dt);
+    int inside = 0;
+    for (const ContactShape& obstacle : scenery) {
+        alignas(16) std::int32_t touch[4];
+        for (int l = 0; l < 4; ++l) touch[l] = LayersTouch(ignore, own[l]->layer, obstacle.layer) ? -1 : 0;
+        const Bounds& box = obstacle.shape.b;
+        const V4 q{Clamp(c.x, box.min.x, box.max.x), Clamp(c.y, box.min.y, box.max.y), Clamp(c.z, box.min.z, box.max.z)};
+        const V4 d = Sub(c, q);
+        const __m128 dist = _mm_sqrt_ps(Dot(d, d));
+        __m128 hit = _mm_and_ps(_mm_castsi128_ps(_mm_load_si128(reinterpret_cast<const __m128i*>(touch))),
+                                _mm_cmpnge_ps(dist, r));
+        inside |= _mm_movemask_ps(_mm_and_ps(hit, _mm_cmpngt_ps(dist, _mm_set1_ps(1e-6f))));
+        if (_mm_movemask_ps(hit) == 0) continue;
+        const V4 push = Mul(d, _mm_div_ps(_mm_sub_ps(r, dist), dist));
+        c = Select(hit, Add(c, push), c);
+        moved = Select(hit, Add(moved, push), moved);
+        const __m128 len = _mm_sqrt_ps(Dot(push, push));
+        const __m128 live = _mm_and_ps(hit, _mm_cmpnle_ps(len, zero));
+        const V4 n = Div(push, len);
+        const __m128 into = Dot(v, n);
+        v = Select(_mm_and_ps(live, _mm_cmplt_ps(into, zero)), Sub(v, Mul(n, into)), v);
+        const __m128 support = _mm_xor_ps(Dot(g, n), signBit);
+        const V4 tangent = Sub(v, Mul(n, Dot(v, n)));
+        const __m128 speed = _mm_sqrt_ps(Dot(tangent, tangent));
+        const __m128 mu = _mm_mul_ps(_mm_set1_ps(0.5f), _mm_add_ps(friction, _mm_set1_ps(obstacle.friction)));
+        const __m128 slow = _mm_mul_ps(_mm_mul_ps(mu, support), step);
+        const __m128 slide = _mm_and_ps(_mm_and_ps(live, _mm_cmpgt_ps(support, zero)), _mm_cmpgt_ps(speed, zero));
+        const V4 slowed = Select(_mm_cmple_ps(speed, slow), tangent, Mul(tangent, _mm_div_ps(slow, speed)));
+        v = Select(slide, Sub(v, slowed), v);
+    }
+    alignas(16) float out[6][4];
+    _mm_store_ps(out[0], v.x);
+    _mm_store_ps(out[1], v.y);
+    _mm_store_ps(out[2], v.z);
+    _mm_store_ps(out[3], moved.x);
+    _mm_store_ps(out[4], moved.y);
+    _mm_store_ps(out[5], moved.z);
+    for (int l = 0; l < 4; ++l) {
+        if (inside & (1 << l)) continue;
+        bodies[l]->v = {out[0][l], out[1][l], out[2][l]};
+        bodies[l]->moved = {out[3][l], out[4][l], out[5][l]};
+    }
+    return inside;
+}
+
+}  // namespace
+
+void Contacts(std::vector<ContactBody>& bodies, const std::vector<ContactShape>& own,
+              const std::vector<ContactShape>& scenery, const IgnoreMatrix& ignore, Vector3 gravity, float dt) {
+    const bool boxes = std::all_of(scenery.begin(), scenery.end(), [](const ContactShape& s) { return !s.shape.sphere; });
+    ContactBody* lane[4];
+    const ContactShape* laneShape[4];
+    int lanes = 0;
+    for (ContactBody& body : bodies) {
+        if (!boxes || body.count != 1 || !own[body.first].shape.sphere) {
+            ContactOne(body, &own[body.first], scenery, ignore, gravity, dt);
+            continue;
+        }
+        lane[lanes] = &body;
+        laneShape[lanes] = &own[body.first];
+        if (++lanes < 4) continue;
+        lanes = 0;
+        const int inside = ContactFour(lane, laneShape, scenery, ignore, gravity, dt);
+        for (int l = 0; l < 4; ++l)
+            if (inside & (1 << l)) ContactOne(*lane[l], laneShape[l], scenery, ignore, gravity, dt);
+    }
+    for (int l = 0; l < lanes; ++l) ContactOne(*lane[l], laneShape[l], scenery, ignore, gravity, dt);
+}
+
 }  // namespace physics_detail
 
 using physics_detail::Separate;
@@ -234,6 +386,15 @@ Rigidbody::~Rigidbody() {
     _world->BodiesChanged();
 }
 void Rigidbody::OnDestroy() { _world->Remove(this); }
+
+bool Rigidbody::UnderABody() const {
+    if (_aboveStamp != _world->BodyStamp()) {
+        const Transform* up = transform().parent();
+        _underABody = up && up->gameObject()->GetComponentInParent<Rigidbody>(true) != nullptr;
+        _aboveStamp = _world->BodyStamp();
+    }
+    return _underABody;
+}
 void Rigidbody::LiveChanged(bool live) { _world->SetLive(this, live); }
 
 void Rigidbody::velocity(Vector3 v) {
@@ -286,10 +447,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine) {
     engine.AddPhaseHook(FramePhase::Physics, [this](float dt) { Step(dt); });
 }
 
-bool PhysicsWorld::LayersTouch(int a, int b) const {
-    if (a < 0 || a >= 32 || b < 0 || b >= 32) return true;
-    return (ignoreMatrix[a] & (1u << b)) == 0;
-}
+bool PhysicsWorld::LayersTouch(int a, int b) const { return physics_detail::LayersTouch(ignoreMatrix, a, b); }
 
 namespace {
 // Kept in the order the objects were made (instance ids grow with every object).
@@ -339,17 +497,20 @@ void PhysicsWorld::Step(float dt) {
             _statics.push_back(c);
         }
     }
-    _staticShapes.clear();
+    _scenery.clear();
     if (!_liveBodies.empty())
-        for (Collider* c : _statics) _staticShapes.push_back(ShapeOf(*c));
+        for (Collider* c : _statics) _scenery.push_back({ShapeOf(*c), c->gameObject()->layer, c->friction});
+    // A body under another moves with it, so it must see that one finished.
+    bool nested = false;
     for (Rigidbody* body : _liveBodies) {
         gather(*body);
-        Integrate(*body, dt, _staticShapes);
+        nested |= body->UnderABody();
     }
+    Integrate(dt, nested);
     Triggers();
 }
 
-void PhysicsWorld::Integrate(Rigidbody& body, float dt, const std::vector<Shape>& statics) {
+bool PhysicsWorld::Advance(Rigidbody& body, float dt) {
     Transform& t = body.transform();
     if (body._hasTurn) {
         t.rotation(body._turn);
@@ -364,7 +525,7 @@ void PhysicsWorld::Integrate(Rigidbody& body, float dt, const std::vector<Shape>
         // instead of flying off with what it had before (a pooled fighter that died mid-air).
         body._pendingForce = Vector3::zero();
         body._velocity = Vector3::zero();
-        return;
+        return false;
     }
     Vector3 v = body._velocity;
     if (body.useGravity) v += gravity * dt;
@@ -372,39 +533,44 @@ void PhysicsWorld::Integrate(Rigidbody& body, float dt, const std::vector<Shape>
     body._pendingForce = Vector3::zero();
     if (body.drag > 0.0f) v *= 1.0f / (1.0f + body.drag * dt);
     if (v.sqrMagnitude() > 0.0f) t.position(t.position() + v * dt);
-
-    // Keep out of the scenery (ground, walls), sliding on it with friction.
-    if (!statics.empty()) {
-        Vector3 moved;
-        for (Collider* own : body._colliders) {
-            Shape mine = ShapeOf(*own);
-            mine.Move(moved);
-            for (size_t i = 0; i < statics.size(); ++i) {
-                Collider* obstacle = _statics[i];
-                if (!LayersTouch(own->gameObject()->layer, obstacle->gameObject()->layer)) continue;
-                Vector3 push;
-                if (!Separate(mine, statics[i], push)) continue;
-                mine.Move(push);
-                moved += push;
-                const float len = push.magnitude();
-                if (len <= 0.0f) continue;
-                const Vector3 n = push / len;
-                const float into = Vector3::Dot(v, n);
-                if (into < 0.0f) v -= n * into;
-                // Resting on a surface that holds it up: friction slows the sliding.
-                const float support = -Vector3::Dot(gravity, n);
-                if (support > 0.0f) {
-                    const Vector3 tangent = v - n * Vector3::Dot(v, n);
-                    const float speed = tangent.magnitude();
-                    const float mu = 0.5f * (own->friction + obstacle->friction);
-                    const float slow = mu * support * dt;
-                    if (speed > 0.0f) v -= speed <= slow ? tangent : tangent * (slow / speed);
-                }
-            }
-        }
-        if (moved.sqrMagnitude() > 0.0f) t.position(t.position() + moved);
-    }
     body._velocity = v;
+    return true;
+}
+
+void PhysicsWorld::Integrate(float dt, bool oneByOne) {
+    _contacts.clear();
+    _contactBodies.clear();
+    _own.clear();
+    for (Rigidbody* body : _liveBodies) {
+        // Kept out of the scenery (ground, walls), sliding on it with friction.
+        if (!Advance(*body, dt) || _scenery.empty()) continue;
+        physics_detail::ContactBody contact;
+        contact.v = body->_velocity;
+        contact.first = static_cast<std::uint32_t>(_own.size());
+        contact.count = static_cast<std::uint32_t>(body->_colliders.size());
+        for (Collider* own : body->_colliders) _own.push_back({ShapeOf(*own), own->gameObject()->layer, own->friction});
+        _contacts.push_back(contact);
+        _contactBodies.push_back(body);
+        if (oneByOne) FinishContacts(dt);
+    }
+    FinishContacts(dt);
+}
+
+void PhysicsWorld::FinishContacts(float dt) {
+    if (_contacts.empty()) return;
+    physics_detail::Contacts(_contacts, _own, _scenery, ignoreMatrix, gravity, dt);
+    for (std::size_t i = 0; i < _contacts.size(); ++i) {
+        Rigidbody& body = *_contactBodies[i];
+        const Vector3 moved = _contacts[i].moved;
+        if (moved.sqrMagnitude() > 0.0f) {
+            Transform& t = body.transform();
+            t.position(t.position() + moved);
+        }
+        body._velocity = _contacts[i].v;
+    }
+    _contacts.clear();
+    _contactBodies.clear();
+    _own.clear();
 }
 
 void PhysicsWorld::Triggers() {

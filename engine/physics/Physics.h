@@ -75,6 +75,33 @@ struct Shape {
 };
 // Kept in the collider until its transform or sizes change; valid until the next call for the same collider.
 const Shape& ShapeOf(const Collider& collider);
+// The move of `mover` that ends its overlap with `obstacle`; false when apart.
+bool Separate(const Shape& mover, const Shape& obstacle, Vector3& push);
+
+// Bit i of row j: layers i and j do not touch.
+using IgnoreMatrix = std::array<std::uint32_t, 32>;
+bool LayersTouch(const IgnoreMatrix& ignore, int a, int b);
+
+// What the contact step reads of a collider, packed so the step walks arrays, not objects.
+struct ContactShape {
+    Shape shape;
+    int layer = 0;
+    float friction = 0.0f;
+};
+// A body's speed and the move that keeps it out of the scenery, over its
+// solid colliders own[first, first + count).
+struct ContactBody {
+    Vector3 v;
+    Vector3 moved;
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+};
+// Keeps each body out of the scenery, sliding on it with friction: for each of
+// its colliders in turn, each piece of scenery in turn. Bodies do not meet each
+// other, so they are worked on side by side, four at a time where the shapes
+// allow, with the same float operations one at a time would do.
+void Contacts(std::vector<ContactBody>& bodies, const std::vector<ContactShape>& own,
+              const std::vector<ContactShape>& scenery, const IgnoreMatrix& ignore, Vector3 gravity, float dt);
 }  // namespace physics_detail
 
 enum class QueryTriggerInteraction { Collide, Ignore };
@@ -181,8 +208,13 @@ public:
 private:
     friend class PhysicsWorld;
     void LiveChanged(bool live) override;
+    void AncestryChanged() override { _aboveStamp = 0; }
+    // Whether a body sits on this object's parents, as of the world's body stamp.
+    bool UnderABody() const;
 
     class PhysicsWorld* _world;
+    mutable bool _underABody = false;
+    mutable std::uint64_t _aboveStamp = 0;
     std::vector<Collider*> _colliders;  // its live solid colliders, gathered each step
     std::uint64_t _gatheredAt = 0;      // the step that gathered them
     Vector3 _velocity;
@@ -201,7 +233,7 @@ public:
     Vector3 gravity{0.0f, -9.81f, 0.0f};
     std::array<std::string, 32> layerNames;
     // Bit i of row j: layers i and j do not touch (no triggers, no blocking).
-    std::array<std::uint32_t, 32> ignoreMatrix{};
+    physics_detail::IgnoreMatrix ignoreMatrix{};
 
     void Step(float dt);
     std::vector<Collider*> OverlapSphere(Vector3 c, float r, int mask, QueryTriggerInteraction q) const;
@@ -222,7 +254,12 @@ private:
         Collider* collider;
         Rigidbody* body;
     };
-    void Integrate(Rigidbody& body, float dt, const std::vector<physics_detail::Shape>& statics);
+    // Moves a body by its pending move and its speed; true when it is dynamic.
+    bool Advance(Rigidbody& body, float dt);
+    // Every body: moved, kept out of the scenery, written back. `oneByOne` finishes
+    // each body before the next starts (needed where a body sits under another).
+    void Integrate(float dt, bool oneByOne);
+    void FinishContacts(float dt);
     void Triggers();
     void Deliver(Collider* self, Collider* other, bool enter);
 
@@ -233,7 +270,10 @@ private:
     bool _anyBody = false;  // a collider of this step's pass belongs to a body
     // Per-step buffers, kept so a step allocates nothing once the lane has settled.
     std::vector<Collider*> _statics;
-    std::vector<physics_detail::Shape> _staticShapes;
+    std::vector<physics_detail::ContactShape> _scenery;
+    std::vector<physics_detail::ContactShape> _own;
+    std::vector<physics_detail::ContactBody> _contacts;
+    std::vector<Rigidbody*> _contactBodies;
     std::vector<LiveCollider> _live;
     std::vector<const physics_detail::Shape*> _shapes;  // each collider's own cached shape, once taken
     std::vector<std::size_t> _triggers;

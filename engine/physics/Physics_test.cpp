@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <string>
 #include <vector>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Random.h"
 
 namespace engine {
 namespace {
@@ -230,6 +232,116 @@ TEST_F(PhysicsTest, SceneryIsMetWhereItIsNowAfterItsParentMovesOrItsSizeChanges)
     ball->GetComponent<Rigidbody>()->velocity(Vector3::zero());
     engine.StepSeconds(1.0);
     EXPECT_NEAR(ball->transform().position().y, 1.0f, 0.05f);
+}
+
+TEST_F(PhysicsTest, ABodyUnderAnotherSeesItWhereItWasLeftAfterItsOwnContacts) {
+    GameObject* ground = GameObject::Create("ground");
+    ground->transform().position(Vector3(0, -0.5f, 0));
+    ground->AddComponent<BoxCollider>()->size = Vector3(40, 1, 4);
+    GameObject* carrier = Body("carrier", Vector3(0, 0.5f, 0), true);
+    GameObject* rider = Body("rider", Vector3(1, 0.5f, 0));
+    rider->transform().SetParent(&carrier->transform());
+    // The carrier sinks under gravity and is pushed back up each step; the rider,
+    // level with it, only touches the ground if it were met before that push.
+    engine.StepSeconds(1.0);
+    EXPECT_NEAR(carrier->transform().position().y, 0.5f, 1e-3);
+    EXPECT_NEAR(rider->transform().localPosition().y, 0.0f, 1e-4);
+}
+
+// The contact step, four bodies side by side, against a body-at-a-time reading
+// of the same rules on seeded random scenes: bit for bit the same speeds and moves.
+namespace contact_reference {
+using namespace physics_detail;
+
+void Contact(ContactBody& body, const std::vector<ContactShape>& own, const std::vector<ContactShape>& scenery,
+             const IgnoreMatrix& ignore, Vector3 gravity, float dt) {
+    for (std::uint32_t k = body.first; k < body.first + body.count; ++k) {
+        Shape mine = own[k].shape;
+        mine.Move(body.moved);
+        for (const ContactShape& obstacle : scenery) {
+            if (!LayersTouch(ignore, own[k].layer, obstacle.layer)) continue;
+            Vector3 push;
+            if (!Separate(mine, obstacle.shape, push)) continue;
+            mine.Move(push);
+            body.moved += push;
+            const float len = push.magnitude();
+            if (len <= 0.0f) continue;
+            const Vector3 n = push / len;
+            Vector3& v = body.v;
+            const float into = Vector3::Dot(v, n);
+            if (into < 0.0f) v -= n * into;
+            const float support = -Vector3::Dot(gravity, n);
+            if (support <= 0.0f) continue;
+            const Vector3 tangent = v - n * Vector3::Dot(v, n);
+            const float speed = tangent.magnitude();
+            const float slow = 0.5f * (own[k].friction + obstacle.friction) * support * dt;
+            if (speed > 0.0f) v -= speed <= slow ? tangent : tangent * (slow / speed);
+        }
+    }
+}
+
+Shape Sphere(Vector3 c, float r) { return {true, c, r, {c - Vector3(r, r, r), c + Vector3(r, r, r)}}; }
+Shape Box(Vector3 min, Vector3 max) { return {false, (min + max) * 0.5f, 0.0f, {min, max}}; }
+bool Same(Vector3 a, Vector3 b) {
+    return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+           std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
+           std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
+}
+}  // namespace contact_reference
+
+TEST(PhysicsContacts, SideBySideStepMatchesOneBodyAtATimeOnRandomScenes) {
+    using namespace physics_detail;
+    using namespace contact_reference;
+    RandomSource random(20261228);
+    auto point = [&](float spread) {
+        return Vector3(random.Range(-spread, spread), random.Range(-spread, spread), random.Range(-spread, spread));
+    };
+    int checked = 0;
+    for (int scene = 0; scene < 400; ++scene) {
+        // A ground slab and walls; now and then a ball of scenery, which no four-wide pass takes.
+        std::vector<ContactShape> scenery;
+        const int pieces = random.Range(1, 5);
+        for (int i = 0; i < pieces; ++i) {
+            const Vector3 lo = point(2.0f);
+            const Shape shape = scene % 7 == 6 && i == 0 ? Sphere(lo, random.Range(0.1f, 1.0f))
+                                                         : Box(lo, lo + Vector3(random.Range(0.0f, 3.0f), random.Range(0.0f, 1.0f),
+                                                                                random.Range(0.0f, 3.0f)));
+            scenery.push_back({shape, random.Range(0, 3), random.Range(0.0f, 1.0f)});
+        }
+        IgnoreMatrix ignore{};
+        if (scene % 3 == 0) ignore[1] = ignore[2] = (1u << 1) | (1u << 2);
+        std::vector<ContactShape> own;
+        std::vector<ContactBody> bodies;
+        const int count = random.Range(0, 14);  // full groups of four and a rest
+        for (int b = 0; b < count; ++b) {
+            ContactBody body;
+            body.v = random.Range(0, 4) == 0 ? Vector3::zero() : point(3.0f);
+            body.first = static_cast<std::uint32_t>(own.size());
+            body.count = random.Range(0, 8) == 0 ? 2 : 1;
+            for (std::uint32_t k = 0; k < body.count; ++k) {
+                // Near a piece of scenery: resting on it, sunk into it, or its centre inside.
+                const Bounds& near = scenery[random.Range(0, pieces)].shape.b;
+                Vector3 c(random.Range(near.min.x, near.max.x), near.max.y, random.Range(near.min.z, near.max.z));
+                const float r = random.Range(0.05f, 0.6f);
+                c.y += r * random.Range(-1.2f, 1.1f);
+                if (random.Range(0, 10) == 0) c = near.center();
+                const Shape shape = random.Range(0, 10) == 0 ? Box(c - Vector3(r, r, r), c + Vector3(r, r, r)) : Sphere(c, r);
+                own.push_back({shape, random.Range(0, 3), random.Range(0.0f, 1.0f)});
+            }
+            bodies.push_back(body);
+        }
+        std::vector<ContactBody> expected = bodies;
+        const Vector3 gravity(0, -9.81f, 0);
+        for (ContactBody& body : expected) Contact(body, own, scenery, ignore, gravity, 0.02f);
+        Contacts(bodies, own, scenery, ignore, gravity, 0.02f);
+        for (std::size_t b = 0; b < bodies.size(); ++b) {
+            SCOPED_TRACE("scene " + std::to_string(scene) + " body " + std::to_string(b));
+            EXPECT_TRUE(Same(bodies[b].v, expected[b].v));
+            EXPECT_TRUE(Same(bodies[b].moved, expected[b].moved));
+            checked += !Same(expected[b].moved, Vector3::zero());
+        }
+    }
+    EXPECT_GT(checked, 1000);  // most bodies met something
 }
 
 }  // namespace
