@@ -153,7 +153,6 @@ void Node::Rewind() {
 void SequenceNode::Place(std::int64_t at, std::shared_ptr<Node> node) {
     if (!node || node.get() == this) return;
     node->nested = true;
-    if (items.empty()) items.reserve(4);  // a sequence is made with a few items at once
     Item item;
     item.at = at;
     item.node = std::move(node);
@@ -163,7 +162,6 @@ void SequenceNode::Place(std::int64_t at, std::shared_ptr<Node> node) {
 }
 
 void SequenceNode::PlaceCallback(std::int64_t at, std::function<void()> fn) {
-    if (items.empty()) items.reserve(4);
     Item item;
     item.at = at;
     item.callback = std::move(fn);
@@ -193,7 +191,7 @@ void SequenceNode::GotoChildren(std::int64_t seqPos) {
     // The children live apart from the sequence: ask for all of them at once
     // rather than waiting on each in turn.
     for (auto& item : items)
-        if (item.node) __builtin_prefetch(item.node.get());
+        if (item.node) Prefetch(item.node.get());
     for (size_t i = 0; i < items.size(); ++i) {
         Item& item = items[i];
         if (!item.node) {
@@ -303,9 +301,9 @@ void TweenManager::Advance(std::int64_t gameDelta, std::int64_t unscaledDelta, s
     const std::size_t count = _roots.size();
     _keep.assign(count, 1);
     constexpr std::size_t kAhead = 4;  // nodes are asked for ahead of their turn, so their fetches overlap
-    for (std::size_t i = 0; i < std::min(count, kAhead); ++i) __builtin_prefetch(_roots[i].get());
+    for (std::size_t i = 0; i < std::min(count, kAhead); ++i) tween_detail::Prefetch(_roots[i].get());
     for (std::size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count) __builtin_prefetch(_roots[i + kAhead].get());
+        if (i + kAhead < count) tween_detail::Prefetch(_roots[i + kAhead].get());
         Node* node = _roots[i].get();
         auto step = [&] {
             if (node->killed || node->nested || node->paused || node->completed) return;
@@ -507,7 +505,7 @@ Sequence& Sequence::Insert(float atSeconds, Tween t) {
 Sequence& Sequence::AppendInterval(float seconds) {
     auto* seq = AsSequence(_node);
     if (seq && !seq->started) {
-        auto gap = std::make_shared<tween_detail::EmptyNode>();
+        auto gap = tween_detail::MakeNode<tween_detail::EmptyNode>();
         gap->duration = ToMicros(seconds);
         gap->nested = true;
         seq->Place(seq->duration, gap);
@@ -575,7 +573,7 @@ Tween Tweens::Virtual(float from, float to, float duration, std::function<void(f
 }
 
 Tween Tweens::DelayedCall(float delay, std::function<void()> fn, Clock clock) {
-    auto node = std::make_shared<tween_detail::EmptyNode>();
+    auto node = tween_detail::MakeNode<tween_detail::EmptyNode>();
     node->delay = ToMicros(delay);
     node->On(Node::kComplete) = std::move(fn);
     node->clock = clock;
@@ -583,7 +581,7 @@ Tween Tweens::DelayedCall(float delay, std::function<void()> fn, Clock clock) {
 }
 
 Sequence Tweens::CreateSequence() {
-    auto node = std::make_shared<SequenceNode>();
+    auto node = tween_detail::MakeNode<SequenceNode>();
     auto& manager = Manager();
     manager.Add(node);
     return tween_detail::Access::WrapSequence(std::move(node));  // sequences start linear

@@ -6,9 +6,11 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/tween/NodePool.h"
 #include "engine/tween/Tween.h"
 
 namespace engine {
@@ -52,9 +54,16 @@ struct Node : std::enable_shared_from_this<Node> {
     // The callbacks, kept apart and made on first use: most tweens have none,
     // and a node is made and freed with every hit of a battle.
     enum Event { kStart, kUpdate, kStepComplete, kComplete, kKill, kEvents };
-    std::unique_ptr<std::array<std::function<void()>, kEvents>> callbacks;
+    using Callbacks = std::array<std::function<void()>, kEvents>;
+    struct CallbacksDelete {
+        void operator()(Callbacks* c) const noexcept {
+            c->~Callbacks();
+            PoolFree(c, sizeof(Callbacks));
+        }
+    };
+    std::unique_ptr<Callbacks, CallbacksDelete> callbacks;
     std::function<void()>& On(Event e) {
-        if (!callbacks) callbacks = std::make_unique<std::array<std::function<void()>, kEvents>>();
+        if (!callbacks) callbacks.reset(new (PoolAllocate(sizeof(Callbacks))) Callbacks());
         return (*callbacks)[e];
     }
     bool Has(Event e) const { return callbacks && (*callbacks)[e]; }
@@ -91,6 +100,13 @@ protected:
     virtual void BeginLoop(int /*loopIndex*/) {}
 };
 
+// Asks for the lines a step of `node` reads (a value node spans four or five),
+// so a walk over many nodes waits on their memory once rather than line by line.
+inline void Prefetch(const Node* node) {
+    const char* p = reinterpret_cast<const char*>(node);
+    for (int line = 0; line < 4; ++line) __builtin_prefetch(p + line * kPoolGrain);
+}
+
 inline float LerpValue(float a, float b, float t) { return a + (b - a) * t; }
 inline Vector2 LerpValue(Vector2 a, Vector2 b, float t) { return a + (b - a) * t; }
 inline Vector3 LerpValue(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
@@ -103,12 +119,13 @@ inline Color LerpValue(Color a, Color b, float t) {
 // plain To and Virtual tweens, the common kind, spared a call through a function).
 template <typename T>
 struct ValueNode final : Node {
+    // In the order a step reads them; the getter runs once, at the start.
+    bool lerp = false;
     T start{};
     T end{};
-    std::function<T()> getter;
     std::function<void(T)> setter;
     std::function<T(const T& start, float eased, int loopIndex)> evaluate;
-    bool lerp = false;
+    std::function<T()> getter;
 
     void Startup() override {
         if (getter) start = getter();
@@ -145,7 +162,8 @@ struct SequenceNode final : Node {
         std::function<void()> callback;
         bool fired = false;
     };
-    std::vector<Item> items;
+    // Two items cover the sequences a battle makes by the hundred (a move and a fade).
+    InlineVector<Item, 2> items;
     std::int64_t lastPlacedAt = 0;
     std::int64_t lastSeqPos = -1;
 
@@ -166,6 +184,12 @@ private:
     void ResetChildren();
 };
 
+// A node in pooled memory (see NodePool.h).
+template <typename N>
+std::shared_ptr<N> MakeNode() {
+    return std::allocate_shared<N>(PoolAllocator<N>());
+}
+
 // Lets the tween sources (and helpers for transforms, widgets and audio) wrap nodes in handles.
 struct Access {
     static Tween Wrap(std::shared_ptr<Node> node) { return Tween(std::move(node)); }
@@ -179,7 +203,7 @@ struct Access {
 template <typename T>
 Tween MakeValueTween(std::function<T()> getter, std::function<void(T)> setter,
                      std::function<T(const T& start, float eased, int loop)> evaluate, float durationSeconds) {
-    auto node = std::make_shared<ValueNode<T>>();
+    auto node = MakeNode<ValueNode<T>>();
     node->getter = std::move(getter);
     node->setter = std::move(setter);
     node->evaluate = std::move(evaluate);
@@ -191,7 +215,7 @@ Tween MakeValueTween(std::function<T()> getter, std::function<void(T)> setter,
 template <typename T>
 Tween MakeLerpTween(std::function<T()> getter, std::function<void(T)> setter, T startValue, T endValue,
                     float durationSeconds) {
-    auto node = std::make_shared<ValueNode<T>>();
+    auto node = MakeNode<ValueNode<T>>();
     node->getter = std::move(getter);
     node->setter = std::move(setter);
     node->start = startValue;

@@ -236,6 +236,39 @@ TEST_F(TweenTest, KillingASequenceKillsItsTweens) {
     EXPECT_NEAR(value, 0.5f, 1e-4);
 }
 
+// Tweens inside a linked sequence may rely on the link alone: once it fails,
+// none of them reads or writes its value again, even when the sequence is
+// completed or killed with completion afterwards.
+TEST_F(TweenTest, ALinkedSequenceStopsItsTweensQuietly) {
+    for (bool completeAfter : {false, true}) {
+        SCOPED_TRACE(completeAfter ? "completed afterwards" : "left running");
+        bool alive = true;
+        int reads = 0, writes = 0;
+        auto getter = [&] {
+            ++reads;
+            return value;
+        };
+        auto setter = [&](float v) {
+            ++writes;
+            value = v;
+        };
+        value = 0.0f;
+        Sequence seq = Tweens::CreateSequence();
+        seq.Append(Tweens::To(getter, setter, 1.0f, 0.2f)).Append(Tweens::To(getter, setter, 0.0f, 0.2f));
+        seq.SetAlive([&] { return alive; }).OnComplete([&] { log.push_back("complete"); });
+        engine.StepSeconds(0.1);
+        ASSERT_GT(writes, 0);
+        alive = false;
+        const int readsBefore = reads, writesBefore = writes;
+        if (completeAfter) seq.Kill(true);
+        engine.StepSeconds(0.5);
+        EXPECT_EQ(reads, readsBefore);
+        EXPECT_EQ(writes, writesBefore);
+        EXPECT_TRUE(log.empty());
+        EXPECT_FALSE(seq.IsActive());
+    }
+}
+
 TEST_F(TweenTest, CallbacksMayKillAndStartTweens) {
     Tween first;
     first = FloatTo(1.0f, 0.1f).OnUpdate([&] {

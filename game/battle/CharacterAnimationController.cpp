@@ -26,11 +26,11 @@ void CharacterAnimationController::PlayHitAnimation() {
     if (!_characterBase || !_characterBase->characterInformation) return;
     float peak = _characterBase->characterInformation->hitAnimationMaxFillValue;
     float half = _characterBase->characterInformation->hitAnimationTime * 0.5f;
+    // The two halves run only inside the sequence's step, which the link stops
+    // once this controller is gone, so they hold a plain pointer (no allocation).
+    auto setter = [this](float v) { SetFillPhase(v); };
+    auto getter = [this] { return fillPhase; };
     engine::Ref<CharacterAnimationController> self(this);
-    auto setter = [self](float v) {
-        if (self) self->SetFillPhase(v);
-    };
-    auto getter = [self] { return self ? self->fillPhase : 0.0f; };
     auto seq = engine::Tweens::CreateSequence();
     seq.Append(engine::Tweens::To(getter, setter, peak, half));
     seq.Append(engine::Tweens::To(getter, setter, 0.0f, half));

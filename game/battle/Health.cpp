@@ -184,15 +184,16 @@ void HitDamageTextAnimation::PlayAnimation(int damage) {
     }
     auto* t = scoreTextTransform ? scoreTextTransform : &transform();
     if (startPosition) t->position(startPosition->position());
-    engine::Vector3 from = t->position();
-    engine::Vector3 to = endPosition ? endPosition->position() : from;
-    float power = jumpPower;
+    _jumpTransform = t;
+    _jumpFrom = t->position();
+    _jumpTo = endPosition ? endPosition->position() : _jumpFrom;
+    _jumpPower = jumpPower;
     // One jump: linear travel with a parabolic lift of `jumpPower` at the middle.
     auto jump = engine::Tweens::Virtual(0, 1, jumpDuration,
-                                        [t, from, to, power](float k) {
-                                            auto p = from + (to - from) * k;
-                                            p.y += power * 4 * k * (1 - k);
-                                            t->position(p);
+                                        [this](float k) {
+                                            auto p = _jumpFrom + (_jumpTo - _jumpFrom) * k;
+                                            p.y += _jumpPower * 4 * k * (1 - k);
+                                            _jumpTransform->position(p);
                                         })
                     .SetEase(engine::Ease::OutQuad);
     _sequence = engine::Tweens::CreateSequence();

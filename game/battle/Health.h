@@ -79,6 +79,11 @@ public:
     engine::Color buffColor{0.627451f, 0.1254902f, 0.9411765f, 1};
     engine::Color missColor{0, 0, 1, 1};
     engine::Sequence _sequence;
+    // The path of the running jump, kept here so its step captures one pointer
+    // (a hit makes no allocation for it). Set again only after the old sequence is killed.
+    engine::Transform* _jumpTransform = nullptr;
+    engine::Vector3 _jumpFrom, _jumpTo;
+    float _jumpPower = 0;
 
     void PlayAnimation(int damage, engine::Vector3 worldPosition, bool criticalHit);
     void PlayAnimation(int damage);

@@ -162,3 +162,48 @@ TEST(HealthTest, ADamageNumberJumpsFadesAndGoesBackToItsPool) {
     EXPECT_TRUE(number->poolElement->IsInPool);
     EXPECT_FALSE(number->gameObject()->activeSelf());
 }
+
+// The number flies from its start to its end point with a lift of jumpPower at
+// the middle of the way; played again in flight, it follows the new way only
+// and goes back to its pool once, when the new flight ends.
+TEST(HealthTest, ADamageNumberPlayedAgainInFlightFollowsOnlyItsNewPath) {
+    BattleTestWorld w;
+    auto* blue = Joined(w, CharacterType::BlueMelee);
+    blue->health->TakeDamage(12, 0);
+    auto shown = engine::FindObjectsOfType<FS::Hit::HitDamageTextAnimation>(false);
+    ASSERT_EQ(shown.size(), 1u);
+    auto* number = shown.front();
+    auto* label = number->scoreTextTransform;
+    // On the way from `from` (the start point) the label is at a share k of the
+    // straight line in x, lifted by 4 x power x k(1 - k) in y.
+    auto expectOnPath = [&](engine::Vector3 from, const char* when) {
+        const engine::Vector3 span(0.3f, 0.2f, 0);
+        const engine::Vector3 p = label->position();
+        const float k = (p.x - from.x) / span.x;
+        EXPECT_GE(k, -1e-4f) << when;
+        EXPECT_LE(k, 1 + 1e-4f) << when;
+        EXPECT_NEAR(p.y, from.y + span.y * k + number->jumpPower * 4 * k * (1 - k), 1e-4) << when;
+        EXPECT_NEAR(p.z, from.z, 1e-4) << when;
+        return k;
+    };
+    const engine::Vector3 first = number->transform().position();
+    float lastK = 0;
+    for (int i = 0; i < 10; ++i) {
+        w.engine.Step();
+        lastK = expectOnPath(first, "first flight");
+    }
+    EXPECT_GT(lastK, 0.3f);
+    EXPECT_LT(lastK, 1.0f);
+
+    const engine::Vector3 second(4, 1, 0);
+    number->PlayAnimation(7, second, false);
+    int returns = 0;
+    number->poolElement->onGoBackToPoolAction.Connect([&] { ++returns; });
+    for (int i = 0; i < 60 && !number->poolElement->IsInPool; ++i) {
+        w.engine.Step();
+        if (!number->poolElement->IsInPool) expectOnPath(second, "second flight");
+    }
+    EXPECT_TRUE(number->poolElement->IsInPool);
+    w.engine.StepSeconds(1);
+    EXPECT_EQ(returns, 1);
+}
