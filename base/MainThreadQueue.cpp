@@ -23,7 +23,7 @@ std::size_t MainThreadQueue::Drain() {
         try {
             action();
         } catch (...) {
-            LogError("[MainThreadQueue] " + DescribeException(std::current_exception()));
+            LogError("[" + _logTag + "] " + DescribeException(std::current_exception()));
         }
     }
     return batch.size();

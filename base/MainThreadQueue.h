@@ -4,6 +4,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <string>
 
 #include "base/Scheduler.h"
 
@@ -11,7 +12,8 @@ namespace base {
 
 class MainThreadQueue : public IScheduler {
 public:
-    MainThreadQueue() = default;
+    // `logTag` heads the error line of an action that throws.
+    explicit MainThreadQueue(std::string logTag = "MainThreadQueue") : _logTag(std::move(logTag)) {}
     // Task continuations still due here end first, with a cancellation, while the
     // queue can still take what they post.
     ~MainThreadQueue() override { CancelContinuations(); }
@@ -26,6 +28,7 @@ public:
     std::size_t Pending() const;
 
 private:
+    std::string _logTag;
     mutable std::mutex _mutex;
     std::deque<std::function<void()>> _actions;
 };

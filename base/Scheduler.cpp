@@ -5,12 +5,17 @@
 namespace base {
 namespace {
 thread_local IScheduler* tCurrent = nullptr;
-}
+thread_local IScheduler* tHandOff = nullptr;
+}  // namespace
 
 IScheduler* CurrentScheduler() { return tCurrent; }
+IScheduler* CurrentHandOff() { return tHandOff; }
 
 SchedulerScope::SchedulerScope(IScheduler* scheduler) : _previous(tCurrent) { tCurrent = scheduler; }
 SchedulerScope::~SchedulerScope() { tCurrent = _previous; }
+
+HandOffScope::HandOffScope(IScheduler* target) : _previous(tHandOff) { tHandOff = target; }
+HandOffScope::~HandOffScope() { tHandOff = _previous; }
 
 IScheduler::IScheduler() : _link(std::make_shared<detail::SchedulerLink>()) { _link->scheduler = this; }
 

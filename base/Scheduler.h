@@ -91,6 +91,10 @@ private:
 
 IScheduler* CurrentScheduler();
 
+// Where the calling thread hands the continuations of awaits made without a
+// scheduler, instead of resuming them itself; null when it runs them inline.
+IScheduler* CurrentHandOff();
+
 // Makes `scheduler` the calling thread's current scheduler for the scope's life.
 class SchedulerScope {
 public:
@@ -98,6 +102,21 @@ public:
     ~SchedulerScope();
     SchedulerScope(const SchedulerScope&) = delete;
     SchedulerScope& operator=(const SchedulerScope&) = delete;
+
+private:
+    IScheduler* _previous;
+};
+
+// For the scope's life, a coroutine that awaited without a scheduler (so would
+// resume on whichever thread completes what it awaits) and whose task completes
+// on the calling thread is posted to `target` instead. A thread that must not
+// run its callers' code, such as a transport thread, runs under one.
+class HandOffScope {
+public:
+    explicit HandOffScope(IScheduler* target);
+    ~HandOffScope();
+    HandOffScope(const HandOffScope&) = delete;
+    HandOffScope& operator=(const HandOffScope&) = delete;
 
 private:
     IScheduler* _previous;

@@ -6,9 +6,13 @@
 // resumed through it, so game code on the main thread always continues on the
 // main thread. Runtime code that must not hop back awaits `task.ResumeInline()`.
 // When that scheduler ends first, the await ends with TaskCanceledException on
-// the scheduler's thread as it ends (see base/Scheduler.h), never later.
+// the scheduler's thread as it ends (see base/Scheduler.h), never later. An
+// await made on a thread without a scheduler resumes on the completing thread,
+// unless that thread hands such continuations off (base::HandOffScope).
 // Blocking callers use Get()/Wait(); Get() rethrows the very exception object
 // the task failed with.
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <coroutine>
 #include <exception>
@@ -17,6 +21,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -32,24 +37,25 @@ class Task;
 namespace detail {
 
 // Exactly one of the three: a coroutine resumed inline, one resumed through its
-// scheduler, or a callback.
+// scheduler, or a callback. `handOff` marks a coroutine that awaited without a
+// scheduler (not through ResumeInline): a completing thread that hands such
+// continuations off posts it rather than resuming it.
 struct Continuation {
     std::coroutine_handle<> handle;
     std::shared_ptr<ScheduledResume> scheduled;
     std::function<void()> callback;
+    bool handOff = false;
 };
 
 class TaskStateBase {
 public:
-    bool IsCompleted() const {
-        std::lock_guard lock(_mutex);
-        return _done;
-    }
+    bool IsCompleted() const { return _completed.load(std::memory_order_acquire); }
     std::exception_ptr Error() const {
         std::lock_guard lock(_mutex);
         return _error;
     }
     void Wait() const {
+        if (SpinUntilCompleted()) return;
         std::unique_lock lock(_mutex);
         _cv.wait(lock, [&] { return _done; });
     }
@@ -65,7 +71,7 @@ public:
             std::lock_guard lock(_mutex);
             if (_done) return false;
             _error = std::move(error);
-            _done = true;
+            MarkDone();
         }
         RunContinuations();
         return true;
@@ -79,7 +85,7 @@ protected:
             std::lock_guard lock(_mutex);
             if (_done) return false;
             set();
-            _done = true;
+            MarkDone();
         }
         RunContinuations();
         return true;
@@ -91,6 +97,28 @@ protected:
     mutable std::mutex _mutex;
 
 private:
+    // Waking a sleeping thread costs several microseconds, a good part of a whole
+    // loopback request, and most blocking waits on the request path end sooner
+    // than that. So a waiter first watches the flag for a short, bounded while
+    // (the same span the transport thread stays awake) and only then sleeps.
+    static constexpr auto kSpin = std::chrono::microseconds(100);
+
+    bool SpinUntilCompleted() const {
+        auto until = std::chrono::steady_clock::now() + kSpin;
+        for (unsigned i = 1;; ++i) {
+            if (IsCompleted()) return true;
+            // Yielding rather than pausing: on a busy machine the thread that completes
+            // the task may be waiting for this very core.
+            std::this_thread::yield();
+            if (i % 16 == 0 && std::chrono::steady_clock::now() >= until) return false;
+        }
+    }
+
+    void MarkDone() {
+        _done = true;
+        _completed.store(true, std::memory_order_release);
+    }
+
     void RunContinuations() {
         std::vector<Continuation> continuations;
         {
@@ -98,11 +126,14 @@ private:
             continuations.swap(_continuations);
         }
         _cv.notify_all();
+        IScheduler* handOff = continuations.empty() ? nullptr : CurrentHandOff();
         for (auto& c : continuations) {
             if (c.callback) {
                 c.callback();
             } else if (c.scheduled) {
                 c.scheduled->Fire();
+            } else if (c.handOff && handOff) {
+                handOff->Post([h = c.handle] { h.resume(); });
             } else {
                 c.handle.resume();
             }
@@ -110,7 +141,8 @@ private:
     }
 
     mutable std::condition_variable _cv;
-    bool _done = false;
+    bool _done = false;  // under _mutex; _completed mirrors it for lock-free reads
+    std::atomic<bool> _completed{false};
     std::exception_ptr _error;
     std::vector<Continuation> _continuations;
 };
@@ -158,7 +190,7 @@ struct TaskAwaiter {
     bool await_ready() const { return state->IsCompleted(); }
     bool await_suspend(std::coroutine_handle<> h) {
         IScheduler* scheduler = resumeInline ? nullptr : CurrentScheduler();
-        if (!scheduler) return state->AddContinuation({h, nullptr, {}});
+        if (!scheduler) return state->AddContinuation({h, nullptr, {}, !resumeInline});
         scheduled = scheduler->Schedule(h);
         if (!scheduled) {  // the scheduler has ended, and with it every wait to come back to it
             schedulerEnded = true;

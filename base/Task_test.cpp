@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <stdexcept>
 #include <thread>
 
 #include "base/Cancellation.h"
 #include "base/Log.h"
 #include "base/MainThreadQueue.h"
+#include "base/WorkerThread.h"
 
 namespace {
 
@@ -106,6 +109,58 @@ TEST(Task, ResumeInlineContinuesOnTheCompletingThread) {
     worker.join();
     EXPECT_EQ(resumedOn, workerId);
     EXPECT_EQ(queue.Pending(), 0u);
+}
+
+// A thread under a hand-off scope posts the coroutines that awaited without a
+// scheduler; those that asked to resume inline, and callbacks, still run on it.
+TEST(Task, ACompletingThreadUnderAHandOffPostsOnlyPlainAwaitsWithoutAScheduler) {
+    base::MainThreadQueue handOff;
+    base::TaskCompletionSource<int> tcs;
+    std::vector<std::string> plain;
+    std::thread::id inlineOn, callbackOn;
+    auto a = Record(tcs.Task(), plain);  // this thread has no scheduler
+    auto b = RecordThread(tcs.Task(), inlineOn);
+    tcs.Task().OnCompleted([&] { callbackOn = std::this_thread::get_id(); });
+    std::thread::id completer;
+    std::thread worker([&] {
+        completer = std::this_thread::get_id();
+        base::HandOffScope scope(&handOff);
+        tcs.SetResult(5);
+    });
+    worker.join();
+    EXPECT_EQ(inlineOn, completer);
+    EXPECT_EQ(callbackOn, completer);
+    EXPECT_TRUE(plain.empty());
+    EXPECT_EQ(handOff.Drain(), 1u);
+    EXPECT_EQ(plain, std::vector<std::string>{"got 5"});
+    EXPECT_TRUE(a.IsCompleted() && b.IsCompleted());
+}
+
+TEST(WorkerThread, RunsPostsInOrderOnItsOwnThreadAndWhatIsQueuedBeforeItEnds) {
+    std::vector<int> ran;
+    std::thread::id ranOn;
+    std::thread::id workerId;
+    std::mutex gate;
+    std::vector<std::string> lines;
+    auto old = base::SetLogSink([&](base::LogLevel, std::string_view m) { lines.emplace_back(m); });
+    {
+        std::unique_lock hold(gate);  // keeps the worker busy while the rest queues up
+        base::WorkerThread worker;
+        workerId = worker.Id();
+        worker.Post([&] {
+            std::lock_guard wait(gate);
+            ranOn = std::this_thread::get_id();
+        });
+        for (int i = 0; i < 50; ++i) worker.Post([&ran, i] { ran.push_back(i); });
+        worker.Post([&] { throw std::runtime_error("logged, not fatal"); });
+        worker.Post([&ran] { ran.push_back(50); });
+        hold.unlock();
+    }  // the end runs everything still queued
+    base::SetLogSink(old);
+    EXPECT_EQ(lines, std::vector<std::string>{"[WorkerThread] logged, not fatal"});
+    EXPECT_EQ(ranOn, workerId);
+    ASSERT_EQ(ran.size(), 51u);
+    for (int i = 0; i <= 50; ++i) EXPECT_EQ(ran[i], i);
 }
 
 // A scheduler that ends takes its waiting continuations with it: posted or not,

@@ -352,6 +352,37 @@ TEST(ApiClientEndToEnd, AsyncVerbResumesOffTheCallerAndBlockingWaitWorks) {
     EXPECT_EQ(task.Get().Data()->AccessToken, "z");
 }
 
+// Where a coroutine goes on after awaiting a request from a thread without a scheduler.
+base::Task<bool> ResumesOnTransportThread(base::Task<ApiResponse<std::string>> call, bool resumeInline) {
+    if (resumeInline) {
+        co_await call.ResumeInline();
+    } else {
+        co_await call;
+    }
+    co_return HttpClient::OnTransportThread();
+}
+
+// The client's own pipeline may go on on the transport thread, but a caller's coroutine never
+// does: it would hold up every other transfer for as long as its own code runs.
+TEST(ApiClientEndToEnd, ACallerAwaitingWithoutASchedulerGoesOnOffTheTransportThread) {
+    auto server = LoopbackServer::StartHttp();
+    server->SetHandler([](const auto&) {
+        ScriptedResponse held = ScriptedResponse::Text(200, "ok");
+        held.Hold = true;  // the answer comes after the await has suspended
+        return held;
+    });
+    auto config = ConfigFor(*server);
+    Level::ApiClient client(config->BasePath());
+    RequestOptions o;
+    for (bool resumeInline : {false, true}) {
+        server->ClearRequests();
+        auto where = ResumesOnTransportThread(client.GetAsync<std::string>("/w", o, config), resumeInline);
+        ASSERT_TRUE(server->WaitForRequests(1));
+        server->ReleaseHeld();
+        EXPECT_EQ(where.Get(), resumeInline) << (resumeInline ? "ResumeInline" : "plain await");
+    }
+}
+
 TEST(ApiClientEndToEnd, DisposeCancelsRequestsInFlight) {
     auto server = LoopbackServer::StartHttp();
     ScriptedResponse held;

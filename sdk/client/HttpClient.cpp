@@ -13,6 +13,7 @@
 
 #include "base/Errors.h"
 #include "base/Format.h"
+#include "base/WorkerThread.h"
 
 namespace Tavro::Runtime {
 
@@ -267,6 +268,10 @@ private:
 
     void Run() {
         tOnTransportThread = true;
+        // The client's own pipeline resumes here (it awaits with ResumeInline); a caller's
+        // coroutine that awaited without a scheduler goes on on the hand-off thread, so no
+        // caller code ever holds up the transfers of others.
+        base::HandOffScope handOff(&_handOff);
         std::vector<std::shared_ptr<Transfer>> adds, expired;
         std::vector<std::uint64_t> cancels;
         auto awakeUntil = std::chrono::steady_clock::time_point::min();
@@ -360,6 +365,7 @@ private:
     }
 
     CURLM* _multi = nullptr;
+    base::WorkerThread _handOff;  // outlives the transport thread, which posts to it
     std::thread _thread;
     std::atomic<bool> _stop{false};
     std::atomic<std::uint64_t> _nextId{0};
