@@ -146,8 +146,8 @@ bool IdentityBits(Quaternion q) {
 }
 }  // namespace
 
-// A level that does not turn or scale (a fighter, a grouping object such as a
-// pool's parent) is passed without the rotation, with exactly the result the
+// A level that does not turn (a fighter, a pop-up, a grouping object such as
+// a pool's parent) is passed without the rotation, with exactly the result the
 // full arithmetic gives. Turning a finite point by the identity (or by its
 // inverse) adds signed zeros to each coordinate in an order that always ends
 // in +0 where the coordinate is zero, and leaves every other coordinate as it
@@ -157,20 +157,27 @@ bool IdentityBits(Quaternion q) {
 // The walks are written out in one function each (forced inline) so the point
 // stays in registers from level to level.
 [[gnu::always_inline]] inline Vector3 Transform::ToParent(Vector3 p) const {
-    if (_localTranslationOnly && Finite(p)) {
-        const Vector3 turned{p.x + 0.0f, p.y + 0.0f, p.z + 0.0f};
-        if (_localIdentity) return turned;  // +0 plus a point without -0 is that point
-        const Vector3 o = _localPosition;
-        return {o.x + turned.x, o.y + turned.y, o.z + turned.z};
+    if (_localUnturned) {
+        const Vector3 scaled = _localTranslationOnly ? p : Vector3::Scale(_localScale, p);
+        if (Finite(scaled)) {
+            const Vector3 turned{scaled.x + 0.0f, scaled.y + 0.0f, scaled.z + 0.0f};
+            if (_localIdentity) return turned;  // +0 plus a point without -0 is that point
+            const Vector3 o = _localPosition;
+            return {o.x + turned.x, o.y + turned.y, o.z + turned.z};
+        }
     }
     return _localPosition + _localRotation * Vector3::Scale(_localScale, p);
 }
 
 [[gnu::always_inline]] inline Vector3 Transform::FromParent(Vector3 p) const {
     const Vector3 u = p - _localPosition;
-    if (_localTranslationOnly && Finite(u)) return {u.x + 0.0f, u.y + 0.0f, u.z + 0.0f};
-    Vector3 v = Quaternion::Inverse(_localRotation) * u;
     auto div = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
+    if (_localUnturned && Finite(u)) {
+        const Vector3 v{u.x + 0.0f, u.y + 0.0f, u.z + 0.0f};
+        if (_localTranslationOnly) return v;
+        return {div(v.x, _localScale.x), div(v.y, _localScale.y), div(v.z, _localScale.z)};
+    }
+    Vector3 v = Quaternion::Inverse(_localRotation) * u;
     return {div(v.x, _localScale.x), div(v.y, _localScale.y), div(v.z, _localScale.z)};
 }
 
