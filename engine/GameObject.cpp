@@ -566,13 +566,24 @@ void ObjectAccess::Refresh(WorldState& w, Component& c) {
 }
 
 void ObjectAccess::RefreshSubtree(WorldState& w, GameObject& go) {
-    // Snapshot first: callbacks may reshape the hierarchy.
-    std::vector<GameObject*> objects;
-    CollectSubtree(go, objects);
-    std::vector<std::pair<Component*, std::shared_ptr<ObjectLife>>> comps;
-    for (GameObject* g : objects)
-        for (auto& c : g->_components) comps.emplace_back(c.get(), c->_life);
-    for (auto& [c, life] : comps)
+    // Snapshot first: callbacks may reshape the hierarchy. A deque keeps each
+    // level's snapshot in place while a callback nests a deeper one.
+    if (w.refreshSnapshots.size() <= w.refreshDepth) w.refreshSnapshots.emplace_back();
+    auto& snapshot = w.refreshSnapshots[w.refreshDepth];
+    struct Level {
+        WorldState& w;
+        WorldState::RefreshSnapshot& snapshot;
+        ~Level() {
+            snapshot.objects.clear();
+            snapshot.components.clear();
+            --w.refreshDepth;
+        }
+    } level{w, snapshot};
+    ++w.refreshDepth;
+    CollectSubtree(go, snapshot.objects);
+    for (GameObject* g : snapshot.objects)
+        for (auto& c : g->_components) snapshot.components.emplace_back(c.get(), c->_life);
+    for (auto& [c, life] : snapshot.components)
         if (life->alive) Refresh(w, *c);
 }
 
