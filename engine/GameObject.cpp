@@ -140,37 +140,44 @@ void Transform::DetachChildren() {
 
 namespace {
 bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool FiniteNonZero(Vector3 v) { return Finite(v) && v.x != 0.0f && v.y != 0.0f && v.z != 0.0f; }
 bool IdentityBits(Quaternion q) {
     return std::bit_cast<std::uint32_t>(q.x) == 0 && std::bit_cast<std::uint32_t>(q.y) == 0 &&
            std::bit_cast<std::uint32_t>(q.z) == 0 && std::bit_cast<std::uint32_t>(q.w) == 0x3f800000u;
 }
 }  // namespace
 
-// A level that does not turn or scale (a fighter, a grouping object such as a
-// pool's parent) is passed without the rotation, with exactly the result the
-// full arithmetic gives: turning by the identity only adds signed zeros to each
-// coordinate, which leaves a non-zero coordinate as it is, so the result is
-// the plain sum wherever a coordinate of the point or of the position is not
-// zero (and +0 at the origin, where adding the +0 position settles the sign).
-// Where the sign of a zero would take the arithmetic to know, it is done.
+// A level that does not turn (a fighter, a pop-up, a grouping object such as
+// a pool's parent) is passed without the rotation, with exactly the result the
+// full arithmetic gives. Turning a finite point by the identity (or by its
+// inverse) adds signed zeros to each coordinate in an order that always ends
+// in +0 where the coordinate is zero, and leaves every other coordinate as it
+// is: the same as adding +0. A unit scale multiplies and divides by one, which
+// changes nothing. Only a non-finite point takes the full arithmetic (its
+// products with the zeros of the turn are NaN).
 // The walks are written out in one function each (forced inline) so the point
 // stays in registers from level to level.
 [[gnu::always_inline]] inline Vector3 Transform::ToParent(Vector3 p) const {
-    if (_localTranslationOnly && Finite(p)) {
-        if (_localIdentity) return {p.x + 0.0f, p.y + 0.0f, p.z + 0.0f};
-        const Vector3 o = _localPosition;
-        if (Finite(o) && (p.x != 0.0f || o.x != 0.0f) && (p.y != 0.0f || o.y != 0.0f) && (p.z != 0.0f || o.z != 0.0f))
-            return {o.x + p.x, o.y + p.y, o.z + p.z};
+    if (_localUnturned) {
+        const Vector3 scaled = _localTranslationOnly ? p : Vector3::Scale(_localScale, p);
+        if (Finite(scaled)) {
+            const Vector3 turned{scaled.x + 0.0f, scaled.y + 0.0f, scaled.z + 0.0f};
+            if (_localIdentity) return turned;  // +0 plus a point without -0 is that point
+            const Vector3 o = _localPosition;
+            return {o.x + turned.x, o.y + turned.y, o.z + turned.z};
+        }
     }
     return _localPosition + _localRotation * Vector3::Scale(_localScale, p);
 }
 
 [[gnu::always_inline]] inline Vector3 Transform::FromParent(Vector3 p) const {
     const Vector3 u = p - _localPosition;
-    if (_localTranslationOnly && FiniteNonZero(u)) return u;
-    Vector3 v = Quaternion::Inverse(_localRotation) * u;
     auto div = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
+    if (_localUnturned && Finite(u)) {
+        const Vector3 v{u.x + 0.0f, u.y + 0.0f, u.z + 0.0f};
+        if (_localTranslationOnly) return v;
+        return {div(v.x, _localScale.x), div(v.y, _localScale.y), div(v.z, _localScale.z)};
+    }
+    Vector3 v = Quaternion::Inverse(_localRotation) * u;
     return {div(v.x, _localScale.x), div(v.y, _localScale.y), div(v.z, _localScale.z)};
 }
 
@@ -189,15 +196,15 @@ Vector3 Transform::TransformPoint(Vector3 p) const { return ToWorld(this, p); }
 
 Vector3 Transform::InverseTransformPoint(Vector3 p) const {
     // From the root down; a chain deeper than the buffer starts with its upper part.
-    // Such levels take a finite point with no zero coordinate back as itself, so
-    // the walk starts below them.
+    // Levels at the origin, unturned and unscaled take a finite point back as
+    // itself plus zero (see FromParent), so the walk starts below them.
     constexpr int kChain = 16;
     const Transform* chain[kChain];
     int n = 0;
     const Transform* t = this;
-    const bool skipIdentity = FiniteNonZero(p);
-    for (; t && n < kChain && !(skipIdentity && t->ChainIdentity()); t = t->_parent) chain[n++] = t;
-    if (t && !(skipIdentity && t->ChainIdentity())) p = t->InverseTransformPoint(p);
+    const bool finite = Finite(p);
+    for (; t && n < kChain && !(finite && t->ChainIdentity()); t = t->_parent) chain[n++] = t;
+    if (t) p = finite && t->ChainIdentity() ? Vector3{p.x + 0.0f, p.y + 0.0f, p.z + 0.0f} : t->InverseTransformPoint(p);
     while (n > 0) p = chain[--n]->FromParent(p);
     return p;
 }
@@ -234,20 +241,21 @@ void Transform::UpdateWorld() const {
 }
 
 void Transform::position(Vector3 v) {
-    // Under a root or levels that pass points on unchanged, the new world
-    // position is `v` itself (a root's is its local one; see FromParent and
-    // ToParent): the cached world values stay valid, turn and scale as they were.
-    const bool known = !_parent || (_parent->ChainIdentity() && FiniteNonZero(v));
+    // Under levels that pass points on unchanged, the local position is `v`
+    // plus zero and the world position is that again (see FromParent and
+    // ToParent); a root's are `v` itself. Either way the cached world values
+    // stay valid, turn and scale as they were.
+    const bool known = !_parent || (_parent->ChainIdentity() && Finite(v));
     if (!known) {
         _localPosition = _parent->InverseTransformPoint(v);
         PositionMoved();
         return;
     }
     const bool wasValid = _worldValid;
-    _localPosition = v;
+    _localPosition = _parent ? Vector3{v.x + 0.0f, v.y + 0.0f, v.z + 0.0f} : v;
     PositionMoved();
     if (!wasValid) return;
-    _worldPosition = v;
+    _worldPosition = _localPosition;
     _chainIdentity = _localIdentity && (!_parent || _parent->_chainIdentity);
     _worldValid = true;
     if (_parent) _parent->_childValid = true;
@@ -558,13 +566,24 @@ void ObjectAccess::Refresh(WorldState& w, Component& c) {
 }
 
 void ObjectAccess::RefreshSubtree(WorldState& w, GameObject& go) {
-    // Snapshot first: callbacks may reshape the hierarchy.
-    std::vector<GameObject*> objects;
-    CollectSubtree(go, objects);
-    std::vector<std::pair<Component*, std::shared_ptr<ObjectLife>>> comps;
-    for (GameObject* g : objects)
-        for (auto& c : g->_components) comps.emplace_back(c.get(), c->_life);
-    for (auto& [c, life] : comps)
+    // Snapshot first: callbacks may reshape the hierarchy. A deque keeps each
+    // level's snapshot in place while a callback nests a deeper one.
+    if (w.refreshSnapshots.size() <= w.refreshDepth) w.refreshSnapshots.emplace_back();
+    auto& snapshot = w.refreshSnapshots[w.refreshDepth];
+    struct Level {
+        WorldState& w;
+        WorldState::RefreshSnapshot& snapshot;
+        ~Level() {
+            snapshot.objects.clear();
+            snapshot.components.clear();
+            --w.refreshDepth;
+        }
+    } level{w, snapshot};
+    ++w.refreshDepth;
+    CollectSubtree(go, snapshot.objects);
+    for (GameObject* g : snapshot.objects)
+        for (auto& c : g->_components) snapshot.components.emplace_back(c.get(), c->_life);
+    for (auto& [c, life] : snapshot.components)
         if (life->alive) Refresh(w, *c);
 }
 

@@ -200,7 +200,8 @@ private:
     // A cached world value is invalid on this transform and on everything below it,
     // so a change stops walking down at the first transform already invalid.
     void Moved() {
-        _localTranslationOnly = LocalIsTranslation();
+        _localUnturned = LocalIsUnturned();
+        _localTranslationOnly = _localUnturned && LocalHasUnitScale();
         PositionMoved();
     }
     // Only the position changed: turn and scale, and so the translation flag, are as they were.
@@ -208,13 +209,16 @@ private:
         _localIdentity = _localTranslationOnly && LocalIsAtOrigin();
         if (_worldValid) InvalidateWorld();
     }
-    // No turn and unit scale, bit for bit; and a position of +0 (-0 does not count).
-    bool LocalIsTranslation() const {
+    // No turn, bit for bit (-0 does not count); unit scale, bit for bit; a position of +0.
+    bool LocalIsUnturned() const {
+        auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+        return bits(_localRotation.x) == 0 && bits(_localRotation.y) == 0 && bits(_localRotation.z) == 0 &&
+               bits(_localRotation.w) == 0x3f800000u;
+    }
+    bool LocalHasUnitScale() const {
         auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
         constexpr std::uint32_t kOne = 0x3f800000u;
-        return bits(_localRotation.x) == 0 && bits(_localRotation.y) == 0 && bits(_localRotation.z) == 0 &&
-               bits(_localRotation.w) == kOne && bits(_localScale.x) == kOne && bits(_localScale.y) == kOne &&
-               bits(_localScale.z) == kOne;
+        return bits(_localScale.x) == kOne && bits(_localScale.y) == kOne && bits(_localScale.z) == kOne;
     }
     bool LocalIsAtOrigin() const {
         auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
@@ -239,6 +243,7 @@ private:
     Quaternion _localRotation;
     Vector3 _localScale = Vector3::one();
     bool _localIdentity = true;          // at the origin, no turn, unit scale
+    bool _localUnturned = true;         // no turn (any scale)
     bool _localTranslationOnly = true;  // no turn, unit scale
     mutable bool _worldValid = false;
     mutable bool _childValid = false;  // a child may hold valid world values

@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <tuple>
 #include <vector>
 
@@ -199,6 +200,60 @@ TEST(TransformTest, WorldValuesAreWhatTheParentChainGivesBitForBit) {
             }
         }
     }
+}
+
+// Levels that do not turn (pool roots, fighters, pop-ups) skip the rotation, and
+// unscaled ones the scale too; signed zeros and non-finite values are where
+// that could show.
+TEST(TransformTest, UnturnedLevelsGiveThePlainArithmeticForEverySignOfZero) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float values[] = {0.0f, -0.0f, 1.5f, -2.0f, inf, -inf};
+    const Vector3 placements[] = {{0, 0, 0}, {-0.0f, -0.0f, -0.0f}, {0.25f, -0.0f, 0}, {1, 2, -3}, {inf, 0, 1}};
+    const Vector3 sizes[] = {Vector3::one(), {2, -1, 0.5f}, {0, 1, -0.0f}};
+    auto text = [](Vector3 v) { return testing::Message() << v.x << "," << v.y << "," << v.z << " "; };
+    for (const Vector3& top : placements)
+        for (const Vector3& outer : placements)
+            for (const Vector3& inner : placements)
+                for (const Vector3& size : sizes) {
+                    SCOPED_TRACE(text(top) << text(outer) << text(inner) << text(size));
+                    Engine engine;
+                    Transform& grouping = GameObject::Create("pool")->transform();
+                    Transform& a = GameObject::Create("a", &grouping)->transform();
+                    Transform& b = GameObject::Create("b", &a)->transform();
+                    Transform& leaf = GameObject::Create("leaf", &b)->transform();
+                    grouping.localPosition(top);
+                    a.localPosition(outer);
+                    b.localPosition(inner);
+                    b.localScale(size);
+                    Shadow shadow;
+                    shadow.nodes = {{top, {}, Vector3::one(), -1},
+                                    {outer, {}, Vector3::one(), 0},
+                                    {inner, {}, size, 1},
+                                    {{}, {}, Vector3::one(), 2}};
+                    const Transform* chain[] = {&grouping, &a, &b, &leaf};
+                    for (float x : values)
+                        for (float y : values)
+                            for (float z : values) {
+                                const Vector3 p(x, y, z);
+                                for (int i = 0; i < 4; ++i) {
+                                    ASSERT_EQ(Bits(chain[i]->TransformPoint(p)), Bits(shadow.ToWorld(i, p))) << i;
+                                    ASSERT_EQ(Bits(chain[i]->InverseTransformPoint(p)), Bits(shadow.FromWorld(i, p))) << i;
+                                }
+                                // Setting a world position, on a root, on a child of the top and deeper down.
+                                for (int i : {0, 1, 3}) {
+                                    Transform& t = *const_cast<Transform*>(chain[i]);
+                                    t.position(p);
+                                    shadow.SetPosition(i, p);
+                                    ASSERT_EQ(Bits(t.localPosition()), Bits(shadow.nodes[static_cast<std::size_t>(i)].lp)) << i;
+                                    ASSERT_EQ(Bits(t.position()), Bits(shadow.Position(i))) << i;
+                                    ASSERT_EQ(Bits(leaf.position()), Bits(shadow.Position(3)));
+                                }
+                                grouping.localPosition(top);
+                                a.localPosition(outer);
+                                shadow.nodes[0].lp = top;
+                                shadow.nodes[1].lp = outer;
+                            }
+                }
 }
 
 TEST(TransformTest, SiblingIndicesFollowMovesAndRemovals) {

@@ -138,6 +138,16 @@ public:
     std::array<std::vector<Component*>, 3> phaseLists;
     std::array<std::vector<Component*>, 3> listScratch;
 
+    // Snapshots of a subtree's components taken by RefreshSubtree, one per
+    // nesting level (a callback may change the active state of other objects),
+    // kept so that taking a pooled object out and back allocates nothing.
+    struct RefreshSnapshot {
+        std::vector<GameObject*> objects;
+        std::vector<std::pair<Component*, std::shared_ptr<ObjectLife>>> components;
+    };
+    std::deque<RefreshSnapshot> refreshSnapshots;
+    std::size_t refreshDepth = 0;
+
     std::vector<std::pair<Component*, std::shared_ptr<ObjectLife>>> startQueue;
     std::vector<std::pair<GameObject*, std::shared_ptr<ObjectLife>>> destroyQueue;
     std::vector<std::pair<Component*, std::shared_ptr<ObjectLife>>> componentDestroyQueue;

@@ -6,28 +6,47 @@
 
 namespace engine {
 
+namespace {
+template <typename T>
+const T* Find(const std::vector<std::pair<std::string, T>>& values, const std::string& property) {
+    for (const auto& [name, value] : values)
+        if (name == property) return &value;
+    return nullptr;
+}
+
+template <typename T>
+void Set(std::vector<std::pair<std::string, T>>& values, const std::string& property, T value) {
+    for (auto& [name, held] : values)
+        if (name == property) {
+            held = value;
+            return;
+        }
+    values.emplace_back(property, value);
+}
+}  // namespace
+
 void Material::SetFloat(const std::string& property, float value) {
-    _floats[property] = value;
+    Set(_floats, property, value);
     base::AppendBounded(floatHistory, FloatRecord{property, value});
 }
 
 float Material::GetFloat(const std::string& property) const {
-    auto it = _floats.find(property);
-    return it == _floats.end() ? 0.0f : it->second;
+    const float* found = Find(_floats, property);
+    return found ? *found : 0.0f;
 }
 
 void Material::SetColor(const std::string& property, Color value) {
-    _colors[property] = value;
+    Set(_colors, property, value);
     base::AppendBounded(colorHistory, ColorRecord{property, value});
 }
 
 Color Material::GetColor(const std::string& property) const {
-    auto it = _colors.find(property);
-    return it == _colors.end() ? Color::white() : it->second;
+    const Color* found = Find(_colors, property);
+    return found ? *found : Color::white();
 }
 
 bool Material::HasProperty(const std::string& property) const {
-    return _floats.count(property) > 0 || _colors.count(property) > 0;
+    return Find(_floats, property) || Find(_colors, property);
 }
 
 // No handle is copied on the way: effects set material values every frame.

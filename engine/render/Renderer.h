@@ -2,9 +2,9 @@
 // Renderers, headless: they keep what a screen would use (sprite, colour,
 // flips, sorting, material values) and draw nothing. A material records
 // every value set on it so tests can read the flashes and fades.
-#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Component.h"
@@ -45,8 +45,10 @@ public:
     std::vector<ColorRecord> colorHistory;
 
 private:
-    std::map<std::string, float> _floats;
-    std::map<std::string, Color> _colors;
+    // A material holds a handful of properties and effects set them every
+    // frame: a short list searched in place beats a tree of nodes.
+    std::vector<std::pair<std::string, float>> _floats;
+    std::vector<std::pair<std::string, Color>> _colors;
 };
 
 class Renderer : public Component {
