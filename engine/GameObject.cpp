@@ -212,10 +212,16 @@ Vector3 Transform::InverseTransformPoint(Vector3 p) const {
 void Transform::InvalidateWorld() {
     _worldValid = false;
     ++_worldVersion;
-    if (!_childValid) return;  // nothing below was read since the last change
-    _childValid = false;
-    for (Transform* child : _children)
-        if (child->_worldValid) child->InvalidateWorld();
+    std::uint64_t valid = _validChildren;  // none: nothing below was read since the last change
+    _validChildren = 0;
+    const std::size_t count = _children.size();
+    while (valid) {
+        const auto first = static_cast<std::size_t>(std::countr_zero(valid));
+        valid &= valid - 1;
+        const std::size_t end = first == 63 ? count : std::min(first + 1, count);
+        for (std::size_t i = first; i < end; ++i)
+            if (Transform* child = _children[i]; child->_worldValid) child->InvalidateWorld();
+    }
 }
 
 // The same expressions a walk up the parent chain gives on every read, so a
@@ -237,7 +243,7 @@ void Transform::UpdateWorld() const {
         _chainIdentity = _localIdentity;
     }
     _worldValid = true;
-    if (_parent) _parent->_childValid = true;
+    NoteValidToParent();
 }
 
 void Transform::position(Vector3 v) {
@@ -258,7 +264,7 @@ void Transform::position(Vector3 v) {
     _worldPosition = _localPosition;
     _chainIdentity = _localIdentity && (!_parent || _parent->_chainIdentity);
     _worldValid = true;
-    if (_parent) _parent->_childValid = true;
+    NoteValidToParent();
 }
 
 void Transform::rotation(Quaternion q) {
@@ -788,17 +794,24 @@ void Move(std::vector<T*>& list, T* item, int index) {
 }
 }  // namespace
 
+// Taking a child out or moving one renumbers its siblings, so every child may
+// then stand where a valid one's bit is not: the parent checks them all once.
 void ObjectAccess::LinkChild(Transform& parent, Transform& child) {
     child._parent = &parent;
     Link(parent._children, &child);
+    if (child._worldValid) child.NoteValidToParent();
 }
 void ObjectAccess::UnlinkChild(Transform& parent, Transform& child) {
     Unlink(parent._children, &child);
     child._parent = nullptr;
+    parent._validChildren = ~std::uint64_t{0};
 }
 void ObjectAccess::LinkRoot(SceneData& sd, GameObject& go) { Link(sd.roots, &go); }
 void ObjectAccess::UnlinkRoot(SceneData& sd, GameObject& go) { Unlink(sd.roots, &go); }
-void ObjectAccess::MoveChild(Transform& parent, Transform& child, int index) { Move(parent._children, &child, index); }
+void ObjectAccess::MoveChild(Transform& parent, Transform& child, int index) {
+    Move(parent._children, &child, index);
+    parent._validChildren = ~std::uint64_t{0};
+}
 void ObjectAccess::MoveRoot(SceneData& sd, GameObject& go, int index) { Move(sd.roots, &go, index); }
 
 void ObjectAccess::MoveToScene(WorldState& w, GameObject& root, SceneData& target) {

@@ -13,6 +13,7 @@
 //   OnDestroy   once, in the frame's deferred-destroy phase after Destroy (or
 //               when its scene is unloaded); stops its routines and timers
 // An exception escaping a callback is logged and the frame goes on.
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <functional>
@@ -233,6 +234,10 @@ private:
     static Vector3 ToWorld(const Transform* from, Vector3 p);
     // Whether the levels from here up are known to pass points on unchanged.
     bool ChainIdentity() const { return _worldValid && _chainIdentity; }
+    // Tells the parent that this child's world values are valid again.
+    void NoteValidToParent() const {
+        if (_parent) _parent->_validChildren |= std::uint64_t{1} << std::min(_siblingIndex, 63);
+    }
 
     GameObject* _gameObject;
     Transform* _parent = nullptr;
@@ -246,7 +251,10 @@ private:
     bool _localUnturned = true;         // no turn (any scale)
     bool _localTranslationOnly = true;  // no turn, unit scale
     mutable bool _worldValid = false;
-    mutable bool _childValid = false;  // a child may hold valid world values
+    // Bit i: the child at sibling index i may hold valid world values (bit 63
+    // stands for every child from 63 on), so a change visits only the children
+    // read since the last one instead of every child of a fighter.
+    mutable std::uint64_t _validChildren = 0;
     // With the world values: this transform and every parent sit at the origin,
     // unturned and unscaled (pool roots and grouping objects), so the levels
     // from here up pass points on unchanged (see ToParent and FromParent).

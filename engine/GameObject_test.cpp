@@ -256,6 +256,44 @@ TEST(TransformTest, UnturnedLevelsGiveThePlainArithmeticForEverySignOfZero) {
                 }
 }
 
+// A parent's change reaches only the children read since the last one; the
+// record of them must follow children past the first 63, and children that
+// are moved among their siblings, taken out or added.
+TEST(TransformTest, AParentsMoveReachesEveryChildReadBeforeItAfterAnyReordering) {
+    Engine engine;
+    Transform& parent = GameObject::Create("parent")->transform();
+    Transform& other = GameObject::Create("other")->transform();
+    std::vector<Transform*> kids;
+    for (int i = 0; i < 70; ++i) {
+        kids.push_back(&GameObject::Create("kid", &parent)->transform());
+        kids.back()->localPosition({static_cast<float>(i), 0, 0});
+    }
+    auto expectFollow = [&](float x) {
+        for (Transform* kid : parent.children())
+            ASSERT_EQ(kid->position().x, x + kid->localPosition().x) << kid->GetSiblingIndex();
+    };
+    float x = 0;
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        // Read a few (one past 63 among them), reshape the list, then move the parent.
+        for (int i : {0, 5, 62, 63, 68}) (void)parent.GetChild(i)->position();
+        switch (round) {
+            case 0: break;
+            case 1: parent.GetChild(68)->SetAsFirstSibling(); break;
+            case 2: parent.GetChild(5)->SetParent(&other); break;
+            case 3: other.GetChild(0)->SetParent(&parent); break;
+            case 4: parent.GetChild(0)->SetSiblingIndex(40); break;
+            case 5: parent.GetChild(62)->SetParent(nullptr); break;
+        }
+        x += 1.5f;
+        parent.position({x, 0, 0});
+        expectFollow(x);
+        x += 2.0f;
+        parent.position({x, 0, 0});  // everything was read: every child must follow again
+        expectFollow(x);
+    }
+}
+
 TEST(TransformTest, SiblingIndicesFollowMovesAndRemovals) {
     Engine engine;
     GameObject* parent = GameObject::Create("parent");
