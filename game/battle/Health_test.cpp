@@ -30,6 +30,12 @@ FS::CharacterBase* Joined(BattleTestWorld& w, CharacterType type) {
     return c;
 }
 
+// A blue fighter takes 12 damage: the one number it shows, or null.
+FS::Hit::HitDamageTextAnimation* DamageNumberOf12(BattleTestWorld& w) {
+    Joined(w, CharacterType::BlueMelee)->health->TakeDamage(12, 0);
+    auto shown = engine::FindObjectsOfType<FS::Hit::HitDamageTextAnimation>(false);
+    return shown.size() == 1 ? shown.front() : nullptr;
+}
 }  // namespace
 
 TEST(HealthTest, HitPointsScaleWithUpgradesTeamValuesAndBossLevel) {
@@ -148,11 +154,8 @@ TEST(HealthBarTest, ShowsOnAHitAndHidesOneAndAHalfSecondsAfterTheLast) {
 
 TEST(HealthTest, ADamageNumberJumpsFadesAndGoesBackToItsPool) {
     BattleTestWorld w;
-    auto* blue = Joined(w, CharacterType::BlueMelee);
-    blue->health->TakeDamage(12, 0);
-    auto shown = engine::FindObjectsOfType<FS::Hit::HitDamageTextAnimation>(false);
-    ASSERT_EQ(shown.size(), 1u);
-    auto* number = shown.front();
+    auto* number = DamageNumberOf12(w);
+    ASSERT_NE(number, nullptr);
     EXPECT_EQ(number->scoreText->text, "12");
     EXPECT_FLOAT_EQ(number->scoreText->color.a, 1);
     w.engine.StepSeconds(0.4);
@@ -168,11 +171,8 @@ TEST(HealthTest, ADamageNumberJumpsFadesAndGoesBackToItsPool) {
 // and goes back to its pool once, when the new flight ends.
 TEST(HealthTest, ADamageNumberPlayedAgainInFlightFollowsOnlyItsNewPath) {
     BattleTestWorld w;
-    auto* blue = Joined(w, CharacterType::BlueMelee);
-    blue->health->TakeDamage(12, 0);
-    auto shown = engine::FindObjectsOfType<FS::Hit::HitDamageTextAnimation>(false);
-    ASSERT_EQ(shown.size(), 1u);
-    auto* number = shown.front();
+    auto* number = DamageNumberOf12(w);
+    ASSERT_NE(number, nullptr);
     auto* label = number->scoreTextTransform;
     // On the way from `from` (the start point) the label is at a share k of the
     // straight line in x, lifted by 4 x power x k(1 - k) in y.
