@@ -303,6 +303,14 @@ void RunStarts(detail::WorldState& s) {
     }
 }
 
+// The lines of an object that its first reads touch (its flags and vtable
+// pointer, and the fields a callback starts with).
+inline void PrefetchObject(const void* object) {
+    const char* p = static_cast<const char*>(object);
+    __builtin_prefetch(p);
+    __builtin_prefetch(p + 64);
+}
+
 // The walk sees the phase list as it was when the walk began: a callback may
 // change it (enable, activate, move objects), and what it changes shows from
 // the next phase on, while a component switched off meanwhile is skipped at
@@ -318,9 +326,13 @@ void ForEachStarted(detail::WorldState& s, std::size_t phase, const char* what, 
             s.walkOnSnapshot = false;
         }
     } endWalk{s};
+    // Each component is a heap object of its own: asking for the next few
+    // while this one runs lets their fetches overlap instead of queueing.
+    constexpr std::size_t kAhead = 4;
     for (std::size_t i = 0;; ++i) {
         const auto& list = s.walkOnSnapshot ? s.snapshot : s.phaseLists[phase];
         if (i >= list.size()) break;
+        if (i + kAhead < list.size()) PrefetchObject(list[i + kAhead]);
         Component* c = list[i];
         if (!detail::ObjectAccess::Started(*c) || !detail::ObjectAccess::Live(*c) ||
             detail::ObjectAccess::FullyDestroyed(*c))

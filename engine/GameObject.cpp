@@ -366,7 +366,7 @@ base::CancellationToken Component::destroyCancellationToken() {
 
 // ---------------------------------------------------------------- GameObject
 
-GameObject::GameObject(std::string objectName) : name(std::move(objectName)), _transform(this) {
+GameObject::GameObject(std::string objectName) : _transform(this), name(std::move(objectName)) {
     _transform._life = _life;
 }
 

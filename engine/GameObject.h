@@ -239,30 +239,34 @@ private:
         if (_parent) _parent->_validChildren |= std::uint64_t{1} << std::min(_siblingIndex, 63);
     }
 
-    GameObject* _gameObject;
+    // What reading and moving a position touches comes first: the transform
+    // opens its game object, which starts on a cache line, so these fill the
+    // object's second line (the links, flags and positions), and turns and
+    // scales the third, instead of spreading over three or four.
     Transform* _parent = nullptr;
-    std::vector<Transform*> _children;
-    // Place among the parent's children, or among its scene's roots.
-    int _siblingIndex = 0;
-    Vector3 _localPosition;
-    Quaternion _localRotation;
-    Vector3 _localScale = Vector3::one();
-    bool _localIdentity = true;          // at the origin, no turn, unit scale
-    bool _localUnturned = true;         // no turn (any scale)
-    bool _localTranslationOnly = true;  // no turn, unit scale
-    mutable bool _worldValid = false;
+    std::uint64_t _worldVersion = 0;  // counts the invalidations, for caches built on world values
     // Bit i: the child at sibling index i may hold valid world values (bit 63
     // stands for every child from 63 on), so a change visits only the children
     // read since the last one instead of every child of a fighter.
     mutable std::uint64_t _validChildren = 0;
+    Vector3 _localPosition;
+    mutable Vector3 _worldPosition;
+    bool _localIdentity = true;          // at the origin, no turn, unit scale
+    bool _localUnturned = true;         // no turn (any scale)
+    bool _localTranslationOnly = true;  // no turn, unit scale
+    mutable bool _worldValid = false;
     // With the world values: this transform and every parent sit at the origin,
     // unturned and unscaled (pool roots and grouping objects), so the levels
     // from here up pass points on unchanged (see ToParent and FromParent).
     mutable bool _chainIdentity = false;
-    std::uint64_t _worldVersion = 0;  // counts the invalidations, for caches built on world values
-    mutable Vector3 _worldPosition;
+    Quaternion _localRotation;
+    Vector3 _localScale = Vector3::one();
     mutable Quaternion _worldRotation;
     mutable Vector3 _worldScale;
+    GameObject* _gameObject;
+    std::vector<Transform*> _children;
+    // Place among the parent's children, or among its scene's roots.
+    int _siblingIndex = 0;
 };
 
 // Base class of every behaviour. Override the callbacks you need.
@@ -340,7 +344,10 @@ private:
     std::unique_ptr<base::CancellationTokenSource> _destroySource;
 };
 
-class GameObject final : public Object {
+// Aligned to a cache line, with its transform first: see the transform's fields.
+class alignas(64) GameObject final : public Object {
+    Transform _transform;
+
 public:
     ~GameObject() override;
 
@@ -483,7 +490,6 @@ private:
         return true;
     }
 
-    Transform _transform;
     Scene _scene;
     bool _activeSelf = true;
     bool _destroyRequested = false;

@@ -438,6 +438,23 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
 
 // ---- World ----
 
+namespace {
+// Every body, collider and transform of a step is a heap object of its own, and
+// a pass reads a little of each: asking for the next ones a few turns ahead lets
+// their fetches overlap. Only ever a hint; nothing read depends on it.
+constexpr std::size_t kAhead = 4;
+void PrefetchLines(const void* p, std::size_t bytes) {
+    const char* c = static_cast<const char*>(p);
+    for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(c + at);
+}
+// A component's object: its transform and its layer.
+void PrefetchPlace(const Component& c) {
+    const GameObject* go = c.gameObject();
+    PrefetchLines(&go->transform(), sizeof(Transform));
+    __builtin_prefetch(&go->layer);
+}
+}  // namespace
+
 PhysicsWorld::PhysicsWorld(Engine& engine) {
     layerNames[0] = "Default";
     layerNames[1] = "TransparentFX";
@@ -485,7 +502,12 @@ void PhysicsWorld::Step(float dt) {
     _live.clear();
     _statics.clear();
     _anyBody = false;
-    for (Collider* c : _liveColliders) {
+    const std::size_t colliders = _liveColliders.size();
+    for (std::size_t i = 0; i < colliders; ++i) {
+        if (i + 2 * kAhead < colliders) PrefetchLines(_liveColliders[i + 2 * kAhead], sizeof(SphereCollider));
+        if (i + kAhead < colliders)
+            if (Rigidbody* ahead = _liveColliders[i + kAhead]->_body) PrefetchLines(ahead, sizeof(Rigidbody));
+        Collider* c = _liveColliders[i];
         Rigidbody* body = c->attachedRigidbody();
         _anyBody |= body != nullptr;
         _live.push_back({c, body});
@@ -502,7 +524,9 @@ void PhysicsWorld::Step(float dt) {
         for (Collider* c : _statics) _scenery.push_back({ShapeOf(*c), c->gameObject()->layer, c->friction});
     // A body under another moves with it, so it must see that one finished.
     bool nested = false;
-    for (Rigidbody* body : _liveBodies) {
+    for (std::size_t i = 0; i < _liveBodies.size(); ++i) {
+        if (i + kAhead < _liveBodies.size()) PrefetchLines(_liveBodies[i + kAhead], sizeof(Rigidbody));
+        Rigidbody* body = _liveBodies[i];
         gather(*body);
         nested |= body->UnderABody();
     }
@@ -541,7 +565,15 @@ void PhysicsWorld::Integrate(float dt, bool oneByOne) {
     _contacts.clear();
     _contactBodies.clear();
     _own.clear();
-    for (Rigidbody* body : _liveBodies) {
+    const std::size_t bodies = _liveBodies.size();
+    for (std::size_t i = 0; i < bodies; ++i) {
+        // The body itself was fetched by the step's gathering pass; its place and colliders are asked for here.
+        if (i + kAhead < bodies) {
+            const Rigidbody& ahead = *_liveBodies[i + kAhead];
+            PrefetchPlace(ahead);
+            for (const Collider* own : ahead._colliders) PrefetchLines(own, sizeof(SphereCollider));
+        }
+        Rigidbody* body = _liveBodies[i];
         // Kept out of the scenery (ground, walls), sliding on it with friction.
         if (!Advance(*body, dt) || _scenery.empty()) continue;
         physics_detail::ContactBody contact;
@@ -560,6 +592,7 @@ void PhysicsWorld::FinishContacts(float dt) {
     if (_contacts.empty()) return;
     physics_detail::Contacts(_contacts, _own, _scenery, ignoreMatrix, gravity, dt);
     for (std::size_t i = 0; i < _contacts.size(); ++i) {
+        if (i + kAhead < _contacts.size()) PrefetchPlace(*_contactBodies[i + kAhead]);
         Rigidbody& body = *_contactBodies[i];
         const Vector3 moved = _contacts[i].moved;
         if (moved.sqrMagnitude() > 0.0f) {
@@ -592,6 +625,9 @@ void PhysicsWorld::Triggers() {
     };
     for (size_t ti : triggers) {
         for (size_t j = 0; j < _live.size(); ++j) {
+            if (j + 2 * kAhead < _live.size() && !shapes[j + 2 * kAhead])
+                PrefetchLines(_live[j + 2 * kAhead].collider, sizeof(SphereCollider));
+            if (j + kAhead < _live.size() && !shapes[j + kAhead]) PrefetchPlace(*_live[j + kAhead].collider);
             if (j == ti) continue;
             // Pairs are kept in creation order (first made, first); two triggers meet once.
             if (_live[j].collider->isTrigger && j < ti) continue;
