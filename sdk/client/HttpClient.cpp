@@ -1,6 +1,7 @@
 #include "sdk/client/HttpClient.h"
 
 #include <curl/curl.h>
+#include <time.h>
 
 #include <atomic>
 #include <map>
@@ -93,10 +94,20 @@ struct Transfer : Exchange {
 // Lets Dispose() stop a blocking send, and ends one past a long deadline: libcurl calls it at
 // least once a second while waiting (and far more often while data flows, so the clock is read
 // only when there is such a deadline).
+// The deadline is read from the coarse clock: the same clock as steady_clock, behind it by at
+// most one kernel tick, which a deadline that may be a second late can well bear, and far
+// cheaper to read at the rate libcurl calls this.
+std::chrono::steady_clock::time_point CoarseNow() {
+    timespec ts{};
+    if (clock_gettime(CLOCK_MONOTONIC_COARSE, &ts) != 0) return std::chrono::steady_clock::now();
+    return std::chrono::steady_clock::time_point(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec)));
+}
+
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     auto* t = static_cast<EasyHandle*>(user)->Current;
     if (t->Cancelled) return 1;
-    if (t->LongDeadline != std::chrono::steady_clock::time_point::max() && std::chrono::steady_clock::now() >= t->LongDeadline) {
+    if (t->LongDeadline != std::chrono::steady_clock::time_point::max() && CoarseNow() >= t->LongDeadline) {
         t->PastDeadline = true;
         return 1;
     }
@@ -392,6 +403,9 @@ std::shared_ptr<HttpResponseMessage> ResponseOf(Exchange& t) {
     if (response->ReasonPhrase.empty()) response->ReasonPhrase = StandardReasonPhrase(response->StatusCode);
     auto content = std::make_shared<HttpContent>();
     content->Body = std::move(t.ResponseBody);
+    // Room for every header in either list, so that neither grows while they are sorted out.
+    content->Headers.reserve(t.Headers.size());
+    response->Headers.reserve(t.Headers.size());
     for (auto& h : t.Headers) {
         if (EqualsIgnoreCase(h.first, "Set-Cookie") && t.Handler && t.Handler->UseCookies)
             for (auto& v : h.second) t.Handler->Cookies()->SetCookies(*t.Target, v);
