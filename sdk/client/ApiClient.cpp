@@ -303,12 +303,18 @@ std::shared_ptr<HttpRequestMessage> ApiClientCore::NewRequest(const HttpMethod& 
                                                               const RequestOptions& options,
                                                               const ReadableConfigurationPtr& configuration) const {
     if (!configuration) throw base::ArgumentNullException("configuration");
-    WebRequestPathBuilder builder(_baseUrl, path);
-    builder.AddPathParameters(options.PathParameters);
-    builder.AddQueryParameters(options.QueryParameters);
     auto request = std::make_shared<HttpRequestMessage>();
     request->Method = method;
-    request->RequestUri = builder.GetFullUri();
+    if (options.PathParameters.Count() == 0 && options.QueryParameters.Count() == 0) {
+        // What the builder makes of no parameters, the base URL and the path, without its copies.
+        request->RequestUri.reserve(_baseUrl.size() + path.size());
+        request->RequestUri.append(_baseUrl).append(path);
+    } else {
+        WebRequestPathBuilder builder(_baseUrl, path);
+        builder.AddPathParameters(options.PathParameters);
+        builder.AddQueryParameters(options.QueryParameters);
+        request->RequestUri = builder.GetFullUri();
+    }
     request->Target();  // refuses what is no absolute http(s) URI
     request->Headers.reserve(8);
 
