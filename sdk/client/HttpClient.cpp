@@ -134,16 +134,16 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     }
     auto colon = line.find(':');
     if (colon == std::string_view::npos) return size * count;
-    std::string name(TrimHeaderWhitespace(line.substr(0, colon)));
-    std::string value(TrimHeaderWhitespace(line.substr(colon + 1)));
+    std::string_view name = TrimHeaderWhitespace(line.substr(0, colon));
+    std::string_view value = TrimHeaderWhitespace(line.substr(colon + 1));
     for (auto& [n, values] : t->Headers)
         if (EqualsIgnoreCase(n, name)) {
-            values.push_back(std::move(value));
+            values.emplace_back(value);
             return size * count;
         }
     if (t->Headers.empty()) t->Headers.reserve(8);
-    auto& values = t->Headers.emplace_back(std::move(name), std::vector<std::string>()).second;
-    values.push_back(std::move(value));  // not a braced list: that would copy the value
+    auto& values = t->Headers.emplace_back(std::string(name), std::vector<std::string>()).second;
+    values.emplace_back(value);  // not a braced list: that would make the value twice
     return size * count;
 }
 
