@@ -53,6 +53,8 @@ struct EasyHandle {
     CURL* Easy = nullptr;
     std::optional<Setup> Applied;  // none: fresh from curl_easy_init
     Exchange* Current = nullptr;
+    // The URL libcurl holds, so that a request to the same one does not set it again.
+    std::string Url;
     // The header lines of the last request (each ended by a NUL) and the list made of them.
     std::string HeaderLines;
     curl_slist* Headers = nullptr;
@@ -508,6 +510,7 @@ void Configure(Exchange& t) {
     if (!handle.Applied || !(*handle.Applied == setup)) {
         if (handle.Applied) {
             curl_easy_reset(e);
+            handle.Url.clear();
             handle.HeaderLines.clear();
             if (handle.Headers) curl_slist_free_all(handle.Headers);
             handle.Headers = nullptr;
@@ -518,7 +521,10 @@ void Configure(Exchange& t) {
         handle.Applied = std::move(setup);
     }
     handle.Current = &t;
-    curl_easy_setopt(e, CURLOPT_URL, t.Target->Text.c_str());
+    if (handle.Url.empty() || handle.Url != t.Target->Text) {
+        curl_easy_setopt(e, CURLOPT_URL, t.Target->Text.c_str());  // libcurl keeps its own copy
+        handle.Url = t.Target->Text;
+    }
     SetTimeout(handle, 0);  // a blocking send sets its own
 
     const std::string& method = req.Method.Method;
