@@ -94,12 +94,9 @@ struct Transfer : Exchange {
     std::optional<std::chrono::steady_clock::time_point> Deadline;
 };
 
-// Lets Dispose() stop a blocking send, and ends one past a long deadline: libcurl calls it at
-// least once a second while waiting (and far more often while data flows, so the clock is read
-// only when there is such a deadline).
-// The deadline is read from the coarse clock: the same clock as steady_clock, behind it by at
-// most one kernel tick, which a deadline that may be a second late can well bear, and far
-// cheaper to read at the rate libcurl calls this.
+// The clock of steady_clock as the kernel last ticked it: behind by at most one tick, which a
+// deadline that may be a second late can well bear, and far cheaper to read at the rate libcurl
+// calls the progress callback.
 std::chrono::steady_clock::time_point CoarseNow() {
     timespec ts{};
     if (clock_gettime(CLOCK_MONOTONIC_COARSE, &ts) != 0) return std::chrono::steady_clock::now();
@@ -107,6 +104,9 @@ std::chrono::steady_clock::time_point CoarseNow() {
         std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec)));
 }
 
+// Lets Dispose() stop a blocking send, and ends one past a long deadline: libcurl calls it at
+// least once a second while waiting (and far more often while data flows, so the clock is read
+// only when there is such a deadline, and coarsely).
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     auto* t = static_cast<EasyHandle*>(user)->Current;
     if (t->Cancelled) return 1;
