@@ -52,6 +52,7 @@ struct Exchange;
 struct EasyHandle {
     CURL* Easy = nullptr;
     std::optional<Setup> Applied;  // none: fresh from curl_easy_init
+    std::uint64_t AppliedStamp = 0;  // the handler settings `Applied` was read under (none: 0)
     Exchange* Current = nullptr;
     // The URL libcurl holds, so that a request to the same one does not set it again.
     std::string Url;
@@ -444,16 +445,21 @@ void SetProgress(EasyHandle& handle, bool on) {
     handle.Progress = on;
 }
 
-// The set-up a request needs from its handle.
-Setup SetupOf(const HttpRequestMessage& req, const HttpClientHandler* handler) {
-    Setup setup;
+// How the request's method goes out.
+Setup::Verb VerbOf(const HttpRequestMessage& req) {
     const std::string& method = req.Method.Method;
     bool hasBody = req.Content != nullptr;
     bool sendsLength = hasBody || method == "POST" || method == "PUT" || method == "PATCH";
-    if (method == "GET" && !hasBody) setup.Kind = Setup::Verb::Get;
-    else if (method == "HEAD") setup.Kind = Setup::Verb::Head;
-    else if (method == "POST") setup.Kind = Setup::Verb::Post;
-    else setup.Kind = sendsLength ? Setup::Verb::CustomWithBody : Setup::Verb::Custom;
+    if (method == "GET" && !hasBody) return Setup::Verb::Get;
+    if (method == "HEAD") return Setup::Verb::Head;
+    if (method == "POST") return Setup::Verb::Post;
+    return sendsLength ? Setup::Verb::CustomWithBody : Setup::Verb::Custom;
+}
+
+// The set-up a request needs from its handle.
+Setup SetupOf(Setup::Verb kind, const HttpClientHandler* handler) {
+    Setup setup;
+    setup.Kind = kind;
     if (handler) {
         setup.CaFile = handler->CaCertificatesFile();
         auto certs = handler->ClientCertificates();
@@ -505,20 +511,27 @@ void Apply(EasyHandle& handle, const Setup& setup) {
 void Configure(Exchange& t) {
     CURL* e = t.Easy;
     const auto& req = *t.Request;
-    Setup setup = SetupOf(req, t.Handler.get());
     auto& handle = *t.Handle;
-    if (!handle.Applied || !(*handle.Applied == setup)) {
-        if (handle.Applied) {
-            curl_easy_reset(e);
-            handle.Url.clear();
-            handle.HeaderLines.clear();
-            if (handle.Headers) curl_slist_free_all(handle.Headers);
-            handle.Headers = nullptr;
-            handle.TimeoutMs = 0;
-            handle.Progress = false;
+    Setup::Verb kind = VerbOf(req);
+    // Taken before the settings are read: a change while they are read leaves a newer stamp.
+    std::uint64_t stamp = t.Handler ? t.Handler->SettingsStamp() : 0;
+    // The same verb under the same handler settings as last time needs nothing read again.
+    if (!handle.Applied || handle.Applied->Kind != kind || handle.AppliedStamp != stamp) {
+        Setup setup = SetupOf(kind, t.Handler.get());
+        if (!handle.Applied || !(*handle.Applied == setup)) {
+            if (handle.Applied) {
+                curl_easy_reset(e);
+                handle.Url.clear();
+                handle.HeaderLines.clear();
+                if (handle.Headers) curl_slist_free_all(handle.Headers);
+                handle.Headers = nullptr;
+                handle.TimeoutMs = 0;
+                handle.Progress = false;
+            }
+            Apply(handle, setup);
+            handle.Applied = std::move(setup);
         }
-        Apply(handle, setup);
-        handle.Applied = std::move(setup);
+        handle.AppliedStamp = stamp;
     }
     handle.Current = &t;
     if (handle.Url.empty() || handle.Url != t.Target->Text) {
@@ -529,7 +542,6 @@ void Configure(Exchange& t) {
 
     const std::string& method = req.Method.Method;
     bool hasBody = req.Content != nullptr;
-    auto kind = handle.Applied->Kind;
     bool sendsLength = kind == Setup::Verb::Post || kind == Setup::Verb::CustomWithBody;
     if (kind == Setup::Verb::Custom || kind == Setup::Verb::CustomWithBody)
         curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method.c_str());
