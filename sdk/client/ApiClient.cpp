@@ -207,10 +207,18 @@ std::shared_ptr<IApiResponse> FillResponse(std::shared_ptr<IApiResponse> respons
     response->ErrorText(message.ReasonPhrase.empty() ? StandardReasonPhrase(message.StatusCode) : message.ReasonPhrase);
     // The list made for this response is its own; none given, it has an empty one.
     response->Cookies(cookies ? std::move(cookies) : std::make_shared<CookieList>());
-    response->Headers()->Reserve(message.Headers.size() + (message.Content ? message.Content->Headers.size() : 0));
-    for (auto& [name, values] : message.Headers) response->Headers()->Add(name, JoinValues(values));
+    auto& headers = *response->Headers();
+    headers.Reserve(message.Headers.size() + (message.Content ? message.Content->Headers.size() : 0));
+    auto add = [&headers](const std::string& name, std::vector<std::string>& values) {
+        // A header of one value (nearly all of them) hands over the message's list itself.
+        if (values.size() == 1 && !headers.ContainsKey(name))
+            headers.Set(name, std::make_shared<HeaderMultimap::List>(std::move(values)));
+        else
+            headers.Add(name, JoinValues(values));
+    };
+    for (auto& [name, values] : message.Headers) add(name, values);
     if (message.Content)
-        for (auto& [name, values] : message.Content->Headers) response->Headers()->Add(name, JoinValues(values));
+        for (auto& [name, values] : message.Content->Headers) add(name, values);
     return response;
 }
 }  // namespace detail
@@ -295,18 +303,24 @@ std::shared_ptr<HttpRequestMessage> ApiClientCore::NewRequest(const HttpMethod& 
                                                               const RequestOptions& options,
                                                               const ReadableConfigurationPtr& configuration) const {
     if (!configuration) throw base::ArgumentNullException("configuration");
-    WebRequestPathBuilder builder(_baseUrl, path);
-    builder.AddPathParameters(options.PathParameters);
-    builder.AddQueryParameters(options.QueryParameters);
     auto request = std::make_shared<HttpRequestMessage>();
     request->Method = method;
-    request->RequestUri = builder.GetFullUri();
+    if (options.PathParameters.Count() == 0 && options.QueryParameters.Count() == 0) {
+        // What the builder makes of no parameters, the base URL and the path, without its copies.
+        request->RequestUri.reserve(_baseUrl.size() + path.size());
+        request->RequestUri.append(_baseUrl).append(path);
+    } else {
+        WebRequestPathBuilder builder(_baseUrl, path);
+        builder.AddPathParameters(options.PathParameters);
+        builder.AddQueryParameters(options.QueryParameters);
+        request->RequestUri = builder.GetFullUri();
+    }
     request->Target();  // refuses what is no absolute http(s) URI
     request->Headers.reserve(8);
 
     if (auto userAgent = configuration->UserAgent()) {
         ThrowIfHeaderInjection(*userAgent, "value");
-        request->Headers.emplace_back("User-Agent", *userAgent);
+        request->Headers.emplace_back("User-Agent", std::move(*userAgent));  // the accessor's copy is this request's
     }
     if (auto defaults = configuration->DefaultHeaders()) {
         for (auto& [name, value] : defaults->Entries()) {

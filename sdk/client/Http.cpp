@@ -44,6 +44,11 @@ std::string& DefaultCa() {
 
 HttpClientHandler::HttpClientHandler() : _caFile(DefaultCaCertificatesFile()) {}
 
+std::uint64_t HttpClientHandler::NextStamp() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
 std::shared_ptr<WebProxy> HttpClientHandler::Proxy() const {
     std::lock_guard lock(_mutex);
     return _proxy;
@@ -51,6 +56,7 @@ std::shared_ptr<WebProxy> HttpClientHandler::Proxy() const {
 void HttpClientHandler::Proxy(std::shared_ptr<WebProxy> proxy) {
     std::lock_guard lock(_mutex);
     _proxy = std::move(proxy);
+    Changed();
 }
 X509CertificateCollection HttpClientHandler::ClientCertificates() const {
     std::lock_guard lock(_mutex);
@@ -59,6 +65,7 @@ X509CertificateCollection HttpClientHandler::ClientCertificates() const {
 void HttpClientHandler::AddClientCertificates(const X509CertificateCollection& certificates) {
     std::lock_guard lock(_mutex);
     _certificates.insert(_certificates.end(), certificates.begin(), certificates.end());
+    Changed();
 }
 std::string HttpClientHandler::CaCertificatesFile() const {
     std::lock_guard lock(_mutex);
@@ -67,6 +74,7 @@ std::string HttpClientHandler::CaCertificatesFile() const {
 void HttpClientHandler::CaCertificatesFile(std::string path) {
     std::lock_guard lock(_mutex);
     _caFile = std::move(path);
+    Changed();
 }
 void HttpClientHandler::DefaultCaCertificatesFile(std::string path) {
     std::lock_guard lock(DefaultCaMutex());

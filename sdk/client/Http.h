@@ -5,6 +5,8 @@
 // verification are always on; there is no switch to turn them off, only a way
 // to name the CA file that is trusted. HttpClient.h sends the messages.
 #include <any>
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -116,7 +118,16 @@ public:
     static void DefaultCaCertificatesFile(std::string path);
     static std::string DefaultCaCertificatesFile();
 
+    // Changes whenever the proxy, the client certificates or the CA file may have changed, and
+    // is never the same for two handlers: a transfer that set a handle up for one stamp needs
+    // not read those again while the stamp stays. Taken before the settings it stands for.
+    std::uint64_t SettingsStamp() const { return _stamp.load(std::memory_order_acquire); }
+
 private:
+    static std::uint64_t NextStamp();
+    void Changed() { _stamp.store(NextStamp(), std::memory_order_release); }
+
+    std::atomic<std::uint64_t> _stamp{NextStamp()};
     mutable std::mutex _mutex;
     std::shared_ptr<WebProxy> _proxy;
     X509CertificateCollection _certificates;

@@ -1,8 +1,10 @@
 #include "sdk/client/HttpClient.h"
 
 #include <curl/curl.h>
+#include <time.h>
 
 #include <atomic>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
@@ -50,7 +52,10 @@ struct Exchange;
 struct EasyHandle {
     CURL* Easy = nullptr;
     std::optional<Setup> Applied;  // none: fresh from curl_easy_init
+    std::uint64_t AppliedStamp = 0;  // the handler settings `Applied` was read under (none: 0)
     Exchange* Current = nullptr;
+    // The URL libcurl holds, so that a request to the same one does not set it again.
+    std::string Url;
     // The header lines of the last request (each ended by a NUL) and the list made of them.
     std::string HeaderLines;
     curl_slist* Headers = nullptr;
@@ -90,13 +95,23 @@ struct Transfer : Exchange {
     std::optional<std::chrono::steady_clock::time_point> Deadline;
 };
 
+// The clock of steady_clock as the kernel last ticked it: behind by at most one tick, which a
+// deadline that may be a second late can well bear, and far cheaper to read at the rate libcurl
+// calls the progress callback.
+std::chrono::steady_clock::time_point CoarseNow() {
+    timespec ts{};
+    if (clock_gettime(CLOCK_MONOTONIC_COARSE, &ts) != 0) return std::chrono::steady_clock::now();
+    return std::chrono::steady_clock::time_point(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec)));
+}
+
 // Lets Dispose() stop a blocking send, and ends one past a long deadline: libcurl calls it at
 // least once a second while waiting (and far more often while data flows, so the clock is read
-// only when there is such a deadline).
+// only when there is such a deadline, and coarsely).
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     auto* t = static_cast<EasyHandle*>(user)->Current;
     if (t->Cancelled) return 1;
-    if (t->LongDeadline != std::chrono::steady_clock::time_point::max() && std::chrono::steady_clock::now() >= t->LongDeadline) {
+    if (t->LongDeadline != std::chrono::steady_clock::time_point::max() && CoarseNow() >= t->LongDeadline) {
         t->PastDeadline = true;
         return 1;
     }
@@ -122,16 +137,16 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     }
     auto colon = line.find(':');
     if (colon == std::string_view::npos) return size * count;
-    std::string name(TrimHeaderWhitespace(line.substr(0, colon)));
-    std::string value(TrimHeaderWhitespace(line.substr(colon + 1)));
+    std::string_view name = TrimHeaderWhitespace(line.substr(0, colon));
+    std::string_view value = TrimHeaderWhitespace(line.substr(colon + 1));
     for (auto& [n, values] : t->Headers)
         if (EqualsIgnoreCase(n, name)) {
-            values.push_back(std::move(value));
+            values.emplace_back(value);
             return size * count;
         }
     if (t->Headers.empty()) t->Headers.reserve(8);
-    auto& values = t->Headers.emplace_back(std::move(name), std::vector<std::string>()).second;
-    values.push_back(std::move(value));  // not a braced list: that would copy the value
+    auto& values = t->Headers.emplace_back(std::string(name), std::vector<std::string>()).second;
+    values.emplace_back(value);  // not a braced list: that would make the value twice
     return size * count;
 }
 
@@ -392,10 +407,23 @@ std::shared_ptr<HttpResponseMessage> ResponseOf(Exchange& t) {
     if (response->ReasonPhrase.empty()) response->ReasonPhrase = StandardReasonPhrase(response->StatusCode);
     auto content = std::make_shared<HttpContent>();
     content->Body = std::move(t.ResponseBody);
-    for (auto& h : t.Headers) {
+    // Each list is made once at its size: the headers are told apart first (a bit each for the
+    // first 64, which is all a response has in practice).
+    std::uint64_t contentBits = 0;
+    std::size_t contentCount = 0;
+    for (std::size_t i = 0; i < t.Headers.size(); ++i)
+        if (IsContentHeaderName(t.Headers[i].first)) {
+            ++contentCount;
+            if (i < 64) contentBits |= std::uint64_t{1} << i;
+        }
+    if (contentCount) content->Headers.reserve(contentCount);
+    if (contentCount < t.Headers.size()) response->Headers.reserve(t.Headers.size() - contentCount);
+    for (std::size_t i = 0; i < t.Headers.size(); ++i) {
+        auto& h = t.Headers[i];
         if (EqualsIgnoreCase(h.first, "Set-Cookie") && t.Handler && t.Handler->UseCookies)
             for (auto& v : h.second) t.Handler->Cookies()->SetCookies(*t.Target, v);
-        if (IsContentHeaderName(h.first)) content->Headers.push_back(std::move(h));
+        bool isContent = i < 64 ? (contentBits >> i & 1) != 0 : IsContentHeaderName(h.first);
+        if (isContent) content->Headers.push_back(std::move(h));
         else response->Headers.push_back(std::move(h));
     }
     response->Content = std::move(content);
@@ -417,16 +445,21 @@ void SetProgress(EasyHandle& handle, bool on) {
     handle.Progress = on;
 }
 
-// The set-up a request needs from its handle.
-Setup SetupOf(const HttpRequestMessage& req, const HttpClientHandler* handler) {
-    Setup setup;
+// How the request's method goes out.
+Setup::Verb VerbOf(const HttpRequestMessage& req) {
     const std::string& method = req.Method.Method;
     bool hasBody = req.Content != nullptr;
     bool sendsLength = hasBody || method == "POST" || method == "PUT" || method == "PATCH";
-    if (method == "GET" && !hasBody) setup.Kind = Setup::Verb::Get;
-    else if (method == "HEAD") setup.Kind = Setup::Verb::Head;
-    else if (method == "POST") setup.Kind = Setup::Verb::Post;
-    else setup.Kind = sendsLength ? Setup::Verb::CustomWithBody : Setup::Verb::Custom;
+    if (method == "GET" && !hasBody) return Setup::Verb::Get;
+    if (method == "HEAD") return Setup::Verb::Head;
+    if (method == "POST") return Setup::Verb::Post;
+    return sendsLength ? Setup::Verb::CustomWithBody : Setup::Verb::Custom;
+}
+
+// The set-up a request needs from its handle.
+Setup SetupOf(Setup::Verb kind, const HttpClientHandler* handler) {
+    Setup setup;
+    setup.Kind = kind;
     if (handler) {
         setup.CaFile = handler->CaCertificatesFile();
         auto certs = handler->ClientCertificates();
@@ -478,27 +511,37 @@ void Apply(EasyHandle& handle, const Setup& setup) {
 void Configure(Exchange& t) {
     CURL* e = t.Easy;
     const auto& req = *t.Request;
-    Setup setup = SetupOf(req, t.Handler.get());
     auto& handle = *t.Handle;
-    if (!handle.Applied || !(*handle.Applied == setup)) {
-        if (handle.Applied) {
-            curl_easy_reset(e);
-            handle.HeaderLines.clear();
-            if (handle.Headers) curl_slist_free_all(handle.Headers);
-            handle.Headers = nullptr;
-            handle.TimeoutMs = 0;
-            handle.Progress = false;
+    Setup::Verb kind = VerbOf(req);
+    // Taken before the settings are read: a change while they are read leaves a newer stamp.
+    std::uint64_t stamp = t.Handler ? t.Handler->SettingsStamp() : 0;
+    // The same verb under the same handler settings as last time needs nothing read again.
+    if (!handle.Applied || handle.Applied->Kind != kind || handle.AppliedStamp != stamp) {
+        Setup setup = SetupOf(kind, t.Handler.get());
+        if (!handle.Applied || !(*handle.Applied == setup)) {
+            if (handle.Applied) {
+                curl_easy_reset(e);
+                handle.Url.clear();
+                handle.HeaderLines.clear();
+                if (handle.Headers) curl_slist_free_all(handle.Headers);
+                handle.Headers = nullptr;
+                handle.TimeoutMs = 0;
+                handle.Progress = false;
+            }
+            Apply(handle, setup);
+            handle.Applied = std::move(setup);
         }
-        Apply(handle, setup);
-        handle.Applied = std::move(setup);
+        handle.AppliedStamp = stamp;
     }
     handle.Current = &t;
-    curl_easy_setopt(e, CURLOPT_URL, t.Target->Text.c_str());
+    if (handle.Url.empty() || handle.Url != t.Target->Text) {
+        curl_easy_setopt(e, CURLOPT_URL, t.Target->Text.c_str());  // libcurl keeps its own copy
+        handle.Url = t.Target->Text;
+    }
     SetTimeout(handle, 0);  // a blocking send sets its own
 
     const std::string& method = req.Method.Method;
     bool hasBody = req.Content != nullptr;
-    auto kind = handle.Applied->Kind;
     bool sendsLength = kind == Setup::Verb::Post || kind == Setup::Verb::CustomWithBody;
     if (kind == Setup::Verb::Custom || kind == Setup::Verb::CustomWithBody)
         curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method.c_str());

@@ -121,6 +121,29 @@ TEST(HttpClientTransport, EveryMethodGoesOutAsOnAFreshHandleWhateverRanBefore) {
     }
 }
 
+// A pooled handle keeps what it was set up with for its handler; a change of the handler's
+// settings between two sends must still reach the next one, both ways, on either path.
+TEST(HttpClientTransport, AHandlersChangedProxyReachesTheNextSend) {
+    auto server = LoopbackServer::StartHttp();
+    auto proxy = LoopbackServer::StartHttp();
+    auto handler = std::make_shared<HttpClientHandler>();
+    HttpClient client(handler);
+    for (bool blocking : {true, false}) {
+        SCOPED_TRACE(blocking ? "blocking" : "async");
+        auto send = [&] { return blocking ? client.Send(Get(*server, "/p")) : client.SendAsync(Get(*server, "/p")).Get(); };
+        server->ClearRequests();
+        proxy->ClearRequests();
+        ASSERT_EQ(send()->StatusCode, 200);
+        handler->Proxy(std::make_shared<WebProxy>(WebProxy{proxy->BaseUrl()}));
+        ASSERT_EQ(send()->StatusCode, 200);
+        handler->Proxy(nullptr);
+        ASSERT_EQ(send()->StatusCode, 200);
+        ASSERT_EQ(proxy->Requests().size(), 1u);
+        EXPECT_EQ(proxy->Requests()[0].Target, server->BaseUrl() + "/p");
+        EXPECT_EQ(server->Requests().size(), 2u);
+    }
+}
+
 // libcurl's own account of a failure (which names the host and port) reaches the message on
 // both paths, not only the generic text of its error code.
 TEST(HttpClientTransport, AFailedConnectionIsToldWithLibcurlsDetailOnBothPaths) {

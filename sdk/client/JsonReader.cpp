@@ -18,6 +18,126 @@ ReadSlot JsonMember(ReadFrame& frame, const std::string& key) {
 }
 constexpr FrameOps kJsonArrayFrame{&JsonElement, nullptr, nullptr, false};
 constexpr FrameOps kJsonObjectFrame{nullptr, &JsonMember, nullptr, false};
+
+// The plain JSON most untyped bodies are: objects and arrays, strings of printable ASCII without
+// escapes, integers of up to 18 digits, true, false and null, nested no deeper than the limit
+// (and 32). Read straight into a value it gives what the events give, without the parser's
+// machinery; anything else (an escape, a fraction, another byte, a fault) makes it give up,
+// and the text is read again from its start the general way, which decides and reports.
+class PlainJson {
+public:
+    PlainJson(std::string_view text, int maxDepth)
+        : _at(text.data()), _end(text.data() + text.size()), _maxDepth(maxDepth < 32 ? maxDepth : 32) {}
+
+    bool Read(Json& out) {
+        SkipBlanks();
+        if (!Value(out, 0)) return false;
+        SkipBlanks();
+        return _at == _end;
+    }
+
+private:
+    void SkipBlanks() {
+        while (_at != _end && (*_at == ' ' || *_at == '\t' || *_at == '\n' || *_at == '\r')) ++_at;
+    }
+    bool Next(char c) {
+        SkipBlanks();
+        if (_at == _end || *_at != c) return false;
+        ++_at;
+        return true;
+    }
+    bool Word(std::string_view word) {
+        if (static_cast<std::size_t>(_end - _at) < word.size() || std::string_view(_at, word.size()) != word) return false;
+        _at += word.size();
+        return true;
+    }
+    // At the opening quote.
+    bool String(std::string& out) {
+        const char* start = ++_at;
+        for (; _at != _end; ++_at) {
+            auto c = static_cast<unsigned char>(*_at);
+            if (c == '"') {
+                out.assign(start, _at);
+                ++_at;
+                return true;
+            }
+            if (c < 0x20 || c >= 0x7F || c == '\\') return false;
+        }
+        return false;
+    }
+    bool Number(Json& out) {
+        bool negative = *_at == '-';
+        if (negative) ++_at;
+        const char* digits = _at;
+        while (_at != _end && *_at >= '0' && *_at <= '9') ++_at;
+        auto count = static_cast<std::size_t>(_at - digits);
+        if (count == 0 || count > 18 || (count > 1 && *digits == '0')) return false;
+        if (_at != _end && (*_at == '.' || *_at == 'e' || *_at == 'E')) return false;
+        std::uint64_t value = 0;
+        for (const char* d = digits; d != _at; ++d) value = value * 10 + static_cast<std::uint64_t>(*d - '0');
+        // The parser's kinds: unsigned without a sign, signed with one.
+        if (negative) out = -static_cast<std::int64_t>(value);
+        else out = value;
+        return true;
+    }
+    bool Value(Json& out, int depth) {
+        if (_at == _end) return false;
+        switch (*_at) {
+            case '{': {
+                if (depth + 1 > _maxDepth) return false;
+                ++_at;
+                out = Json::object();
+                if (Next('}')) return true;
+                std::string key;
+                do {
+                    SkipBlanks();
+                    if (_at == _end || *_at != '"' || !String(key) || !Next(':')) return false;
+                    SkipBlanks();
+                    // A key given twice keeps its place and its last value, as the events leave it.
+                    if (!Value(out[key], depth + 1)) return false;
+                } while (Next(','));
+                return Next('}');
+            }
+            case '[': {
+                if (depth + 1 > _maxDepth) return false;
+                ++_at;
+                out = Json::array();
+                if (Next(']')) return true;
+                do {
+                    SkipBlanks();
+                    out.push_back(nullptr);
+                    if (!Value(out.back(), depth + 1)) return false;
+                } while (Next(','));
+                return Next(']');
+            }
+            case '"': {
+                std::string text;
+                if (!String(text)) return false;
+                out = std::move(text);
+                return true;
+            }
+            case 't':
+                if (!Word("true")) return false;
+                out = true;
+                return true;
+            case 'f':
+                if (!Word("false")) return false;
+                out = false;
+                return true;
+            case 'n':
+                if (!Word("null")) return false;
+                out = nullptr;
+                return true;
+            default:
+                if (*_at == '-' || (*_at >= '0' && *_at <= '9')) return Number(out);
+                return false;
+        }
+    }
+
+    const char* _at;
+    const char* _end;
+    int _maxDepth;
+};
 }  // namespace
 
 bool SkipsNull(const std::string& wireName, bool required, bool nullable, const JsonSerializerSettings& settings) {
@@ -77,6 +197,13 @@ JsonReader::JsonReader(const JsonSerializerSettings& settings)
     : _settings(settings), _depth(settings.MaxDepth > 0 ? settings.MaxDepth : base::kJsonMaxDepth) {}
 
 void JsonReader::Read(std::string_view text, ReadSlot root) {
+    if (root.ops == &kReadOps<Json>) {
+        Json plain;
+        if (PlainJson(text, _depth.Limit()).Read(plain)) {
+            *static_cast<Json*>(root.target) = std::move(plain);
+            return;
+        }
+    }
     _root = root;
     _open = 0;
     _pending = {};

@@ -330,3 +330,67 @@ TEST(StreamingReader, NestingPastTheSharedLimitIsRefusedWithTheReadersMessage) {
     EXPECT_THROW(DeserializeJson<Root>(R"({"level":1,"extra":{"a":)" + std::string(63, '[') + std::string(63, ']') + "}}"),
                  JsonException);
 }
+
+namespace {
+// Equal as values and in the kind of every number (nlohmann's == takes 1u and 1 alike).
+bool SameJson(const Json& a, const Json& b) {
+    if (a.type() != b.type() || a.size() != b.size()) return false;
+    if (a.is_object()) {
+        for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib)
+            if (ia.key() != ib.key() || !SameJson(*ia, *ib)) return false;
+        return true;
+    }
+    if (a.is_array()) {
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (!SameJson(a[i], b[i])) return false;
+        return true;
+    }
+    return a == b;
+}
+}  // namespace
+
+// Untyped bodies are read by a short way when they are plain JSON and the general way otherwise;
+// either way the value is the one nlohmann's own parse gives, and text it refuses is refused.
+TEST(StreamingReader, UntypedValuesAreWhatTheParserMakesOfTheText) {
+    const char* texts[] = {
+        R"({"status":"ok"})", " { \"a\" : [ 1 , -2, 0, -0, true, false, null, \"\" ] }\r\n", "[]", "{}", "[[],{}]",
+        R"({"a":1,"b":{"c":[1,2,{"d":"e"}]},"a":{"x":null}})",  // a key twice: first place, last value
+        "42", "-7", "\"text\"", "null", "999999999999999999", "-999999999999999999",
+        // Outside the short way: longer numbers, fractions, exponents, escapes, other bytes.
+        "1234567890123456789", "18446744073709551615", "18446744073709551616", "-9223372036854775808", "1.5", "-0.0",
+        "1e3", "2E-2", R"({"s":"a\"b\\c\n\u00e9\ud83d\ude00"})", "{\"s\":\"caf\xC3\xA9\"}", "{\"s\":\"\x7F\"}",
+        "\xEF\xBB\xBF{\"a\":1}",
+        // Refused text.
+        "[1,]", "{\"a\":1,}", "{\"a\" 1}", "[1 2]", "01", "-", "--1", "1.", ".5", "tru", "truex", "nul", "[\"a]",
+        "{\"a\":1}x", "{'a':1}", "[1]]", "{\"s\":\"a\x01\"}", "\"\xFF\"", "[", "{", "{\"a\"", "+1"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        std::optional<Json> expected;
+        try {
+            expected = nlohmann::ordered_json::parse(text);
+        } catch (const nlohmann::json::exception&) {
+        }
+        if (expected) {
+            Json read;
+            ASSERT_NO_THROW(read = DeserializeJson<Json>(text));
+            EXPECT_TRUE(SameJson(read, *expected)) << read.dump() << " against " << expected->dump();
+        } else {
+            EXPECT_THROW(DeserializeJson<Json>(text), JsonException);
+        }
+    }
+    // The nesting limit holds on both ways, at the shared limit and at a lower one set for a client.
+    JsonSerializerSettings two;
+    two.MaxDepth = 2;
+    EXPECT_TRUE(SameJson(DeserializeJson<Json>("[[1]]", two), Json::parse("[[1]]")));
+    for (const char* deep : {"[[[1]]]", "{\"a\":{\"b\":{}}}"}) {
+        try {
+            DeserializeJson<Json>(deep, two);
+            ADD_FAILURE() << deep;
+        } catch (const JsonException& e) {
+            EXPECT_STREQ(e.what(), "The reader's MaxDepth of 2 has been exceeded.");
+        }
+    }
+    const std::string at64 = std::string(64, '[') + std::string(64, ']');
+    EXPECT_EQ(DeserializeJson<Json>(at64).dump(), at64);
+    EXPECT_THROW(DeserializeJson<Json>("[" + at64 + "]"), JsonException);
+}

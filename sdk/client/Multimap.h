@@ -4,6 +4,8 @@
 // which they were first added (that order is the wire order) and compare
 // exactly. Value lists are held by shared reference: the list a caller reads
 // back is the multimap's own, and merging two multimaps shares their lists.
+// A few keys (a response's headers, one operation's parameters) are found by
+// a scan of the entries; a hash index is kept only for maps with more.
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -38,19 +40,18 @@ public:
 
     // The held list of `key`; throws base::KeyNotFoundException when absent.
     const ListPtr& operator[](const TKey& key) const {
-        auto it = _index.find(key);
-        if (it == _index.end()) throw base::KeyNotFoundException();
-        return _entries[it->second].second;
+        auto at = Find(key);
+        if (at == kNone) throw base::KeyNotFoundException();
+        return _entries[at].second;
     }
     // Stores `list` itself as the list of `key`; an existing key keeps its place.
     void Set(const TKey& key, ListPtr list) {
-        auto it = _index.find(key);
-        if (it != _index.end()) {
-            _entries[it->second].second = std::move(list);
+        auto at = Find(key);
+        if (at != kNone) {
+            _entries[at].second = std::move(list);
             return;
         }
-        _index.emplace(key, _entries.size());
-        _entries.emplace_back(key, std::move(list));
+        Append(key, std::move(list));
     }
     std::vector<TKey> Keys() const {
         std::vector<TKey> keys;
@@ -62,19 +63,19 @@ public:
         for (auto& e : _entries) values.push_back(e.second);
         return values;
     }
-    bool ContainsKey(const TKey& key) const { return _index.find(key) != _index.end(); }
+    bool ContainsKey(const TKey& key) const { return Find(key) != kNone; }
 
     // Appends one value (a null value is ignored).
     void Add(const TKey& key, TValue value) {
         if (detail::IsNullValue(value)) return;
-        auto [it, added] = _index.try_emplace(key, _entries.size());
-        if (!added) {
-            _entries[it->second].second->push_back(std::move(value));
+        auto at = Find(key);
+        if (at != kNone) {
+            _entries[at].second->push_back(std::move(value));
             return;
         }
         auto list = std::make_shared<List>();
         list->push_back(std::move(value));
-        _entries.emplace_back(key, std::move(list));
+        Append(key, std::move(list));
     }
     // Appends copies of the values (a null or empty list is ignored).
     void Add(const TKey& key, const ListPtr& values) {
@@ -97,29 +98,32 @@ public:
     }
 
     bool Remove(const TKey& key) {
-        auto it = _index.find(key);
-        if (it == _index.end()) return false;
-        std::size_t at = it->second;
-        _index.erase(it);
+        auto at = Find(key);
+        if (at == kNone) return false;
+        if (_entries.size() - 1 <= kScanLimit) {
+            _index.clear();
+        } else {
+            _index.erase(key);
+            for (auto& [k, i] : _index)
+                if (i > at) --i;
+        }
         _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(at));
-        for (auto& [k, i] : _index)
-            if (i > at) --i;
         return true;
     }
     bool TryGetValue(const TKey& key, ListPtr& value) const {
-        auto it = _index.find(key);
-        if (it == _index.end()) {
+        auto at = Find(key);
+        if (at == kNone) {
             value = nullptr;
             return false;
         }
-        value = _entries[it->second].second;
+        value = _entries[at].second;
         return true;
     }
     int Count() const { return static_cast<int>(_entries.size()); }
     // Room for `keys` keys without growing (a response's headers are counted before they go in).
     void Reserve(std::size_t keys) {
         _entries.reserve(keys);
-        _index.reserve(keys);
+        if (keys > kScanLimit) _index.reserve(keys);
     }
     bool IsReadOnly() const { return false; }
     void Clear() {
@@ -137,10 +141,34 @@ public:
     auto end() const { return _entries.end(); }
 
 private:
-    void AddValues(const TKey& key, const List& values) {
+    // Up to this many keys a scan is cheaper than hashing, and costs no index node per key.
+    static constexpr std::size_t kScanLimit = 8;
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    // The place of `key` in the entries, or kNone. The index, when there is one, holds every key.
+    std::size_t Find(const TKey& key) const {
+        if (_entries.size() <= kScanLimit) {
+            auto equal = _index.key_eq();
+            for (std::size_t i = 0; i < _entries.size(); ++i)
+                if (equal(_entries[i].first, key)) return i;
+            return kNone;
+        }
         auto it = _index.find(key);
-        if (it != _index.end()) {
-            auto& list = *_entries[it->second].second;
+        return it == _index.end() ? kNone : it->second;
+    }
+    // Adds a key known to be absent.
+    void Append(const TKey& key, ListPtr list) {
+        _entries.emplace_back(key, std::move(list));
+        if (_entries.size() <= kScanLimit) return;
+        if (_index.empty())
+            for (std::size_t i = 0; i < _entries.size(); ++i) _index.emplace(_entries[i].first, i);
+        else
+            _index.emplace(key, _entries.size() - 1);
+    }
+    void AddValues(const TKey& key, const List& values) {
+        auto at = Find(key);
+        if (at != kNone) {
+            auto& list = *_entries[at].second;
             list.insert(list.end(), values.begin(), values.end());
             return;
         }
@@ -148,13 +176,14 @@ private:
             throw base::InvalidOperationException("Could not add values to Multimap.");
     }
     bool TryAdd(const TKey& key, ListPtr list) {
-        if (_index.find(key) != _index.end()) return false;
-        _index.emplace(key, _entries.size());
-        _entries.emplace_back(key, std::move(list));
+        if (Find(key) != kNone) return false;
+        Append(key, std::move(list));
         return true;
     }
 
     std::vector<Entry> _entries;
+    // Every key with its place once there are more than kScanLimit; empty before. It also
+    // holds the functors keys are compared with.
     std::unordered_map<TKey, std::size_t, Hash, Equal> _index;
 };
 

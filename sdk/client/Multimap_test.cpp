@@ -1,6 +1,7 @@
 // Multimap and RequestOptions: order, shared lists and the add rules.
 #include <gtest/gtest.h>
 
+#include "base/Format.h"
 #include "sdk/client/namespaces/BWalletApi.h"
 
 using namespace Tavro::Runtime;
@@ -98,4 +99,70 @@ TEST(RequestOptions, FreshRecordsShareNothing) {
     EXPECT_EQ(file->Name, "no_name_provided");
     a.Data = nullptr;
     EXPECT_FALSE(a.Data.HasValue());
+}
+
+// Small maps find keys by a scan and larger ones through an index; both must agree with a plain
+// list of entries searched one by one, on either side of the change and across it.
+TEST(Multimap, LookupsAgreeWithAPlainListAtEverySize) {
+    struct NoCaseHash {
+        std::size_t operator()(const std::string& s) const { return std::hash<std::string>()(base::AsciiLowerText(s)); }
+    };
+    struct NoCaseEqual {
+        bool operator()(const std::string& a, const std::string& b) const { return base::EqualsIgnoreCase(a, b); }
+    };
+    using NoCaseMap = Multimap<std::string, std::string, NoCaseHash, NoCaseEqual>;
+    for (bool noCase : {false, true}) {
+        for (int keys : {0, 1, 7, 8, 9, 10, 17, 40}) {
+            SCOPED_TRACE(testing::Message() << "keys " << keys << (noCase ? ", any case" : ""));
+            NoCaseMap m(NoCaseHash{}, NoCaseEqual{});
+            StrMap exact;
+            std::vector<std::pair<std::string, std::vector<std::string>>> plain;
+            auto same = [&](const std::string& a, const std::string& b) { return noCase ? base::EqualsIgnoreCase(a, b) : a == b; };
+            auto find = [&](const std::string& k) {
+                for (auto it = plain.begin(); it != plain.end(); ++it)
+                    if (same(it->first, k)) return it;
+                return plain.end();
+            };
+            auto add = [&](const std::string& k, const std::string& v) {
+                if (noCase) m.Add(k, v);
+                else exact.Add(k, v);
+                auto it = find(k);
+                if (it == plain.end()) plain.push_back({k, {v}});
+                else it->second.push_back(v);
+            };
+            auto remove = [&](const std::string& k) {
+                bool removed = noCase ? m.Remove(k) : exact.Remove(k);
+                auto it = find(k);
+                EXPECT_EQ(removed, it != plain.end()) << k;
+                if (it != plain.end()) plain.erase(it);
+            };
+            auto check = [&] {
+                std::vector<std::pair<std::string, std::vector<std::string>>> seen;
+                if (noCase)
+                    for (auto& [k, v] : m) seen.push_back({k, *v});
+                else
+                    for (auto& [k, v] : exact) seen.push_back({k, *v});
+                EXPECT_EQ(seen, plain);
+                for (auto& [k, v] : plain) {
+                    std::string asked = noCase ? base::AsciiLowerText(k) : k;
+                    StrMap::ListPtr list;
+                    ASSERT_TRUE(noCase ? m.TryGetValue(asked, list) : exact.TryGetValue(asked, list)) << asked;
+                    EXPECT_EQ(*list, v);
+                }
+                EXPECT_FALSE(noCase ? m.ContainsKey("absent") : exact.ContainsKey("absent"));
+            };
+            for (int i = 0; i < keys; ++i) add("Key-" + std::to_string(i), "a" + std::to_string(i));
+            check();
+            // Repeats go to the list of the key first added, whatever the case it is written in.
+            for (int i = 0; i < keys; i += 3) add(noCase ? "KEY-" + std::to_string(i) : "Key-" + std::to_string(i), "b");
+            check();
+            // Removing from the front, the middle and the end, down across the change and back up.
+            for (int i : {0, keys / 2, keys - 1, keys + 5}) remove("Key-" + std::to_string(i));
+            check();
+            for (int i = 0; i < keys; i += 2) remove("Key-" + std::to_string(i));
+            check();
+            for (int i = 0; i < keys; ++i) add("Key-" + std::to_string(i), "c");
+            check();
+        }
+    }
 }
