@@ -1,5 +1,7 @@
 #include "sdk/client/Http.h"
 
+#include <algorithm>
+
 #include "base/Format.h"
 #include "sdk/client/Charset.h"
 
@@ -62,10 +64,17 @@ X509CertificateCollection HttpClientHandler::ClientCertificates() const {
     std::lock_guard lock(_mutex);
     return _certificates;
 }
+// A configuration's certificates are added on every request it sends: one already held is not
+// added again, so the list grows with the certificates, not with the requests.
 void HttpClientHandler::AddClientCertificates(const X509CertificateCollection& certificates) {
     std::lock_guard lock(_mutex);
-    _certificates.insert(_certificates.end(), certificates.begin(), certificates.end());
-    Changed();
+    bool added = false;
+    for (const auto& certificate : certificates) {
+        if (std::find(_certificates.begin(), _certificates.end(), certificate) != _certificates.end()) continue;
+        _certificates.push_back(certificate);
+        added = true;
+    }
+    if (added) Changed();
 }
 std::string HttpClientHandler::CaCertificatesFile() const {
     std::lock_guard lock(_mutex);

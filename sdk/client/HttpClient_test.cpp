@@ -144,6 +144,22 @@ TEST(HttpClientTransport, AHandlersChangedProxyReachesTheNextSend) {
     }
 }
 
+// A configuration adds its certificates to the handler on every request: the handler holds each
+// once, the first stays the one offered, and a request that adds nothing new keeps the handle's
+// set-up (the settings stamp) as it was.
+TEST(HttpClientTransport, CertificatesAddedOnEveryRequestAreHeldOnce) {
+    const ClientCertificate a{"a.pem", "a.key", std::nullopt};
+    const ClientCertificate b{"b.pem", "b.key", "secret"};
+    HttpClientHandler handler;
+    for (int request = 0; request < 3; ++request) handler.AddClientCertificates({a});
+    const auto stamp = handler.SettingsStamp();
+    handler.AddClientCertificates({a});
+    EXPECT_EQ(handler.SettingsStamp(), stamp);
+    handler.AddClientCertificates({b, a, b});
+    EXPECT_NE(handler.SettingsStamp(), stamp);
+    EXPECT_EQ(handler.ClientCertificates(), (X509CertificateCollection{a, b}));
+}
+
 // libcurl's own account of a failure (which names the host and port) reaches the message on
 // both paths, not only the generic text of its error code.
 TEST(HttpClientTransport, AFailedConnectionIsToldWithLibcurlsDetailOnBothPaths) {
