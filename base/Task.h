@@ -57,19 +57,19 @@ public:
     void Wait() const {
         if (SpinUntilCompleted()) return;
         std::unique_lock lock(_mutex);
-        _cv.wait(lock, [&] { return _done; });
+        _cv.wait(lock, [&] { return IsCompleted(); });
     }
     // Returns false when the task is already complete (the caller goes on at once).
     bool AddContinuation(Continuation c) {
         std::lock_guard lock(_mutex);
-        if (_done) return false;
+        if (IsCompleted()) return false;
         _continuations.push_back(std::move(c));
         return true;
     }
     bool TrySetException(std::exception_ptr error) {
         {
             std::lock_guard lock(_mutex);
-            if (_done) return false;
+            if (IsCompleted()) return false;
             _error = std::move(error);
             MarkDone();
         }
@@ -83,7 +83,7 @@ protected:
     bool Complete(F&& set) {
         {
             std::lock_guard lock(_mutex);
-            if (_done) return false;
+            if (IsCompleted()) return false;
             set();
             MarkDone();
         }
@@ -114,10 +114,8 @@ private:
         }
     }
 
-    void MarkDone() {
-        _done = true;
-        _completed.store(true, std::memory_order_release);
-    }
+    // Under _mutex, so a continuation added under it either sees the task done or is run.
+    void MarkDone() { _completed.store(true, std::memory_order_release); }
 
     void RunContinuations() {
         std::vector<Continuation> continuations;
@@ -141,8 +139,7 @@ private:
     }
 
     mutable std::condition_variable _cv;
-    bool _done = false;  // under _mutex; _completed mirrors it for lock-free reads
-    std::atomic<bool> _completed{false};
+    std::atomic<bool> _completed{false};  // set under _mutex, read without it too
     std::exception_ptr _error;
     std::vector<Continuation> _continuations;
 };
