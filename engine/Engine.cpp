@@ -5,6 +5,7 @@
 
 #include "base/Errors.h"
 #include "base/Log.h"
+#include "engine/Prefetch.h"
 #include "engine/Time.h"
 #include "engine/WorldState.h"
 
@@ -303,14 +304,6 @@ void RunStarts(detail::WorldState& s) {
     }
 }
 
-// The lines of an object that its first reads touch (its flags and vtable
-// pointer, and the fields a callback starts with).
-inline void PrefetchObject(const void* object) {
-    const char* p = static_cast<const char*>(object);
-    __builtin_prefetch(p);
-    __builtin_prefetch(p + 64);
-}
-
 // The walk sees the phase list as it was when the walk began: a callback may
 // change it (enable, activate, move objects), and what it changes shows from
 // the next phase on, while a component switched off meanwhile is skipped at
@@ -332,7 +325,8 @@ void ForEachStarted(detail::WorldState& s, std::size_t phase, const char* what, 
     for (std::size_t i = 0;; ++i) {
         const auto& list = s.walkOnSnapshot ? s.snapshot : s.phaseLists[phase];
         if (i >= list.size()) break;
-        if (i + kAhead < list.size()) PrefetchObject(list[i + kAhead]);
+        // The lines its first reads touch: flags, vtable pointer and the fields a callback starts with.
+        if (i + kAhead < list.size()) PrefetchLines(list[i + kAhead], 2 * kCacheLine);
         Component* c = list[i];
         if (!detail::ObjectAccess::Started(*c) || !detail::ObjectAccess::Live(*c) ||
             detail::ObjectAccess::FullyDestroyed(*c))

@@ -29,6 +29,7 @@
 #include "base/Errors.h"
 #include "base/TypeName.h"
 #include "engine/Math.h"
+#include "engine/Prefetch.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
@@ -345,7 +346,7 @@ private:
 };
 
 // Aligned to a cache line, with its transform first: see the transform's fields.
-class alignas(64) GameObject final : public Object {
+class alignas(kCacheLine) GameObject final : public Object {
     Transform _transform;
 
 public:

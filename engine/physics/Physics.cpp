@@ -6,6 +6,7 @@
 
 #include "base/Log.h"
 #include "engine/Engine.h"
+#include "engine/Prefetch.h"
 #include "engine/WorldState.h"
 
 namespace engine {
@@ -440,13 +441,8 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
 
 namespace {
 // Every body, collider and transform of a step is a heap object of its own, and
-// a pass reads a little of each: asking for the next ones a few turns ahead lets
-// their fetches overlap. Only ever a hint; nothing read depends on it.
+// a pass reads a little of each: it asks for the next ones a few turns ahead.
 constexpr std::size_t kAhead = 4;
-void PrefetchLines(const void* p, std::size_t bytes) {
-    const char* c = static_cast<const char*>(p);
-    for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(c + at);
-}
 // A component's object: its transform and its layer.
 void PrefetchPlace(const Component& c) {
     const GameObject* go = c.gameObject();

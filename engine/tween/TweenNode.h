@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/Prefetch.h"
 #include "engine/tween/NodePool.h"
 #include "engine/tween/Tween.h"
 
@@ -102,10 +103,7 @@ protected:
 
 // Asks for the lines a step of `node` reads (a value node spans four or five),
 // so a walk over many nodes waits on their memory once rather than line by line.
-inline void Prefetch(const Node* node) {
-    const char* p = reinterpret_cast<const char*>(node);
-    for (int line = 0; line < 4; ++line) __builtin_prefetch(p + line * kPoolGrain);
-}
+inline void Prefetch(const Node* node) { PrefetchLines(node, 4 * kCacheLine); }
 
 inline float LerpValue(float a, float b, float t) { return a + (b - a) * t; }
 inline Vector2 LerpValue(Vector2 a, Vector2 b, float t) { return a + (b - a) * t; }
