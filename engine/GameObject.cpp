@@ -140,6 +140,9 @@ void Transform::DetachChildren() {
 
 namespace {
 bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+// What turning a finite point by the identity makes of it: each -0 becomes +0,
+// every other coordinate stays as it is (see ToParent).
+Vector3 PlusZero(Vector3 v) { return {v.x + 0.0f, v.y + 0.0f, v.z + 0.0f}; }
 bool IdentityBits(Quaternion q) {
     return std::bit_cast<std::uint32_t>(q.x) == 0 && std::bit_cast<std::uint32_t>(q.y) == 0 &&
            std::bit_cast<std::uint32_t>(q.z) == 0 && std::bit_cast<std::uint32_t>(q.w) == 0x3f800000u;
@@ -160,7 +163,7 @@ bool IdentityBits(Quaternion q) {
     if (_localUnturned) {
         const Vector3 scaled = _localTranslationOnly ? p : Vector3::Scale(_localScale, p);
         if (Finite(scaled)) {
-            const Vector3 turned{scaled.x + 0.0f, scaled.y + 0.0f, scaled.z + 0.0f};
+            const Vector3 turned = PlusZero(scaled);
             if (_localIdentity) return turned;  // +0 plus a point without -0 is that point
             const Vector3 o = _localPosition;
             return {o.x + turned.x, o.y + turned.y, o.z + turned.z};
@@ -173,7 +176,7 @@ bool IdentityBits(Quaternion q) {
     const Vector3 u = p - _localPosition;
     auto div = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
     if (_localUnturned && Finite(u)) {
-        const Vector3 v{u.x + 0.0f, u.y + 0.0f, u.z + 0.0f};
+        const Vector3 v = PlusZero(u);
         if (_localTranslationOnly) return v;
         return {div(v.x, _localScale.x), div(v.y, _localScale.y), div(v.z, _localScale.z)};
     }
@@ -186,7 +189,7 @@ bool IdentityBits(Quaternion q) {
 // left are all such, the walk ends at once.
 Vector3 Transform::ToWorld(const Transform* from, Vector3 p) {
     for (const Transform* t = from; t; t = t->_parent) {
-        if (t->ChainIdentity() && Finite(p)) return {p.x + 0.0f, p.y + 0.0f, p.z + 0.0f};
+        if (t->ChainIdentity() && Finite(p)) return PlusZero(p);
         p = t->ToParent(p);
     }
     return p;
@@ -204,7 +207,7 @@ Vector3 Transform::InverseTransformPoint(Vector3 p) const {
     const Transform* t = this;
     const bool finite = Finite(p);
     for (; t && n < kChain && !(finite && t->ChainIdentity()); t = t->_parent) chain[n++] = t;
-    if (t) p = finite && t->ChainIdentity() ? Vector3{p.x + 0.0f, p.y + 0.0f, p.z + 0.0f} : t->InverseTransformPoint(p);
+    if (t) p = finite && t->ChainIdentity() ? PlusZero(p) : t->InverseTransformPoint(p);
     while (n > 0) p = chain[--n]->FromParent(p);
     return p;
 }
@@ -258,7 +261,7 @@ void Transform::position(Vector3 v) {
         return;
     }
     const bool wasValid = _worldValid;
-    _localPosition = _parent ? Vector3{v.x + 0.0f, v.y + 0.0f, v.z + 0.0f} : v;
+    _localPosition = _parent ? PlusZero(v) : v;
     PositionMoved();
     if (!wasValid) return;
     _worldPosition = _localPosition;
