@@ -359,19 +359,10 @@ bool TryParseInt64(std::string_view text, std::int64_t& out) { return ParseWhole
 bool TryParseDouble(std::string_view text, double& out) { return ParseWhole(text, out); }
 bool TryParseFloat(std::string_view text, float& out) { return ParseWhole(text, out); }
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 std::string AsciiLowerText(std::string_view text) {
     std::string out(text);
     for (auto& c : out) c = AsciiLower(c);
     return out;
-}
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-    return true;
 }
 
 std::size_t Utf8Length(std::string_view text) {

@@ -70,9 +70,16 @@ bool TryParseFloat(std::string_view text, float& out);
 
 // ASCII case folding, for protocol names (headers, media types, cookie
 // attributes, JSON keys): never the locale's rules.
-char AsciiLower(char c);
+inline char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 std::string AsciiLowerText(std::string_view text);
-bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+// Inline: header and media-type checks call it for every name they meet, and most
+// comparisons end at the lengths or the first character.
+inline bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+    return true;
+}
 
 // UTF-8 aware helpers: lengths and cuts count whole characters, never bytes.
 std::size_t Utf8Length(std::string_view text);

@@ -54,8 +54,7 @@ std::string CharsetOf(std::optional<std::string_view> contentType) {
     std::string_view type = *contentType;
     std::size_t at = std::string_view::npos;
     for (std::size_t i = 0; i + key.size() <= type.size(); ++i)
-        // Only a 'c' in either case can start the key; the other places are passed at once.
-        if ((type[i] | 0x20) == 'c' && base::EqualsIgnoreCase(type.substr(i, key.size()), key)) {
+        if (base::EqualsIgnoreCase(type.substr(i, key.size()), key)) {
             at = i;
             break;
         }

@@ -30,7 +30,7 @@ bool IsContentHeaderName(std::string_view name) {
                                                  "Content-Length", "Content-Location", "Content-MD5", "Content-Range",
                                                  "Content-Type", "Expires", "Last-Modified"};
     for (auto n : names)
-        if (name.size() == n.size() && base::EqualsIgnoreCase(name, n)) return true;  // most differ in length
+        if (base::EqualsIgnoreCase(name, n)) return true;
     return false;
 }
 
