@@ -407,23 +407,13 @@ std::shared_ptr<HttpResponseMessage> ResponseOf(Exchange& t) {
     if (response->ReasonPhrase.empty()) response->ReasonPhrase = StandardReasonPhrase(response->StatusCode);
     auto content = std::make_shared<HttpContent>();
     content->Body = std::move(t.ResponseBody);
-    // Each list is made once at its size: the headers are told apart first (a bit each for the
-    // first 64, which is all a response has in practice).
-    std::uint64_t contentBits = 0;
-    std::size_t contentCount = 0;
-    for (std::size_t i = 0; i < t.Headers.size(); ++i)
-        if (IsContentHeaderName(t.Headers[i].first)) {
-            ++contentCount;
-            if (i < 64) contentBits |= std::uint64_t{1} << i;
-        }
-    if (contentCount) content->Headers.reserve(contentCount);
-    if (contentCount < t.Headers.size()) response->Headers.reserve(t.Headers.size() - contentCount);
-    for (std::size_t i = 0; i < t.Headers.size(); ++i) {
-        auto& h = t.Headers[i];
+    // Room for every header in either list, so that neither grows while they are sorted out.
+    content->Headers.reserve(t.Headers.size());
+    response->Headers.reserve(t.Headers.size());
+    for (auto& h : t.Headers) {
         if (EqualsIgnoreCase(h.first, "Set-Cookie") && t.Handler && t.Handler->UseCookies)
             for (auto& v : h.second) t.Handler->Cookies()->SetCookies(*t.Target, v);
-        bool isContent = i < 64 ? (contentBits >> i & 1) != 0 : IsContentHeaderName(h.first);
-        if (isContent) content->Headers.push_back(std::move(h));
+        if (IsContentHeaderName(h.first)) content->Headers.push_back(std::move(h));
         else response->Headers.push_back(std::move(h));
     }
     response->Content = std::move(content);
