@@ -212,6 +212,8 @@ struct ObjectAccess {
         return t._worldValid && t._worldVersion == version;
     }
     static std::uint64_t WorldVersion(const Transform& t) { return t._worldVersion; }
+    // The levels from `t` up pass points on unchanged (see Transform::ToWorld).
+    static bool ChainIdentity(const Transform& t) { return t.ChainIdentity(); }
 
     // Phase lists. Relist brings a whole subtree up to date after any change of
     // its state or place; the others are its single-component forms.
