@@ -1,6 +1,7 @@
 #include "engine/physics/Physics.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <emmintrin.h>  // SSE2, which every x86-64 has
 
@@ -334,17 +335,38 @@ bool Finite(Quaternion q) { return std::isfinite(q.x) && std::isfinite(q.y) && s
 bool NoNegativeZero(Vector3 v) {
     return !(v.x == 0.0f && std::signbit(v.x)) && !(v.y == 0.0f && std::signbit(v.y)) && !(v.z == 0.0f && std::signbit(v.z));
 }
+Vector3 PlusZero(Vector3 v) { return {v.x + 0.0f, v.y + 0.0f, v.z + 0.0f}; }
+// No turn and a unit scale, bit for bit, as the transform's own flags have them.
+bool TranslationOnly(const Transform& t) {
+    auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+    constexpr std::uint32_t kOne = 0x3f800000u;
+    const Quaternion q = t.localRotation();
+    const Vector3 s = t.localScale();
+    return bits(q.x) == 0 && bits(q.y) == 0 && bits(q.z) == 0 && bits(q.w) == kOne && bits(s.x) == kOne &&
+           bits(s.y) == kOne && bits(s.z) == kOne;
+}
 }  // namespace
 
 // A collider centred on its object (the usual case) reads the transform's cached
 // position. That is TransformPoint(zero) bit for bit: with finite local values the
 // zero offset scales and turns into zeros, and adding a zero to the local position
 // changes nothing unless a coordinate there is -0.
+// A fighter's ball sits above its feet on an object that neither turns nor scales,
+// under a pool root that passes points on unchanged: TransformPoint gives the local
+// position plus the offset (made +0 where it is -0), and so does the cached position
+// plus that offset, since a sum with an addend that is not -0 is never -0.
 Vector3 SphereCollider::WorldCenter() const {
     const Transform& t = transform();
     if (center.x == 0.0f && center.y == 0.0f && center.z == 0.0f) {
         const Vector3 p = t.localPosition();
         if (Finite(p) && Finite(t.localScale()) && Finite(t.localRotation()) && NoNegativeZero(p)) return t.position();
+    } else if (TranslationOnly(t) && Finite(center)) {
+        const Vector3 p = t.position();  // brings the parents' cached values up to date first
+        const Transform* up = t.parent();
+        if (Finite(p) && (!up || detail::ObjectAccess::ChainIdentity(*up))) {
+            const Vector3 offset = PlusZero(center);
+            return {p.x + offset.x, p.y + offset.y, p.z + offset.z};
+        }
     }
     return t.TransformPoint(center);
 }

@@ -248,6 +248,54 @@ TEST_F(PhysicsTest, ABodyUnderAnotherSeesItWhereItWasLeftAfterItsOwnContacts) {
     EXPECT_NEAR(rider->transform().localPosition().y, 0.0f, 1e-4);
 }
 
+// A ball's world centre, read the short way for an unturned, unscaled object,
+// against TransformPoint on seeded random hierarchies: bit for bit the same.
+TEST_F(PhysicsTest, BallCentreMatchesTransformPointOnRandomHierarchies) {
+    RandomSource random(20261228);
+    // Now and then an exact zero of either sign, or a value from the sides of the lane.
+    auto coordinate = [&] {
+        switch (random.Range(0, 6)) {
+        case 0: return 0.0f;
+        case 1: return -0.0f;
+        default: return random.Range(-40.0f, 40.0f);
+        }
+    };
+    auto point = [&] { return Vector3(coordinate(), coordinate(), coordinate()); };
+    auto same = [](Vector3 a, Vector3 b) {
+        return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+               std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
+               std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
+    };
+    for (int scene = 0; scene < 400; ++scene) {
+        // Up to three levels above the ball: grouping objects at the origin, or moved,
+        // turned or scaled ones; the ball's own object is mostly only moved.
+        Transform* parent = nullptr;
+        const int levels = random.Range(0, 4);
+        for (int i = 0; i < levels; ++i) {
+            GameObject* level = GameObject::Create("level", parent);
+            const int kind = random.Range(0, 4);
+            if (kind >= 1) level->transform().localPosition(point());
+            if (kind == 2) level->transform().localRotation(Quaternion::Euler(point()));
+            if (kind == 3) level->transform().localScale(Vector3(random.Range(0.5f, 2.0f), 1, random.Range(0.5f, 2.0f)));
+            parent = &level->transform();
+        }
+        GameObject* fighter = GameObject::Create("fighter", parent);
+        fighter->transform().localPosition(point());
+        if (random.Range(0, 6) == 0) fighter->transform().localRotation(Quaternion::Euler(0, random.Range(0.0f, 360.0f), 0));
+        if (random.Range(0, 6) == 0) fighter->transform().localScale(Vector3(2, 2, 2));
+        auto* ball = fighter->AddComponent<SphereCollider>();
+        ball->center = random.Range(0, 4) == 0 ? Vector3(0, random.Range(0.1f, 0.6f), 0) : point();
+        for (int read = 0; read < 3; ++read) {
+            SCOPED_TRACE("scene " + std::to_string(scene) + " read " + std::to_string(read));
+            const Vector3 expected = fighter->transform().TransformPoint(ball->center);
+            EXPECT_TRUE(same(ball->WorldCenter(), expected));
+            // Moved as the body step moves it: by a world position, then read again.
+            fighter->transform().position(fighter->transform().position() + point() * 0.01f);
+        }
+        Destroy(parent ? parent->root()->gameObject() : fighter);
+    }
+}
+
 // The contact step, four bodies side by side, against a body-at-a-time reading
 // of the same rules on seeded random scenes: bit for bit the same speeds and moves.
 namespace contact_reference {
