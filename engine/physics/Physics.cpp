@@ -192,18 +192,18 @@ __m128 Clamp(__m128 p, float lo, float hi) {
 // which ContactOne works out on its own).
 int ContactFour(ContactBody* const* bodies, const ContactShape* const* own, const std::vector<ContactShape>& scenery,
                 const IgnoreMatrix& ignore, Vector3 gravity, float dt) {
-    alignas(16) float in[11][4];
-    for (int l = 0; l < 4; ++l) {
-        const ContactBody& b = *bodies[l];
-        const Shape& s = own[l]->shape;
-        const float row[11] = {b.v.x, b.v.y, b.v.z, b.moved.x, b.moved.y, b.moved.z, s.c.x, s.c.y, s.c.z, s.r, own[l]->friction};
-        for (int i = 0; i < 11; ++i) in[i][l] = row[i];
-    }
-    V4 v{_mm_load_ps(in[0]), _mm_load_ps(in[1]), _mm_load_ps(in[2])};
-    V4 moved{_mm_load_ps(in[3]), _mm_load_ps(in[4]), _mm_load_ps(in[5])};
-    V4 c = Add(V4{_mm_load_ps(in[6]), _mm_load_ps(in[7]), _mm_load_ps(in[8])}, moved);
-    const __m128 r = _mm_load_ps(in[9]);
-    const __m128 friction = _mm_load_ps(in[10]);
+    // Gathered lane by lane in registers: four scalar stores read back as one
+    // vector would wait for the stores to land.
+    auto gather = [](auto value) { return _mm_setr_ps(value(0), value(1), value(2), value(3)); };
+    auto gather3 = [&](auto value) {
+        return V4{gather([&](int l) { return value(l).x; }), gather([&](int l) { return value(l).y; }),
+                  gather([&](int l) { return value(l).z; })};
+    };
+    V4 v = gather3([&](int l) { return bodies[l]->v; });
+    V4 moved = gather3([&](int l) { return bodies[l]->moved; });
+    V4 c = Add(gather3([&](int l) { return own[l]->shape.c; }), moved);
+    const __m128 r = gather([&](int l) { return own[l]->shape.r; });
+    const __m128 friction = gather([&](int l) { return own[l]->friction; });
     const __m128 zero = _mm_setzero_ps();
     const __m128 signBit = _mm_set1_ps(-0.0f);
     const V4 g{_mm_set1_ps(gravity.x), _mm_set1_ps(gravity.y), _mm_set1_ps(gravity.z)};
