@@ -35,10 +35,17 @@ Vector3 ClosestPoint(const Bounds& b, Vector3 p) {
     return {std::clamp(p.x, b.min.x, b.max.x), std::clamp(p.y, b.min.y, b.max.y), std::clamp(p.z, b.min.z, b.max.z)};
 }
 
+// The length of a finite `d` is at least `a`, one of its parts: the rounded root of
+// a rounded square of a float is that float in binary arithmetic (while the square is
+// a normal number), and adding squares never makes a rounded sum smaller.
+bool AtLeastPart(float a, float r) { return std::fabs(a) >= r && std::fabs(a) >= 1e-18f; }
+
 // Push that moves a sphere out of a box.
 bool SphereOutOfBox(Vector3 c, float r, const Bounds& b, Vector3& push) {
     const Vector3 q = ClosestPoint(b, c);
     const Vector3 d = c - q;
+    // Most pairs a trigger looks at are apart along one axis already: no root to take.
+    if (Finite(d) && (AtLeastPart(d.x, r) || AtLeastPart(d.y, r) || AtLeastPart(d.z, r))) return false;
     const float dist = d.magnitude();
     if (dist >= r) return false;
     if (dist > 1e-6f) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -335,6 +337,25 @@ bool Same(Vector3 a, Vector3 b) {
            std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
            std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
 }
+// The plain sphere-and-box push: the length taken every time.
+bool SphereOutOfBox(Vector3 c, float r, const Bounds& b, Vector3& push) {
+    const Vector3 q(std::clamp(c.x, b.min.x, b.max.x), std::clamp(c.y, b.min.y, b.max.y), std::clamp(c.z, b.min.z, b.max.z));
+    const Vector3 d = c - q;
+    const float dist = d.magnitude();
+    if (dist >= r) return false;
+    if (dist > 1e-6f) {
+        push = d * ((r - dist) / dist);
+        return true;
+    }
+    const float pens[6] = {c.x - b.min.x, b.max.x - c.x, c.y - b.min.y, b.max.y - c.y, c.z - b.min.z, b.max.z - c.z};
+    const Vector3 dirs[6] = {Vector3::left(), Vector3::right(), Vector3::down(), Vector3::up(), Vector3::back(),
+                             Vector3::forward()};
+    int best = 3;
+    for (int i = 0; i < 6; ++i)
+        if (pens[i] < pens[best]) best = i;
+    push = dirs[best] * (pens[best] + r);
+    return true;
+}
 }  // namespace contact_reference
 
 TEST(PhysicsContacts, SideBySideStepMatchesOneBodyAtATimeOnRandomScenes) {
@@ -390,6 +411,44 @@ TEST(PhysicsContacts, SideBySideStepMatchesOneBodyAtATimeOnRandomScenes) {
         }
     }
     EXPECT_GT(checked, 1000);  // most bodies met something
+}
+
+// Spheres against boxes, side by side with the plain push on seeded random pairs:
+// apart, touching to the last bit, overlapping and inside, tiny and huge, with
+// infinities and NaN in the centre. Same answer, same push, bit for bit.
+TEST(PhysicsContacts, SphereAndBoxPushMatchesThePlainOneOnRandomPairs) {
+    using namespace physics_detail;
+    using namespace contact_reference;
+    RandomSource random(20261229);
+    int apart = 0, met = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const float scale = std::ldexp(1.0f, random.Range(-70, 20));
+        const Vector3 lo(random.Range(-2.0f, 2.0f) * scale, random.Range(-2.0f, 2.0f) * scale, random.Range(-2.0f, 2.0f) * scale);
+        const Shape box = Box(lo, lo + Vector3(random.Range(0.0f, 2.0f), random.Range(0.0f, 2.0f), random.Range(0.0f, 2.0f)) * scale);
+        float r = random.Range(0.0f, 1.0f) * scale;
+        Vector3 c = lo + Vector3(random.Range(-2.0f, 4.0f), random.Range(-2.0f, 4.0f), random.Range(-2.0f, 4.0f)) * scale;
+        switch (random.Range(0, 8)) {
+        case 0: c.x = box.b.max.x + r; break;  // exactly a radius off one face
+        case 1: c.y = std::nextafter(box.b.min.y - r, 0.0f); break;
+        case 2: r = std::fabs(c.z - box.b.max.z); break;
+        case 3: c.x = random.Range(0, 2) ? INFINITY : NAN; break;
+        case 4: r = random.Range(0, 2) ? 0.0f : -r; break;
+        default: break;
+        }
+        for (const bool sphereMoves : {true, false}) {
+            SCOPED_TRACE("pair " + std::to_string(i));
+            const Shape ball = Sphere(c, r);
+            Vector3 push(7, 7, 7), expected(7, 7, 7);
+            const bool touch = sphereMoves ? Separate(ball, box, push) : Separate(box, ball, push);
+            const bool expectedTouch = SphereOutOfBox(c, r, box.b, expected);
+            if (!sphereMoves && expectedTouch) expected = -expected;
+            ASSERT_EQ(touch, expectedTouch);
+            EXPECT_TRUE(Same(push, expected));
+            (touch ? met : apart) += 1;
+        }
+    }
+    EXPECT_GT(apart, 5000);
+    EXPECT_GT(met, 3000);
 }
 
 }  // namespace
