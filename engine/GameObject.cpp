@@ -360,6 +360,8 @@ TimerHandle Component::StartTimer(float seconds, std::function<void()> action, C
     e.isTimer = true;
     e.createdFrame = w.frame;
     e.timer = state;
+    // A component is finished (its timers cancelled) before it goes, so an active timer has a live owner.
+    e.ownerCancels = true;
     e.ownerLife = _life;
     e.action = std::move(action);
     e.clock = clock;
