@@ -229,6 +229,7 @@ void Transform::InvalidateWorld() {
     _worldValid = false;
     ++_worldVersion;
     std::uint64_t valid = _validChildren;  // none: nothing below was read since the last change
+    if (!valid) return;  // and the children list, further on in the object, stays untouched
     _validChildren = 0;
     const std::size_t count = _children.size();
     while (valid) {
