@@ -341,7 +341,7 @@ void RunScheduled(detail::WorldState& s) {
         detail::ScheduledEntry& e = s.entries[i];
         if (e.gone || e.createdFrame == s.frame) continue;
         if (e.isTimer) {
-            if (!e.timer->active || !e.ownerLife->alive) {
+            if (!e.timer->active || (!e.ownerCancels && !e.ownerLife->alive)) {
                 e.gone = true;
                 continue;
             }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -524,6 +526,51 @@ TEST(EngineTimers, OneShotAndRepeatingTimersFireOnTheirFramesInCreationOrder) {
     disposed.Dispose();
     engine.StepFrames(60);
     EXPECT_THAT(log, ElementsAre("r@15", "b@30", "r@30", "c@30", "r@45", "r@60"));
+}
+
+// However a timer ends, its action (and what it captured) is let go in the
+// routine phase of the first frame after, never sooner and never later.
+TEST(EngineTimers, AnEndedTimerLetsGoOfItsActionInTheNextRoutinePhase) {
+    struct Case {
+        const char* how;
+        std::function<void(GameObject&, Host&, TimerHandle&)> end;
+        int framesUntilGone;  // a destroy lands at the end of the frame it was asked in
+    };
+    const Case cases[] = {
+        {"disposed", [](GameObject&, Host&, TimerHandle& h) { h.Dispose(); }, 1},
+        {"owner disabled", [](GameObject&, Host& host, TimerHandle&) { host.enabled(false); }, 1},
+        {"object deactivated", [](GameObject& go, Host&, TimerHandle&) { go.SetActive(false); }, 1},
+        {"owner destroyed", [](GameObject&, Host& host, TimerHandle&) { Destroy(&host); }, 2},
+        {"object destroyed", [](GameObject& go, Host&, TimerHandle&) { Destroy(&go); }, 2},
+        {"one-shot fired", [](GameObject&, Host&, TimerHandle&) {}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Engine engine;
+        GameObject* go = GameObject::Create("go");
+        auto* host = go->AddComponent<Host>();
+        auto captured = std::make_shared<int>(0);
+        std::weak_ptr<int> watch = captured;
+        const bool fires = std::string(c.how) == "one-shot fired";
+        int fired = 0;
+        TimerHandle handle = host->StartTimer(fires ? 0.0f : 10.0f, [captured, &fired] { ++fired; });
+        captured.reset();
+        bool heldBeforeRoutines = false;
+        bool heldAfterRoutines = false;
+        engine.AddPhaseHook(FramePhase::Update, [&](float) { heldBeforeRoutines = !watch.expired(); });
+        engine.AddPhaseHook(FramePhase::Animation, [&](float) { heldAfterRoutines = !watch.expired(); });
+        if (!fires) {
+            engine.Step();  // walked once while pending
+            ASSERT_FALSE(watch.expired());
+            c.end(*go, *host, handle);
+        }
+        for (int frame = 1; frame <= c.framesUntilGone; ++frame) {
+            engine.Step();
+            EXPECT_TRUE(heldBeforeRoutines) << "frame " << frame;
+            EXPECT_EQ(heldAfterRoutines, frame < c.framesUntilGone) << "frame " << frame;
+        }
+        EXPECT_EQ(fired, fires ? 1 : 0);
+    }
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <unordered_set>
+#include <xmmintrin.h>  // SSE, which every x86-64 has
 
 #include "base/Log.h"
 #include "engine/WorldState.h"
@@ -143,6 +144,18 @@ bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std:
 // What turning a finite point by the identity makes of it: each -0 becomes +0,
 // every other coordinate stays as it is (see ToParent).
 Vector3 PlusZero(Vector3 v) { return {v.x + 0.0f, v.y + 0.0f, v.z + 0.0f}; }
+// A point whose coordinates the walks keep in three registers leaves the
+// function with x and y packed into one register and z in another. Built
+// from three separate stores, that pair would be read back as one load the
+// stores cannot feed, which waits for them to reach the cache; packed here
+// in a register, it goes out at once. Only moves: the values are unchanged.
+[[gnu::always_inline]] inline Vector3 InRegisters(Vector3 p) {
+    const __m128 xy = _mm_unpacklo_ps(_mm_set_ss(p.x), _mm_set_ss(p.y));
+    Vector3 r;
+    _mm_storel_pi(reinterpret_cast<__m64*>(&r.x), xy);
+    r.z = p.z;
+    return r;
+}
 bool IdentityBits(Quaternion q) {
     return std::bit_cast<std::uint32_t>(q.x) == 0 && std::bit_cast<std::uint32_t>(q.y) == 0 &&
            std::bit_cast<std::uint32_t>(q.z) == 0 && std::bit_cast<std::uint32_t>(q.w) == 0x3f800000u;
@@ -189,10 +202,10 @@ bool IdentityBits(Quaternion q) {
 // left are all such, the walk ends at once.
 Vector3 Transform::ToWorld(const Transform* from, Vector3 p) {
     for (const Transform* t = from; t; t = t->_parent) {
-        if (t->ChainIdentity() && Finite(p)) return PlusZero(p);
+        if (t->ChainIdentity() && Finite(p)) return InRegisters(PlusZero(p));
         p = t->ToParent(p);
     }
-    return p;
+    return InRegisters(p);
 }
 
 Vector3 Transform::TransformPoint(Vector3 p) const { return ToWorld(this, p); }
@@ -216,6 +229,7 @@ void Transform::InvalidateWorld() {
     _worldValid = false;
     ++_worldVersion;
     std::uint64_t valid = _validChildren;  // none: nothing below was read since the last change
+    if (!valid) return;  // and the children list, further on in the object, stays untouched
     _validChildren = 0;
     const std::size_t count = _children.size();
     while (valid) {
@@ -347,6 +361,8 @@ TimerHandle Component::StartTimer(float seconds, std::function<void()> action, C
     e.isTimer = true;
     e.createdFrame = w.frame;
     e.timer = state;
+    // A component is finished (its timers cancelled) before it goes, so an active timer has a live owner.
+    e.ownerCancels = true;
     e.ownerLife = _life;
     e.action = std::move(action);
     e.clock = clock;

@@ -57,19 +57,25 @@ struct SceneOperation {
     std::int64_t readyAt = 0;
 };
 
-// A pending wait or timer of the routine phase.
+// A pending wait or timer of the routine phase. What the walk reads of a
+// timer that is not due comes first, in the entry's first few words, instead
+// of behind the wait and the action.
 struct ScheduledEntry {
     bool isTimer = false;
     bool gone = false;
+    // The owner cancels the timer before it goes (a component's timers), so
+    // the owner's liveness need not be read while the timer is active.
+    bool ownerCancels = false;
     int createdFrame = 0;
-    WaitRequest wait;
     // Timers.
-    std::shared_ptr<TimerState> timer;
-    std::shared_ptr<ObjectLife> ownerLife;
-    std::function<void()> action;
     Clock clock = Clock::Game;
     std::int64_t due = 0;
+    std::shared_ptr<TimerState> timer;
     std::int64_t period = -1;  // repeat interval, -1 for a one-shot
+    std::shared_ptr<ObjectLife> ownerLife;
+    std::function<void()> action;
+    // Waits.
+    WaitRequest wait;
 };
 
 struct PhaseHook {
