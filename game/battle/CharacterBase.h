@@ -38,8 +38,9 @@ class ProjectileBase;
 bool IsBossType(CharacterType type);
 
 // On a line boundary, so that what every physics step of the AI reads of a
-// fighter and of its target (state, flags, target, health, body) shares one
-// line: those reads are the step's cost.
+// fighter and of its target (state, flags, target, health, body), and what the
+// targeting pass reads besides (locks, look distance), share one line: those
+// reads are the step's and the pass's cost.
 class alignas(engine::kCacheLine) CharacterBase : public engine::Component, public Interface::ITarget {
 public:
     GameObjectPoolElement* gameObjectPoolElement = nullptr;
@@ -51,9 +52,11 @@ public:
     engine::Ref<CharacterBase> Target;
     Health* health = nullptr;
     engine::Rigidbody* Rb = nullptr;
-    engine::Transform* goToOutSidePosition = nullptr;
+    int lockedCharacterCount = 0;
+    float bestLookDistanceAddValue = 0;
     bool boss = false;
     bool jumpable = true;
+    engine::Transform* goToOutSidePosition = nullptr;
     engine::Collider* Collider = nullptr;
     CharacterType characterType = CharacterType::None;
     CharacterAnimationController* characterAnimationController = nullptr;
@@ -65,9 +68,7 @@ public:
     engine::Transform* deadParticlePosition = nullptr;
     engine::Transform* projectileSpawnPoint = nullptr;
     engine::Transform* projectileHitPointTransform = nullptr;
-    int lockedCharacterCount = 0;
     engine::ParticleBurst* buffVfxParticleSystem = nullptr;
-    float bestLookDistanceAddValue = 0;
     engine::Tween spawnTween;
     engine::TimerHandle goToPoolDisposable;
     // A delayed call rather than a component timer: the death burst of an
