@@ -42,6 +42,18 @@ public:
     bool Loop;
     float TimeScale = 1.0f;
 
+private:
+    // What a quiet step reads and writes, beside the two above: a frame's step
+    // then touches one line of the entry.
+    double _trackTime = 0.0;  // microseconds
+    bool _advanced = false;
+    // A step from the track time that ends before `_quietUntil` passes no event,
+    // loop end or completion, as long as the loop flag is still `_quietLoop`:
+    // most frames of a clip only move its time.
+    bool _quietLoop = false;
+    double _quietUntil = 0.0;
+
+public:
     base::Signal<TrackEntry&> Start;
     base::Signal<TrackEntry&> Interrupt;
     base::Signal<TrackEntry&> End;
@@ -60,14 +72,7 @@ private:
 
     const AnimationClip* _clip;
     int _trackIndex;
-    double _trackTime = 0.0;  // microseconds
     int _completions = 0;
-    bool _advanced = false;
-    // A step from the track time that ends before `_quietUntil` passes no event,
-    // loop end or completion, as long as the loop flag is still `_quietLoop`:
-    // most frames of a clip only move its time.
-    bool _quietLoop = false;
-    double _quietUntil = 0.0;
 };
 
 class AnimationState {
@@ -106,6 +111,11 @@ public:
     float TimeScale = 1.0f;
     int applyCount = 0;
 
+private:
+    // Beside the time scale: the two are what every frame's step reads.
+    std::vector<std::shared_ptr<TrackEntry>> _tracks;
+
+public:
     base::Signal<TrackEntry&> Start;
     base::Signal<TrackEntry&> Interrupt;
     base::Signal<TrackEntry&> End;
@@ -123,7 +133,6 @@ private:
     void FireComplete(const std::shared_ptr<TrackEntry>& entry);
 
     std::shared_ptr<const SkeletonData> _data;
-    std::vector<std::shared_ptr<TrackEntry>> _tracks;
     // Told when the first track is made: a state without tracks has nothing to
     // advance, so its skeleton is not stepped until then.
     std::function<void()> _tracksBegun;

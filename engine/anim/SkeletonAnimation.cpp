@@ -32,7 +32,10 @@ void SkeletonAnimation::Relist() { _animator->SetLive(this, _liveNow && _state &
 
 void SkeletonAnimation::SetSkeletonData(std::shared_ptr<const SkeletonData> data) {
     _data = std::move(data);
-    _state = _data ? std::make_unique<engine::AnimationState>(_data) : nullptr;
+    if (_data)
+        _state.emplace(_data);
+    else
+        _state.reset();
     Hook();
     Relist();
 }
@@ -55,8 +58,7 @@ bool SkeletonAnimation::SetSkin(const std::string& skinName) {
 }
 
 void SkeletonAnimation::Advance(std::int64_t gameDeltaMicros) {
-    if (!_state || !(timeScale > 0.0f)) return;
-    _state->UpdateMicros(static_cast<double>(gameDeltaMicros) * timeScale);
+    if (_state) AdvanceListed(gameDeltaMicros);
 }
 
 SkeletonAnimator::SkeletonAnimator(Engine& engine) : _lastGame(Time::timeMicros()) {
@@ -65,16 +67,13 @@ SkeletonAnimator::SkeletonAnimator(Engine& engine) : _lastGame(Time::timeMicros(
 
 void SkeletonAnimator::Register(SkeletonAnimation* skeleton) { _newest = std::max(_newest, skeleton->GetInstanceID()); }
 
-namespace {
-bool MadeBefore(const SkeletonAnimation* a, const SkeletonAnimation* b) { return a->GetInstanceID() < b->GetInstanceID(); }
-}  // namespace
-
 void SkeletonAnimator::SetLive(SkeletonAnimation* skeleton, bool live) {
-    auto at = std::lower_bound(_live.begin(), _live.end(), skeleton, MadeBefore);
-    const bool there = at != _live.end() && *at == skeleton;
+    const int id = skeleton->GetInstanceID();
+    auto at = std::lower_bound(_live.begin(), _live.end(), id, [](const Live& l, int v) { return l.id < v; });
+    const bool there = at != _live.end() && at->skeleton == skeleton;
     if (live == there) return;
     if (live)
-        _live.insert(at, skeleton);
+        _live.insert(at, Live{id, skeleton});
     else
         _live.erase(at);
     ++_changes;
@@ -99,17 +98,17 @@ void SkeletonAnimator::Step() {
         if (seen != _changes) {
             seen = _changes;
             i = static_cast<std::size_t>(
-                std::upper_bound(_live.begin(), _live.end(), lastDone,
-                                 [](int id, const SkeletonAnimation* s) { return id < s->GetInstanceID(); }) -
+                std::upper_bound(_live.begin(), _live.end(), lastDone, [](int id, const Live& l) { return id < l.id; }) -
                 _live.begin());
         }
         if (i >= _live.size()) break;
-        SkeletonAnimation* s = _live[i];
-        if (s->GetInstanceID() > newest) break;
-        lastDone = s->GetInstanceID();
+        const Live next = _live[i];
+        if (next.id > newest) break;
+        SkeletonAnimation* s = next.skeleton;
+        lastDone = next.id;
         ++i;
         try {
-            s->Advance(delta);
+            s->AdvanceListed(delta);
         } catch (const std::exception& e) {
             base::LogError(std::string("[SkeletonAnimation] A handler failed: ") + e.what());
         }

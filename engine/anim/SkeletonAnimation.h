@@ -4,6 +4,7 @@
 // completions. It advances in the frame's animation phase by the game time
 // of the frame times `timeScale`, while enabled and active in the hierarchy.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,13 +23,19 @@ public:
     ~SkeletonAnimation() override;
 
     // Null until data is given: callers check it, as the game's players do.
-    engine::AnimationState* AnimationState() { return _state.get(); }
+    engine::AnimationState* AnimationState() { return _state ? &*_state : nullptr; }
     const std::shared_ptr<const SkeletonData>& skeletonData() const { return _data; }
     // Replaces the data and starts a fresh animation state (tracks cleared).
     void SetSkeletonData(std::shared_ptr<const SkeletonData> data);
 
     float timeScale = 1.0f;
 
+private:
+    // Held in place rather than behind a pointer, beside the time scale: every
+    // frame's step reads both for every skeleton, and a hop fewer is a cache miss fewer.
+    std::optional<engine::AnimationState> _state;
+
+public:
     // Skin. An unknown skin name logs a warning and is still recorded, so a test sees what was asked.
     bool SetSkin(const std::string& skinName);
     const std::string& skinName() const { return _skin; }
@@ -52,6 +59,12 @@ public:
     void OnDestroy() override;
 
 private:
+    friend class SkeletonAnimator;
+    // The animator's step: it lists a skeleton only while its state is there,
+    // so the step does not look at the state's presence, which sits on a line of its own.
+    void AdvanceListed(std::int64_t gameDeltaMicros) {
+        if (timeScale > 0.0f) _state->UpdateMicros(static_cast<double>(gameDeltaMicros) * timeScale);
+    }
     void Hook();
     void LiveChanged(bool live) override;
     // Stepped by the animator while enabled and active and while its state has a track.
@@ -59,7 +72,6 @@ private:
     SkeletonAnimator* _animator;
     bool _liveNow = false;
     std::shared_ptr<const SkeletonData> _data;
-    std::unique_ptr<engine::AnimationState> _state;
     std::string _skin = "default";
     base::Signal<TrackEntry&>::Connection _startConnection = 0;
 };
@@ -81,7 +93,13 @@ public:
 
 private:
     void Step();
-    std::vector<SkeletonAnimation*> _live;  // by instance id
+    // The live skeletons by instance id, the id kept beside each so a step and
+    // an edit find their place without reading the skeletons.
+    struct Live {
+        int id;
+        SkeletonAnimation* skeleton;
+    };
+    std::vector<Live> _live;
     int _newest = 0;                        // instance id of the last skeleton made
     std::uint64_t _changes = 0;             // edits of _live, so a step notices them
     std::int64_t _lastGame = 0;

@@ -11,13 +11,18 @@
 
 namespace Game::Scripts::QuarryRaiders::FightSystem {
 
+namespace {
+// Made once: the flash sets it on every frame it runs.
+const std::string kFillPhase = "_FillPhase";
+}  // namespace
+
 void CharacterAnimationController::PlayAnimation(const std::string& name, bool loop, std::function<void()> callback) {
     _track.Play(skeletonGraphic, name, loop, std::move(callback), "CharacterAnimationController");
 }
 
 void CharacterAnimationController::SetFillPhase(float value) {
     fillPhase = value;
-    if (characterMeshRenderer) characterMeshRenderer->material().SetFloat("_FillPhase", value);
+    if (characterMeshRenderer) characterMeshRenderer->material().SetFloat(kFillPhase, value);
 }
 
 void CharacterAnimationController::PlayHitAnimation() {

@@ -9,6 +9,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Prefetch.h"
 #include "engine/tween/Tween.h"
 #include "game/battle/Interfaces.h"
 #include "game/battle/StateMachine.h"
@@ -36,20 +37,28 @@ class ProjectileBase;
 
 bool IsBossType(CharacterType type);
 
-class CharacterBase : public engine::Component, public Interface::ITarget {
+// On a line boundary, so that what every physics step of the AI reads of a
+// fighter and of its target (state, flags, target, health, body), and what the
+// targeting pass reads besides (locks, look distance), share one line: those
+// reads are the step's and the pass's cost.
+class alignas(engine::kCacheLine) CharacterBase : public engine::Component, public Interface::ITarget {
 public:
-    bool boss = false;
-    CharacterStates activeState = CharacterStates::Idle;
     GameObjectPoolElement* gameObjectPoolElement = nullptr;
+    CharacterStates activeState = CharacterStates::Idle;
     bool active = false;
     bool die = false;
     bool stun = false;
     bool moveToTargetActive = true;
-    bool jumpable = true;
+    engine::Ref<CharacterBase> Target;
+    Health* health = nullptr;
     engine::Rigidbody* Rb = nullptr;
+    int lockedCharacterCount = 0;
+    float bestLookDistanceAddValue = 0;
+    bool boss = false;
+    bool jumpable = true;
+    engine::Transform* goToOutSidePosition = nullptr;
     engine::Collider* Collider = nullptr;
     CharacterType characterType = CharacterType::None;
-    Health* health = nullptr;
     CharacterAnimationController* characterAnimationController = nullptr;
     CharacterAttackSystem* characterAttackSystem = nullptr;
     std::vector<engine::Transform*> hitPoints;
@@ -59,10 +68,7 @@ public:
     engine::Transform* deadParticlePosition = nullptr;
     engine::Transform* projectileSpawnPoint = nullptr;
     engine::Transform* projectileHitPointTransform = nullptr;
-    engine::Transform* goToOutSidePosition = nullptr;
-    int lockedCharacterCount = 0;
     engine::ParticleBurst* buffVfxParticleSystem = nullptr;
-    float bestLookDistanceAddValue = 0;
     engine::Tween spawnTween;
     engine::TimerHandle goToPoolDisposable;
     // A delayed call rather than a component timer: the death burst of an
@@ -70,7 +76,6 @@ public:
     engine::Tween forceCloseWaitDisposable;
     bool lockState = false;
     bool _initializeCompleted = false;
-    engine::Ref<CharacterBase> Target;
     int pointCounter = 0;
     // Counts resets (every pool return runs one): a projectile remembers the
     // serial of its shooter at launch and deals no damage once it changed.

@@ -386,9 +386,15 @@ private:
             }
             return;
         }
-        float nearBound = 0, farBound = 0;
-        const auto [nearId, farId] = Order(n, at, nearBound, farBound);
-        for (auto [child, bound] : {std::pair{nearId, nearBound}, std::pair{farId, farBound}}) {
+        float firstBound = 0, secondBound = 0;
+        auto [first, second] = Order(n, at, firstBound, secondBound);
+        // The child with fewer locks first, then the nearer: what it finds
+        // usually rules the other out without a visit.
+        if (_nodes[static_cast<std::size_t>(second)].fewest < _nodes[static_cast<std::size_t>(first)].fewest) {
+            std::swap(first, second);
+            std::swap(firstBound, secondBound);
+        }
+        for (auto [child, bound] : {std::pair{first, firstBound}, std::pair{second, secondBound}}) {
             if (bound > reachSquared * kSlack) continue;  // nothing there is in reach
             if (MayBeat(best, _nodes[static_cast<std::size_t>(child)].fewest, bound)) SearchBalanced(child, at, reachSquared, best);
         }

@@ -47,12 +47,6 @@ void Health::ResetAction() {
     UpdateHealthText();
 }
 
-bool Health::Alive() const {
-    if (currentHealth <= 0) return false;
-    if (!_characterBase) return true;
-    return !_characterBase->die && _characterBase->active;
-}
-
 void Health::ShieldActiveChange(bool status) {
     if (status && (currentHealth <= 0 || !_characterBase || _characterBase->die || !_characterBase->active)) return;
     shieldActive = status;

@@ -6,7 +6,9 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Prefetch.h"
 #include "engine/tween/Tween.h"
+#include "game/battle/CharacterBase.h"
 #include "game/battle/Interfaces.h"
 
 class PunchAnim;
@@ -33,25 +35,32 @@ public:
     void ResetHealthBar();
 };
 
-class Health : public engine::Component, public Interface::IDamageable {
+// On a line boundary, with what Alive reads on one line: every fighter asks
+// its target on every physics step.
+class alignas(engine::kCacheLine) Health : public engine::Component, public Interface::IDamageable {
 public:
     float maxHealth = 0;
-    float currentHealth = 0;
     bool hitMaterialEffect = true;
     bool haveHealthBar = false;
+    bool shieldActive = false;
+    CharacterBase* _characterBase = nullptr;
+    float currentHealth = 0;
     HealthBar* healthBar = nullptr;
     engine::GameObject* shieldBooster = nullptr;
     PunchAnim* shieldBoosterPunch = nullptr;
     std::function<void()> OnDie;
     std::function<void(float)> OnTakeDamage;
-    CharacterBase* _characterBase = nullptr;
-    bool shieldActive = false;
 
     float HealthPercent() const { return maxHealth > 0 ? currentHealth / maxHealth : 0.0f; }
 
     void Initialize(CharacterBase* characterBase) override;
     void TakeDamage(float damage, float criticAddValue) override;
-    bool Alive() const override;
+    // Final and inline: the AI and the targeting pass ask it of many fighters a frame.
+    bool Alive() const final {
+        if (currentHealth <= 0) return false;
+        if (!_characterBase) return true;
+        return !_characterBase->die && _characterBase->active;
+    }
     void ResetAction() override;
 
     void ShieldActiveChange(bool status);
