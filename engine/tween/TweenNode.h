@@ -130,8 +130,9 @@ protected:
     virtual void BeginLoop(int /*loopIndex*/) {}
 };
 
-// Asks for the lines a step of `node` reads (a value node spans four or five),
-// so a walk over many nodes waits on their memory once rather than line by line.
+// Asks for the lines a step of `node` reads (a value node spans four, and a
+// two-item sequence reads its first four), so a walk over many nodes waits on
+// their memory once rather than line by line.
 // Forced inline and spelled out: GCC takes a call whose only effect is a
 // prefetch for one without any, and drops it wherever it is not inlined early.
 [[gnu::always_inline]] inline void Prefetch(const Node* node) {
