@@ -19,9 +19,7 @@ float OutBounce(float t) {
 
 }  // namespace
 
-float EaseEvaluate(Ease ease, float t) {
-    if (!(t > 0.0f)) return 0.0f;  // also maps NaN to the start
-    if (t >= 1.0f) return 1.0f;
+float ease_detail::Curve(Ease ease, float t) {
     switch (ease) {
     case Ease::Linear: return t;
     case Ease::InSine: return 1.0f - std::cos(t * kPi / 2.0f);

@@ -28,7 +28,19 @@ constexpr auto EnumNames(Ease) {
                                        "OutElastic", "InOutElastic", "InBounce", "OutBounce", "InOutBounce");
 }
 
+namespace ease_detail {
+// The curve of `ease` at 0 < t < 1.
+float Curve(Ease ease, float t);
+}
+
 // Progress of `ease` at normalised time t (clamped to [0, 1]); exact 0 at 0 and 1 at 1.
-float EaseEvaluate(Ease ease, float t);
+// Inline with the default curve and the straight line: every tween step asks.
+inline float EaseEvaluate(Ease ease, float t) {
+    if (!(t > 0.0f)) return 0.0f;  // also maps NaN to the start
+    if (t >= 1.0f) return 1.0f;
+    if (ease == Ease::OutQuad) return 1.0f - (1.0f - t) * (1.0f - t);
+    if (ease == Ease::Linear) return t;
+    return ease_detail::Curve(ease, t);
+}
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "base/Errors.h"
 #include "base/Log.h"
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenNode.h"
 
@@ -16,20 +17,6 @@ std::int64_t ToMicros(float seconds) {
     if (!(seconds > 0.0f)) return 0;  // negative and NaN durations count as none
     const double us = std::llround(static_cast<double>(seconds) * 1e6);
     return us >= static_cast<double>(kForever) ? kForever : static_cast<std::int64_t>(us);
-}
-
-namespace {
-std::int64_t LoopsLength(std::int64_t duration, int loops) {
-    if (loops == 1) return duration > kForever ? kForever : duration;  // the usual case, without a division
-    if (duration > 0 && loops > 0 && duration > kForever / loops) return kForever;
-    return duration * loops;
-}
-}  // namespace
-
-std::int64_t Node::FullDuration() const {
-    const int n = LoopCount();
-    if (n < 0) return kForever;
-    return std::min(kForever, delay + LoopsLength(duration, n));
 }
 
 bool Node::Fire(const std::function<void()>& fn) {
@@ -43,7 +30,7 @@ bool Node::Fire(const std::function<void()>& fn) {
 
 bool Node::Dead() {
     if (killed) return true;
-    if (alive && !alive()) {
+    if ((life && !life->alive) || (checked && extras->alive && !extras->alive())) {
         killed = true;  // quietly: no setter, no callbacks
         return true;
     }
@@ -134,12 +121,16 @@ void Node::CompleteNow() {
 
 void Node::KillNow(bool complete) {
     if (killed) return;
+    if (!complete && !Has(kKill)) {
+        killed = true;  // no callback runs, so nothing can drop the node meanwhile
+        return;
+    }
     auto keep = shared_from_this();
     if (complete) CompleteNow();
     if (killed) return;
     killed = true;
     if (!Has(kKill)) return;
-    auto fn = (*callbacks)[kKill];
+    auto fn = Callback(kKill);
     fn();
 }
 
@@ -189,9 +180,9 @@ void SequenceNode::GotoChildren(std::int64_t seqPos) {
     const bool forward = seqPos >= lastSeqPos;
     lastSeqPos = seqPos;
     // The children live apart from the sequence: ask for all of them at once
-    // rather than waiting on each in turn.
-    for (auto& item : items)
-        if (item.node) Prefetch(item.node.get());
+    // rather than waiting on each in turn (the tween walk asked a little
+    // earlier already for top-level sequences; asking again costs next to nothing).
+    PrefetchChildren();
     for (size_t i = 0; i < items.size(); ++i) {
         Item& item = items[i];
         if (!item.node) {
@@ -288,7 +279,6 @@ TweenManager::~TweenManager() {
 std::int64_t TweenManager::CurrentFrame() const { return Time::frameCount(); }
 
 void TweenManager::Add(std::shared_ptr<Node> node) {
-    node->manager = this;
     node->createdFrame = CurrentFrame();
     _roots.push_back(std::move(node));
 }
@@ -301,9 +291,17 @@ void TweenManager::Advance(std::int64_t gameDelta, std::int64_t unscaledDelta, s
     const std::size_t count = _roots.size();
     _keep.assign(count, 1);
     constexpr std::size_t kAhead = 4;  // nodes are asked for ahead of their turn, so their fetches overlap
+    // A sequence's children are asked for once the sequence itself should be
+    // at hand, halfway to its turn: its item list says where they are.
+    constexpr std::size_t kChildrenAhead = 2;
     for (std::size_t i = 0; i < std::min(count, kAhead); ++i) tween_detail::Prefetch(_roots[i].get());
     for (std::size_t i = 0; i < count; ++i) {
         if (i + kAhead < count) tween_detail::Prefetch(_roots[i + kAhead].get());
+        if (i + kChildrenAhead < count) {
+            const Node* ahead = _roots[i + kChildrenAhead].get();
+            if (ahead->sequence && !ahead->killed) static_cast<const SequenceNode*>(ahead)->PrefetchChildren();
+            if (ahead->life) __builtin_prefetch(ahead->life.get());  // the flag its liveness check reads
+        }
         Node* node = _roots[i].get();
         auto step = [&] {
             if (node->killed || node->nested || node->paused || node->completed) return;
@@ -431,7 +429,19 @@ Tween& Tween::SetTarget(const void* target) {
     return *this;
 }
 Tween& Tween::SetAlive(std::function<bool()> alive) {
-    if (_node) _node->alive = std::move(alive);
+    if (_node) {
+        _node->life.reset();
+        _node->checked = true;
+        _node->MakeExtras().alive = std::move(alive);
+    }
+    return *this;
+}
+Tween& Tween::SetLife(std::shared_ptr<detail::ObjectLife> life) {
+    if (_node) {
+        if (_node->checked) _node->extras->alive = nullptr;
+        _node->checked = false;
+        _node->life = std::move(life);
+    }
     return *this;
 }
 Tween& Tween::OnStart(std::function<void()> fn) {

@@ -31,6 +31,9 @@ namespace tween_detail {
 struct Node;
 struct Access;
 }
+namespace detail {
+struct ObjectLife;
+}
 
 class Tween {
 public:
@@ -61,7 +64,16 @@ public:
     // Any handle with a bool conversion that reads false once its object is gone (engine::Ref).
     template <typename Handle>
     Tween& SetLink(Handle handle) {
-        return SetAlive([handle] { return static_cast<bool>(handle); });
+        if constexpr (requires { handle.Get()->LifeToken(); }) {
+            // An engine::Ref reads true exactly while its object's life token
+            // does, and a dead token never lives again: the tween keeps the
+            // token, so a step reads one flag instead of calling a function
+            // kept on the heap (a handle is too big to sit inside one).
+            if (auto* object = handle.Get()) return SetLife(object->LifeToken());
+            return SetAlive([] { return false; });
+        } else {
+            return SetAlive([handle] { return static_cast<bool>(handle); });
+        }
     }
 
     Tween& OnStart(std::function<void()> fn);
@@ -82,6 +94,8 @@ public:
 
 protected:
     explicit Tween(std::shared_ptr<tween_detail::Node> node) : _node(std::move(node)) {}
+    // The tween dies quietly once `life` reads dead (replaces any SetAlive check).
+    Tween& SetLife(std::shared_ptr<detail::ObjectLife> life);
     std::shared_ptr<tween_detail::Node> _node;
     friend class Sequence;
     friend struct tween_detail::Access;

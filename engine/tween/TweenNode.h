@@ -1,6 +1,7 @@
 #pragma once
 // Internal state of tweens and sequences, shared by the tween sources. Not for
 // game code: use Tween, Sequence and Tweens.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -24,11 +25,19 @@ constexpr std::int64_t kForever = std::numeric_limits<std::int64_t>::max() / 4;
 
 std::int64_t ToMicros(float seconds);
 
+// Length of `loops` loops of `duration`, capped at kForever.
+inline std::int64_t LoopsLength(std::int64_t duration, int loops) {
+    if (loops == 1) return duration > kForever ? kForever : duration;  // the usual case, without a division
+    if (duration > 0 && loops > 0 && duration > kForever / loops) return kForever;
+    return duration * loops;
+}
+
 struct Node : std::enable_shared_from_this<Node> {
     virtual ~Node() = default;
 
     // What every step reads comes first, so a step touches one or two cache
-    // lines of the node; the callbacks, rarely called, come after.
+    // lines of the node (and a two-item sequence its first four, the lines a
+    // walk asks for ahead); the rarely used parts live in a block of their own.
 
     // State.
     bool nested = false;
@@ -36,6 +45,11 @@ struct Node : std::enable_shared_from_this<Node> {
     bool completed = false;
     bool paused = false;
     bool started = false;
+    bool sequence = false;  // a SequenceNode, told apart without a virtual call
+    bool checked = false;   // has a liveness check of the caller's (SetAlive)
+    // Bit e: callback e may be set. A step asks for its update callback every
+    // time; the mask answers for the usual "none" without opening the block.
+    std::uint8_t events = 0;
     std::int64_t position = 0;
     int completedLoops = 0;
     int currentLoop = 0;  // the loop the node is set up for
@@ -50,27 +64,42 @@ struct Node : std::enable_shared_from_this<Node> {
     Clock clock = Clock::Game;
     bool autoKill = true;
     const void* target = nullptr;
-    TweenManager* manager = nullptr;
-    std::function<bool()> alive;
-    // The callbacks, kept apart and made on first use: most tweens have none,
-    // and a node is made and freed with every hit of a battle.
+    // The life token of the object the tween is linked to (SetLink with an engine::Ref).
+    std::shared_ptr<detail::ObjectLife> life;
+    // The callbacks and a liveness check of the caller's, kept apart and made on
+    // first use: most tweens have neither, and a node is made and freed with
+    // every hit of a battle.
     enum Event { kStart, kUpdate, kStepComplete, kComplete, kKill, kEvents };
-    using Callbacks = std::array<std::function<void()>, kEvents>;
-    struct CallbacksDelete {
-        void operator()(Callbacks* c) const noexcept {
-            c->~Callbacks();
-            PoolFree(c, sizeof(Callbacks));
+    struct Extras {
+        std::array<std::function<void()>, kEvents> callbacks;
+        std::function<bool()> alive;
+    };
+    struct ExtrasDelete {
+        void operator()(Extras* c) const noexcept {
+            c->~Extras();
+            PoolFree(c, sizeof(Extras));
         }
     };
-    std::unique_ptr<Callbacks, CallbacksDelete> callbacks;
-    std::function<void()>& On(Event e) {
-        if (!callbacks) callbacks.reset(new (PoolAllocate(sizeof(Callbacks))) Callbacks());
-        return (*callbacks)[e];
+    std::unique_ptr<Extras, ExtrasDelete> extras;
+    Extras& MakeExtras() {
+        if (!extras) extras.reset(new (PoolAllocate(sizeof(Extras))) Extras());
+        return *extras;
     }
-    bool Has(Event e) const { return callbacks && (*callbacks)[e]; }
+    std::function<void()>& On(Event e) {
+        events |= static_cast<std::uint8_t>(1u << e);
+        return MakeExtras().callbacks[e];
+    }
+    bool Has(Event e) const { return ((events >> e) & 1u) && extras->callbacks[e]; }
+    const std::function<void()>& Callback(Event e) const { return extras->callbacks[e]; }
 
     int LoopCount() const { return loops < 0 ? -1 : (loops == 0 ? 1 : loops); }
-    std::int64_t FullDuration() const;
+    // Delay and every loop; kForever for endless loops. Inline: a sequence asks
+    // each child on every step.
+    std::int64_t FullDuration() const {
+        const int n = LoopCount();
+        if (n < 0) return kForever;
+        return std::min(kForever, delay + LoopsLength(duration, n));
+    }
 
     // Moves to `pos` (delay included), running the callbacks of what is passed.
     void Goto(std::int64_t pos);
@@ -97,13 +126,19 @@ struct Node : std::enable_shared_from_this<Node> {
 protected:
     // Returns false when a callback killed the node.
     bool Fire(const std::function<void()>& fn);
-    bool Fire(Event e) { return Has(e) ? Fire((*callbacks)[e]) : !killed; }
+    bool Fire(Event e) { return Has(e) ? Fire(Callback(e)) : !killed; }
     virtual void BeginLoop(int /*loopIndex*/) {}
 };
 
-// Asks for the lines a step of `node` reads (a value node spans four or five),
-// so a walk over many nodes waits on their memory once rather than line by line.
-inline void Prefetch(const Node* node) { PrefetchLines(node, 4 * kCacheLine); }
+// Asks for the lines a step of `node` reads (a value node spans four, and a
+// two-item sequence reads its first four), so a walk over many nodes waits on
+// their memory once rather than line by line.
+// Forced inline and spelled out: GCC takes a call whose only effect is a
+// prefetch for one without any, and drops it wherever it is not inlined early.
+[[gnu::always_inline]] inline void Prefetch(const Node* node) {
+    const char* p = reinterpret_cast<const char*>(node);
+    for (std::size_t at = 0; at < 4 * kCacheLine; at += kCacheLine) __builtin_prefetch(p + at);
+}
 
 inline float LerpValue(float a, float b, float t) { return a + (b - a) * t; }
 inline Vector2 LerpValue(Vector2 a, Vector2 b, float t) { return a + (b - a) * t; }
@@ -154,16 +189,26 @@ struct EmptyNode final : Node {
 };
 
 struct SequenceNode final : Node {
+    // What a step reads first (the child, its place), the callback last.
     struct Item {
-        std::int64_t at = 0;
         std::shared_ptr<Node> node;
-        std::function<void()> callback;
+        std::int64_t at = 0;
         bool fired = false;
+        std::function<void()> callback;
     };
+    SequenceNode() { sequence = true; }
+
+    std::int64_t lastSeqPos = -1;
     // Two items cover the sequences a battle makes by the hundred (a move and a fade).
     InlineVector<Item, 2> items;
     std::int64_t lastPlacedAt = 0;
-    std::int64_t lastSeqPos = -1;
+
+    // Asks for the lines of the children a step reads, all at once (forced
+    // inline for the reason given at Prefetch).
+    [[gnu::always_inline]] void PrefetchChildren() const {
+        for (const auto& item : items)
+            if (item.node) Prefetch(item.node.get());
+    }
 
     void Place(std::int64_t at, std::shared_ptr<Node> node);
     void PlaceCallback(std::int64_t at, std::function<void()> fn);

@@ -269,6 +269,60 @@ TEST_F(TweenTest, ALinkedSequenceStopsItsTweensQuietly) {
     }
 }
 
+// A link to an object (engine::Ref) and a check of the caller's replace each
+// other: the one set last decides, and a link to an object already gone never runs.
+TEST_F(TweenTest, TheLivenessSetLastDecides) {
+    enum class Order { LinkOnly, LinkThenCheck, CheckThenLink, LinkToTheDestroyed };
+    struct Case {
+        const char* name;
+        Order order;
+        bool writesAfterDestroy;
+        bool completes;
+    };
+    const Case cases[] = {
+        {"link", Order::LinkOnly, false, false},
+        {"link, then a check that holds", Order::LinkThenCheck, true, true},
+        {"a check that fails, then the link", Order::CheckThenLink, false, false},
+        {"link to an object already destroyed", Order::LinkToTheDestroyed, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* go = GameObject::Create("linked");
+        Ref<GameObject> ref(go);
+        if (c.order == Order::LinkToTheDestroyed) {
+            Destroy(go);
+            engine.Step();
+        }
+        value = 0.0f;
+        int writes = 0, completes = 0;
+        Tween t = Tweens::To([this] { return value; },
+                             [&](float v) {
+                                 ++writes;
+                                 value = v;
+                             },
+                             1.0f, 1.0f)
+                      .SetEase(Ease::Linear)
+                      .OnComplete([&] { ++completes; });
+        if (c.order == Order::CheckThenLink) t.SetAlive([] { return false; });
+        t.SetLink(ref);
+        if (c.order == Order::LinkThenCheck) t.SetAlive([] { return true; });
+        engine.Step();  // the frame that makes a tween does not advance it
+        engine.StepSeconds(0.3);
+        if (c.order == Order::LinkToTheDestroyed) {
+            EXPECT_EQ(writes, 0);
+        } else {
+            EXPECT_GT(writes, 0) << "runs while the object lives";
+            Destroy(go);
+            engine.Step();
+        }
+        const int writesBefore = writes;
+        engine.StepSeconds(1.0);
+        EXPECT_EQ(writes > writesBefore, c.writesAfterDestroy);
+        EXPECT_EQ(completes, c.completes ? 1 : 0);
+        EXPECT_EQ(value == 1.0f, c.completes);
+    }
+}
+
 TEST_F(TweenTest, CallbacksMayKillAndStartTweens) {
     Tween first;
     first = FloatTo(1.0f, 0.1f).OnUpdate([&] {
