@@ -638,8 +638,23 @@ void HttpClient::Dispose() {
 
 std::shared_ptr<HttpResponseMessage> HttpClient::Send(std::shared_ptr<HttpRequestMessage> request,
                                                       std::optional<Deadline> deadline) {
-    if (IsDisposed()) throw base::InvalidOperationException("Cannot access a disposed object. Object name: 'HttpClient'.");
     Exchange t;
+    // Listed for Dispose() from the start: a Dispose() from here on raises the flag, which is
+    // read once more right before the transfer, so one lock tells both the disposed client and
+    // a later cancel.
+    {
+        std::lock_guard lock(_state->Mutex);
+        if (_state->Disposed) throw base::InvalidOperationException("Cannot access a disposed object. Object name: 'HttpClient'.");
+        _state->Blocking.push_back(&t.Cancelled);
+    }
+    struct Unlist {
+        State& state;
+        std::atomic<bool>* cancelled;
+        ~Unlist() {
+            std::lock_guard lock(state.Mutex);
+            std::erase(state.Blocking, cancelled);
+        }
+    } unlist{*_state, &t.Cancelled};
     t.Target = &request->Target();
     t.Request = std::move(request);
     t.Handler = _handler;
@@ -658,16 +673,8 @@ std::shared_ptr<HttpResponseMessage> HttpClient::Send(std::shared_ptr<HttpReques
         else SetTimeout(*t.Handle, static_cast<long>(left));
     }
     SetProgress(*t.Handle, true);
-    {
-        std::lock_guard lock(_state->Mutex);
-        if (_state->Disposed) throw base::TaskCanceledException(kCanceled);
-        _state->Blocking.push_back(&t.Cancelled);
-    }
+    if (t.Cancelled) throw base::TaskCanceledException(kCanceled);
     CURLcode code = curl_easy_perform(t.Easy);
-    {
-        std::lock_guard lock(_state->Mutex);
-        std::erase(_state->Blocking, &t.Cancelled);
-    }
     // Both ways a send is cancelled end as they do on the transport thread.
     if (code == CURLE_ABORTED_BY_CALLBACK && (t.Cancelled || t.PastDeadline)) throw base::TaskCanceledException(kCanceled);
     if (code == CURLE_OPERATION_TIMEDOUT && deadline && std::chrono::steady_clock::now() >= *deadline)
