@@ -76,6 +76,7 @@ std::string AsciiLowerText(std::string_view text);
 // comparisons end at the lengths or the first character.
 inline bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
+    if (a == b) return true;  // protocol names mostly come in the very case they are looked for
     for (std::size_t i = 0; i < a.size(); ++i)
         if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
     return true;

@@ -52,6 +52,7 @@ std::string CharsetOf(std::optional<std::string_view> contentType) {
     if (!contentType) return {};
     constexpr std::string_view key = "charset=";
     std::string_view type = *contentType;
+    if (type.find('=') == std::string_view::npos) return {};  // no parameter at all, as most types come
     std::size_t at = std::string_view::npos;
     for (std::size_t i = 0; i + key.size() <= type.size(); ++i)
         if (base::EqualsIgnoreCase(type.substr(i, key.size()), key)) {

@@ -74,6 +74,7 @@ void CookieContainer::Add(const Uri& uri, Cookie cookie) {
             return;
         }
     _cookies.push_back(std::move(cookie));
+    _count.store(_cookies.size(), std::memory_order_release);
 }
 
 void CookieContainer::SetCookies(const Uri& uri, std::string_view header) {
@@ -130,16 +131,19 @@ void CookieContainer::SetCookies(const Uri& uri, std::string_view header) {
         if (it->Name == c.Name && it->Domain == c.Domain && it->Path == c.Path) {
             if (expired) _cookies.erase(it);
             else *it = std::move(c);
+            _count.store(_cookies.size(), std::memory_order_release);
             return;
         }
     if (!expired) _cookies.push_back(std::move(c));
+    _count.store(_cookies.size(), std::memory_order_release);
 }
 
 CookieList CookieContainer::GetCookies(const Uri& uri) const {
     CookieList out;
+    if (_count.load(std::memory_order_acquire) == 0) return out;  // most requests: nothing to match or lock for
     {
         std::lock_guard lock(_mutex);
-        if (_cookies.empty()) return out;  // most requests: nothing to match, nothing to read the clock for
+        if (_cookies.empty()) return out;
         auto now = std::chrono::system_clock::now();
         std::string path = uri.Path();
         for (auto& c : _cookies) {

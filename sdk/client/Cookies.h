@@ -2,6 +2,7 @@
 // Cookies kept across exchanges: what a server sets, which of them go with a
 // request (domain, path, secure, expiry), and which a server may not set (a
 // cookie for another site is refused).
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <mutex>
@@ -41,6 +42,9 @@ public:
 private:
     mutable std::mutex _mutex;
     std::vector<Cookie> _cookies;
+    // The size of `_cookies`, written under the lock: most containers hold none, and a request
+    // that finds it zero needs not take the lock to learn it has nothing to send.
+    std::atomic<std::size_t> _count{0};
 };
 
 }  // namespace Tavro::Runtime

@@ -23,3 +23,21 @@ TEST(CookieContainer, DomainPathSecureAndExpiry) {
     EXPECT_EQ(jar.GetCookieHeader(Uri::Parse("http://game.test/")), "");
     EXPECT_EQ(jar.Count(), 2u);
 }
+
+// An empty container answers without its lock: the answer follows the last cookie out and the
+// first one back in, by either way of adding.
+TEST(CookieContainer, EmptyAgainAfterTheLastCookieExpiresAndFilledAgainAfter) {
+    CookieContainer jar;
+    auto site = Uri::Parse("http://api.game.test/");
+    EXPECT_TRUE(jar.GetCookies(site).empty());
+    jar.SetCookies(site, "only=1");
+    EXPECT_EQ(jar.GetCookieHeader(site), "only=1");
+    jar.SetCookies(site, "only=; Max-Age=0");
+    EXPECT_EQ(jar.GetCookieHeader(site), "");
+    EXPECT_EQ(jar.Count(), 0u);
+    Cookie c;
+    c.Name = "back";
+    c.Value = "2";
+    jar.Add(site, c);
+    EXPECT_EQ(jar.GetCookieHeader(site), "back=2");
+}

@@ -29,7 +29,12 @@ std::string HttpContent::TakeAsString() {
 }
 
 const Uri& HttpRequestMessage::Target() const {
-    if (!_target || _target->Text != RequestUri) _target = Uri::Parse(RequestUri);
+    if (!_target || _target->Text != RequestUri) {
+        // A client sends to a few URIs over and over; the text is compared, not parsed again.
+        thread_local std::shared_ptr<const Uri> last;
+        if (!last || last->Text != RequestUri) last = std::make_shared<const Uri>(Uri::Parse(RequestUri));
+        _target = last;
+    }
     return *_target;
 }
 

@@ -87,7 +87,8 @@ public:
     const Uri& Target() const;
 
 private:
-    mutable std::optional<Uri> _target;
+    // Shared and never changed: requests to the URI a thread asked for last share its parse.
+    mutable std::shared_ptr<const Uri> _target;
 };
 
 class HttpResponseMessage {

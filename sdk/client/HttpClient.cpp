@@ -407,15 +407,19 @@ std::shared_ptr<HttpResponseMessage> ResponseOf(Exchange& t) {
     if (response->ReasonPhrase.empty()) response->ReasonPhrase = StandardReasonPhrase(response->StatusCode);
     auto content = std::make_shared<HttpContent>();
     content->Body = std::move(t.ResponseBody);
-    // Room for every header in either list, so that neither grows while they are sorted out.
-    content->Headers.reserve(t.Headers.size());
-    response->Headers.reserve(t.Headers.size());
-    for (auto& h : t.Headers) {
+    // The response keeps the captured list itself; body headers move over to the body, each list
+    // in wire order. The body's has room for them all, so it does not grow while they are sorted out.
+    auto& headers = response->Headers = std::move(t.Headers);
+    content->Headers.reserve(headers.size());
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < headers.size(); ++i) {
+        auto& h = headers[i];
         if (EqualsIgnoreCase(h.first, "Set-Cookie") && t.Handler && t.Handler->UseCookies)
             for (auto& v : h.second) t.Handler->Cookies()->SetCookies(*t.Target, v);
         if (IsContentHeaderName(h.first)) content->Headers.push_back(std::move(h));
-        else response->Headers.push_back(std::move(h));
+        else if (kept++ != i) headers[kept - 1] = std::move(h);
     }
+    headers.erase(headers.begin() + static_cast<std::ptrdiff_t>(kept), headers.end());
     response->Content = std::move(content);
     response->RequestMessage = t.Request;
     return response;
@@ -575,7 +579,8 @@ void Configure(Exchange& t) {
     }
     if (!hasAccept) addLine("Accept:");
     if (sendsLength && !hasContentType) addLine("Content-Type:");
-    addLine("Expect:");
+    // Only a body could draw libcurl's "Expect: 100-continue"; a request without one needs no line to stop it.
+    if (sendsLength) addLine("Expect:");
     if (lines != handle.HeaderLines || !handle.Headers) {
         curl_slist* list = nullptr;
         for (std::size_t at = 0; at < lines.size(); at = lines.find('\0', at) + 1)
@@ -638,8 +643,23 @@ void HttpClient::Dispose() {
 
 std::shared_ptr<HttpResponseMessage> HttpClient::Send(std::shared_ptr<HttpRequestMessage> request,
                                                       std::optional<Deadline> deadline) {
-    if (IsDisposed()) throw base::InvalidOperationException("Cannot access a disposed object. Object name: 'HttpClient'.");
     Exchange t;
+    // Listed for Dispose() from the start: a Dispose() from here on raises the flag, which is
+    // read once more right before the transfer, so one lock tells both the disposed client and
+    // a later cancel.
+    {
+        std::lock_guard lock(_state->Mutex);
+        if (_state->Disposed) throw base::InvalidOperationException("Cannot access a disposed object. Object name: 'HttpClient'.");
+        _state->Blocking.push_back(&t.Cancelled);
+    }
+    struct Unlist {
+        State& state;
+        std::atomic<bool>* cancelled;
+        ~Unlist() {
+            std::lock_guard lock(state.Mutex);
+            std::erase(state.Blocking, cancelled);
+        }
+    } unlist{*_state, &t.Cancelled};
     t.Target = &request->Target();
     t.Request = std::move(request);
     t.Handler = _handler;
@@ -658,16 +678,8 @@ std::shared_ptr<HttpResponseMessage> HttpClient::Send(std::shared_ptr<HttpReques
         else SetTimeout(*t.Handle, static_cast<long>(left));
     }
     SetProgress(*t.Handle, true);
-    {
-        std::lock_guard lock(_state->Mutex);
-        if (_state->Disposed) throw base::TaskCanceledException(kCanceled);
-        _state->Blocking.push_back(&t.Cancelled);
-    }
+    if (t.Cancelled) throw base::TaskCanceledException(kCanceled);
     CURLcode code = curl_easy_perform(t.Easy);
-    {
-        std::lock_guard lock(_state->Mutex);
-        std::erase(_state->Blocking, &t.Cancelled);
-    }
     // Both ways a send is cancelled end as they do on the transport thread.
     if (code == CURLE_ABORTED_BY_CALLBACK && (t.Cancelled || t.PastDeadline)) throw base::TaskCanceledException(kCanceled);
     if (code == CURLE_OPERATION_TIMEDOUT && deadline && std::chrono::steady_clock::now() >= *deadline)

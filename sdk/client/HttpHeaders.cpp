@@ -26,12 +26,19 @@ std::string StandardReasonPhrase(int status) {
 }
 
 bool IsContentHeaderName(std::string_view name) {
-    static constexpr std::string_view names[] = {"Allow", "Content-Disposition", "Content-Encoding", "Content-Language",
-                                                 "Content-Length", "Content-Location", "Content-MD5", "Content-Range",
-                                                 "Content-Type", "Expires", "Last-Modified"};
-    for (auto n : names)
-        if (base::EqualsIgnoreCase(name, n)) return true;
-    return false;
+    // Told by length first: every response header is asked about, and most lengths hold one name.
+    auto is = [name](std::string_view n) { return base::EqualsIgnoreCase(name, n); };
+    switch (name.size()) {
+        case 5: return is("Allow");
+        case 7: return is("Expires");
+        case 11: return is("Content-MD5");
+        case 12: return is("Content-Type");
+        case 13: return is("Content-Range") || is("Last-Modified");
+        case 14: return is("Content-Length");
+        case 16: return is("Content-Encoding") || is("Content-Language") || is("Content-Location");
+        case 19: return is("Content-Disposition");
+        default: return false;
+    }
 }
 
 bool IsHeaderToken(std::string_view name) {
