@@ -9,8 +9,10 @@ namespace engine {
 
 inline constexpr std::size_t kCacheLine = 64;
 
-// The lines holding `bytes` bytes from `object` on.
-inline void PrefetchLines(const void* object, std::size_t bytes) {
+// The lines holding `bytes` bytes from `object` on. Always inlined: a call to
+// a function whose only effect is a prefetch counts as doing nothing, and the
+// compiler drops it wherever it is not inlined early.
+[[gnu::always_inline]] inline void PrefetchLines(const void* object, std::size_t bytes) {
     const char* p = static_cast<const char*>(object);
     for (std::size_t at = 0; at < bytes; at += kCacheLine) __builtin_prefetch(p + at);
 }

@@ -133,12 +133,8 @@ protected:
 // Asks for the lines a step of `node` reads (a value node spans four, and a
 // two-item sequence reads its first four), so a walk over many nodes waits on
 // their memory once rather than line by line.
-// Forced inline and spelled out: GCC takes a call whose only effect is a
-// prefetch for one without any, and drops it wherever it is not inlined early.
-[[gnu::always_inline]] inline void Prefetch(const Node* node) {
-    const char* p = reinterpret_cast<const char*>(node);
-    for (std::size_t at = 0; at < 4 * kCacheLine; at += kCacheLine) __builtin_prefetch(p + at);
-}
+// Forced inline for the reason given at PrefetchLines.
+[[gnu::always_inline]] inline void Prefetch(const Node* node) { PrefetchLines(node, 4 * kCacheLine); }
 
 inline float LerpValue(float a, float b, float t) { return a + (b - a) * t; }
 inline Vector2 LerpValue(Vector2 a, Vector2 b, float t) { return a + (b - a) * t; }
