@@ -1,6 +1,7 @@
 #include "base/Scheduler.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace base {
 namespace {
@@ -44,6 +45,14 @@ std::shared_ptr<detail::ScheduledResume> IScheduler::Schedule(std::coroutine_han
     }
     pending.push_back(resume);
     return resume;
+}
+
+bool SchedulerRef::Post(std::function<void()> action) const {
+    if (!_link) return false;
+    std::lock_guard lock(_link->mutex);
+    if (!_link->scheduler) return false;
+    _link->scheduler->Post(std::move(action));
+    return true;
 }
 
 namespace detail {

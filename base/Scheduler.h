@@ -86,6 +86,23 @@ public:
     std::shared_ptr<detail::ScheduledResume> Schedule(std::coroutine_handle<> handle);
 
 private:
+    friend class SchedulerRef;
+    std::shared_ptr<detail::SchedulerLink> _link;
+};
+
+// A scheduler to hand plain actions to later, from any thread, that may have
+// ended by then: Post hands the action on while the scheduler lives (under the
+// lock its end takes, so it cannot end in between) and drops it after.
+class SchedulerRef {
+public:
+    SchedulerRef() = default;
+    explicit SchedulerRef(IScheduler* scheduler) {
+        if (scheduler) _link = scheduler->_link;
+    }
+    // False, and the action dropped, when there is no scheduler or it has ended.
+    bool Post(std::function<void()> action) const;
+
+private:
     std::shared_ptr<detail::SchedulerLink> _link;
 };
 

@@ -201,6 +201,26 @@ TEST(Task, AnAwaitThatWouldComeBackToAnEndedSchedulerIsCanceledAtOnce) {
     EXPECT_TRUE(later.IsCanceled());
 }
 
+// An answer that comes back from another thread after the world that asked
+// for it has ended is dropped, instead of being posted to a freed queue.
+TEST(SchedulerRef, PostsWhileItsSchedulerLivesAndDropsTheActionAfter) {
+    auto queue = std::make_unique<base::MainThreadQueue>();
+    const base::SchedulerRef ref(queue.get());
+    int ran = 0;
+    bool posted = false;
+    std::thread([&] { posted = ref.Post([&] { ++ran; }); }).join();
+    EXPECT_TRUE(posted);
+    EXPECT_EQ(queue->Drain(), 1u);
+    EXPECT_EQ(ran, 1);
+
+    queue.reset();
+    auto held = std::make_shared<int>(0);
+    std::thread([&] { posted = ref.Post([held] { ++*held; }); }).join();
+    EXPECT_FALSE(posted);
+    EXPECT_EQ(held.use_count(), 1);  // the action went with the refusal
+    EXPECT_FALSE(base::SchedulerRef().Post([] {}));
+}
+
 TEST(Task, FireAndForgetLogsFailures) {
     std::vector<std::string> lines;
     auto old = base::SetLogSink([&](base::LogLevel, std::string_view m) { lines.emplace_back(m); });

@@ -38,9 +38,11 @@ base::Task<void> ProfileService::InitializeProfile() {
     base::LogInfo("ProfileService \u2192 Setting profile...");
     // The answer is taken where it arrives and handed to the caller's scheduler as a plain
     // action. This frame then ends at once: a hop of the frame itself would be lost, and the
-    // frame with it, when the world ends first and drops its queue undrained. The guard keeps
-    // a late answer away from a service that is gone (tests end worlds).
+    // frame with it, when the world ends first and drops its queue undrained. The guards keep
+    // a late answer away from a service that is gone (tests end worlds) and from a scheduler
+    // that ended with its world (the program's world ends while a request may be under way).
     base::IScheduler* scheduler = base::CurrentScheduler();
+    const base::SchedulerRef back(scheduler);
     std::weak_ptr<bool> alive = _alive;
     std::shared_ptr<ProfileModel> result;
     std::exception_ptr failure;
@@ -60,7 +62,7 @@ base::Task<void> ProfileService::InitializeProfile() {
             Notify(result);
         }
     };
-    if (scheduler && scheduler != base::CurrentScheduler()) scheduler->Post(std::move(finish));
+    if (scheduler && scheduler != base::CurrentScheduler()) back.Post(std::move(finish));
     else finish();
 }
 
