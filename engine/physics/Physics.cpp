@@ -532,12 +532,17 @@ void PhysicsWorld::Step(float dt) {
     _statics.clear();
     _anyBody = false;
     const std::size_t colliders = _liveColliders.size();
+    // Last step's bodies, by place in the list: asking for a body ahead needs
+    // no read of its collider, which is still on its way in.
+    _bodyHints.resize(colliders);
     for (std::size_t i = 0; i < colliders; ++i) {
-        if (i + 2 * kAhead < colliders) PrefetchLines(_liveColliders[i + 2 * kAhead], sizeof(SphereCollider));
-        if (i + kAhead < colliders)
-            if (Rigidbody* ahead = _liveColliders[i + kAhead]->_body) PrefetchLines(ahead, sizeof(Rigidbody));
+        if (i + 2 * kAhead < colliders) {
+            PrefetchLines(_liveColliders[i + 2 * kAhead], sizeof(SphereCollider));
+            if (const Rigidbody* ahead = _bodyHints[i + 2 * kAhead]) PrefetchLines(ahead, sizeof(Rigidbody));
+        }
         Collider* c = _liveColliders[i];
         Rigidbody* body = c->attachedRigidbody();
+        _bodyHints[i] = body;
         _anyBody |= body != nullptr;
         _live.push_back({c, body});
         if (c->isTrigger) continue;
