@@ -237,10 +237,14 @@ int ContactFour(ContactBody* const* bodies, const ContactShape* const* own, cons
         v = Select(_mm_and_ps(live, _mm_cmplt_ps(into, zero)), Sub(v, Mul(n, into)), v);
         const __m128 support = _mm_xor_ps(Dot(g, n), signBit);
         const V4 tangent = Sub(v, Mul(n, Dot(v, n)));
-        const __m128 speed = _mm_sqrt_ps(Dot(tangent, tangent));
+        // A body at rest on the ground has no sideways speed: the root of a square
+        // sum is above zero exactly when the sum is, so the root waits for a lane that slides.
+        const __m128 square = Dot(tangent, tangent);
+        const __m128 slide = _mm_and_ps(_mm_and_ps(live, _mm_cmpgt_ps(support, zero)), _mm_cmpgt_ps(square, zero));
+        if (_mm_movemask_ps(slide) == 0) continue;
+        const __m128 speed = _mm_sqrt_ps(square);
         const __m128 mu = _mm_mul_ps(_mm_set1_ps(0.5f), _mm_add_ps(friction, _mm_set1_ps(obstacle.friction)));
         const __m128 slow = _mm_mul_ps(_mm_mul_ps(mu, support), step);
-        const __m128 slide = _mm_and_ps(_mm_and_ps(live, _mm_cmpgt_ps(support, zero)), _mm_cmpgt_ps(speed, zero));
         const V4 slowed = Select(_mm_cmple_ps(speed, slow), tangent, Mul(tangent, _mm_div_ps(slow, speed)));
         v = Select(slide, Sub(v, slowed), v);
     }
@@ -528,12 +532,17 @@ void PhysicsWorld::Step(float dt) {
     _statics.clear();
     _anyBody = false;
     const std::size_t colliders = _liveColliders.size();
+    // Last step's bodies, by place in the list: asking for a body ahead needs
+    // no read of its collider, which is still on its way in.
+    _bodyHints.resize(colliders);
     for (std::size_t i = 0; i < colliders; ++i) {
-        if (i + 2 * kAhead < colliders) PrefetchLines(_liveColliders[i + 2 * kAhead], sizeof(SphereCollider));
-        if (i + kAhead < colliders)
-            if (Rigidbody* ahead = _liveColliders[i + kAhead]->_body) PrefetchLines(ahead, sizeof(Rigidbody));
+        if (i + 2 * kAhead < colliders) {
+            PrefetchLines(_liveColliders[i + 2 * kAhead], sizeof(SphereCollider));
+            if (const Rigidbody* ahead = _bodyHints[i + 2 * kAhead]) PrefetchLines(ahead, sizeof(Rigidbody));
+        }
         Collider* c = _liveColliders[i];
         Rigidbody* body = c->attachedRigidbody();
+        _bodyHints[i] = body;
         _anyBody |= body != nullptr;
         _live.push_back({c, body});
         if (c->isTrigger) continue;

@@ -270,6 +270,8 @@ private:
     bool _anyBody = false;  // a collider of this step's pass belongs to a body
     // Per-step buffers, kept so a step allocates nothing once the lane has settled.
     std::vector<Collider*> _statics;
+    // Each live collider's body as of the last step, only ever prefetched: it may have gone since.
+    std::vector<const Rigidbody*> _bodyHints;
     std::vector<physics_detail::ContactShape> _scenery;
     std::vector<physics_detail::ContactShape> _own;
     std::vector<physics_detail::ContactBody> _contacts;

@@ -413,6 +413,51 @@ TEST(PhysicsContacts, SideBySideStepMatchesOneBodyAtATimeOnRandomScenes) {
     EXPECT_GT(checked, 1000);  // most bodies met something
 }
 
+// A crowd standing on the ground, as a lane has it most of the time: whole
+// groups of four at rest or falling straight down (no sideways speed to slow),
+// with now and then one that slides or stands on a layer the ground ignores.
+// Side by side and one body at a time agree bit for bit.
+TEST(PhysicsContacts, SideBySideStepMatchesOneBodyAtATimeForACrowdAtRest) {
+    using namespace physics_detail;
+    using namespace contact_reference;
+    RandomSource random(20261230);
+    const std::vector<ContactShape> ground{{Box({-30, -1, -10}, {30, 0, 10}), 0, 0.6f}};
+    IgnoreMatrix ignore{};
+    ignore[0] = ignore[2] = (1u << 0) | (1u << 2);
+    int resting = 0, sliding = 0;
+    for (int scene = 0; scene < 200; ++scene) {
+        std::vector<ContactShape> own;
+        std::vector<ContactBody> bodies;
+        const int count = random.Range(4, 17);
+        for (int b = 0; b < count; ++b) {
+            ContactBody body;
+            const int kind = random.Range(0, 12);
+            if (kind == 0) body.v = Vector3(random.Range(-2.0f, 2.0f), 0, random.Range(-2.0f, 2.0f));
+            if (kind == 1) body.v = Vector3(0, -random.Range(0.0f, 5.0f), 0);
+            body.first = static_cast<std::uint32_t>(own.size());
+            body.count = 1;
+            const float r = random.Range(0, 2) ? 0.3f : 0.6f;
+            // Its feet a little below the top after a step of falling, or exactly on it.
+            const Vector3 c(random.Range(-29.0f, 29.0f), r - (random.Range(0, 4) ? random.Range(0.0f, 0.01f) : 0.0f),
+                            random.Range(-9.0f, 9.0f));
+            own.push_back({Sphere(c, r), kind == 2 ? 2 : 1, 0.6f});
+            bodies.push_back(body);
+            (kind == 0 ? sliding : resting) += 1;
+        }
+        std::vector<ContactBody> expected = bodies;
+        const Vector3 gravity(0, -9.81f, 0);
+        for (ContactBody& body : expected) Contact(body, own, ground, ignore, gravity, 0.02f);
+        Contacts(bodies, own, ground, ignore, gravity, 0.02f);
+        for (std::size_t b = 0; b < bodies.size(); ++b) {
+            SCOPED_TRACE("scene " + std::to_string(scene) + " body " + std::to_string(b));
+            EXPECT_TRUE(Same(bodies[b].v, expected[b].v));
+            EXPECT_TRUE(Same(bodies[b].moved, expected[b].moved));
+        }
+    }
+    EXPECT_GT(sliding, 100);
+    EXPECT_GT(resting, 1000);
+}
+
 // Spheres against boxes, side by side with the plain push on seeded random pairs:
 // apart, touching to the last bit, overlapping and inside, tiny and huge, with
 // infinities and NaN in the centre. Same answer, same push, bit for bit.
