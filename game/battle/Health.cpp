@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Preferences.h"
+#include "engine/Prefetch.h"
 #include "engine/Random.h"
 #include "engine/ui/Widgets.h"
 #include "game/battle/BattleServices.h"
@@ -179,12 +180,19 @@ void HitDamageTextAnimation::PlayAnimation(int damage) {
     auto* t = scoreTextTransform ? scoreTextTransform : &transform();
     if (startPosition) t->position(startPosition->position());
     _jumpTransform = t;
+    _jumpParent = t->parent();
     _jumpFrom = t->position();
     _jumpTo = endPosition ? endPosition->position() : _jumpFrom;
     _jumpPower = jumpPower;
     // One jump: linear travel with a parabolic lift of `jumpPower` at the middle.
     auto jump = engine::Tweens::Virtual(0, 1, jumpDuration,
                                         [this](float k) {
+                                            // Setting a world position reads the label and then
+                                            // its parent, each a miss of its own in a frame of
+                                            // hundreds of pop-ups: ask for both at once. Only a
+                                            // hint that never faults, so a parent changed or gone since costs nothing.
+                                            engine::PrefetchLines(_jumpTransform, 2 * engine::kCacheLine);
+                                            if (_jumpParent) engine::PrefetchLines(_jumpParent, 2 * engine::kCacheLine);
                                             auto p = _jumpFrom + (_jumpTo - _jumpFrom) * k;
                                             p.y += _jumpPower * 4 * k * (1 - k);
                                             _jumpTransform->position(p);

@@ -91,6 +91,8 @@ public:
     // The path of the running jump, kept here so its step captures one pointer
     // (a hit makes no allocation for it). Set again only after the old sequence is killed.
     engine::Transform* _jumpTransform = nullptr;
+    // Its parent when the jump began, only to ask for its lines early (see PlayAnimation).
+    engine::Transform* _jumpParent = nullptr;
     engine::Vector3 _jumpFrom, _jumpTo;
     float _jumpPower = 0;
 
