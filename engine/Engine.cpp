@@ -343,16 +343,17 @@ void RunScheduled(detail::WorldState& s) {
     // it and, through seenTimerCancels, in the next pass for those before.
     const std::uint64_t cancelsAtStart = detail::timerCancels;
     bool canceledUnseen = false;
-    auto readFlags = [&s] { return s.canceledTimerUnseen || detail::timerCancels != s.seenTimerCancels; };
+    auto cancelsUnseen = [&s] { return s.canceledTimerUnseen || detail::timerCancels != s.seenTimerCancels; };
+    bool readFlags = cancelsUnseen();  // refreshed after whatever runs game code
     for (std::size_t i = 0; i < n; ++i) {
         detail::ScheduledEntry& e = s.entries[i];
         if (e.gone) continue;
         if (e.createdFrame == s.frame) {
-            if (e.isTimer && readFlags() && !e.timer->active) canceledUnseen = true;
+            if (e.isTimer && readFlags && !e.timer->active) canceledUnseen = true;
             continue;
         }
         if (e.isTimer) {
-            if ((readFlags() && !e.timer->active) || (!e.ownerCancels && !e.ownerLife->alive)) {
+            if ((readFlags && !e.timer->active) || (!e.ownerCancels && !e.ownerLife->alive)) {
                 e.gone = true;
                 continue;
             }
@@ -369,6 +370,7 @@ void RunScheduled(detail::WorldState& s) {
             } catch (...) {
                 base::LogError("[Engine] Exception in a timer: " + base::DescribeException(std::current_exception()));
             }
+            readFlags = cancelsUnseen();
             continue;
         }
         detail::WaitRequest& r = e.wait;
@@ -404,6 +406,7 @@ void RunScheduled(detail::WorldState& s) {
                 }
                 break;
             }
+            readFlags = cancelsUnseen();  // a predicate may cancel timers
         }
         if (!fire) continue;
         e.gone = true;
@@ -414,6 +417,7 @@ void RunScheduled(detail::WorldState& s) {
         } else {
             handle.resume();
         }
+        readFlags = cancelsUnseen();
     }
     s.seenTimerCancels = cancelsAtStart;
     s.canceledTimerUnseen = canceledUnseen;
