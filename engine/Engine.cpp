@@ -337,11 +337,23 @@ void ForEachStarted(detail::WorldState& s, std::size_t phase, const char* what, 
 
 void RunScheduled(detail::WorldState& s) {
     const std::size_t n = s.entries.size();
+    // A timer's flag lives in its own heap object: with no cancel since the
+    // last pass, every pending timer is still active and the flag need not be
+    // fetched. A cancel during this pass shows at once for the timers after
+    // it and, through seenTimerCancels, in the next pass for those before.
+    const std::uint64_t cancelsAtStart = detail::timerCancels;
+    bool canceledUnseen = false;
+    auto cancelsUnseen = [&s] { return s.canceledTimerUnseen || detail::timerCancels != s.seenTimerCancels; };
+    bool readFlags = cancelsUnseen();  // refreshed after whatever runs game code
     for (std::size_t i = 0; i < n; ++i) {
         detail::ScheduledEntry& e = s.entries[i];
-        if (e.gone || e.createdFrame == s.frame) continue;
+        if (e.gone) continue;
+        if (e.createdFrame == s.frame) {
+            if (e.isTimer && readFlags && !e.timer->active) canceledUnseen = true;
+            continue;
+        }
         if (e.isTimer) {
-            if (!e.timer->active || (!e.ownerCancels && !e.ownerLife->alive)) {
+            if ((readFlags && !e.timer->active) || (!e.ownerCancels && !e.ownerLife->alive)) {
                 e.gone = true;
                 continue;
             }
@@ -358,6 +370,7 @@ void RunScheduled(detail::WorldState& s) {
             } catch (...) {
                 base::LogError("[Engine] Exception in a timer: " + base::DescribeException(std::current_exception()));
             }
+            readFlags = cancelsUnseen();
             continue;
         }
         detail::WaitRequest& r = e.wait;
@@ -393,6 +406,7 @@ void RunScheduled(detail::WorldState& s) {
                 }
                 break;
             }
+            readFlags = cancelsUnseen();  // a predicate may cancel timers
         }
         if (!fire) continue;
         e.gone = true;
@@ -403,7 +417,10 @@ void RunScheduled(detail::WorldState& s) {
         } else {
             handle.resume();
         }
+        readFlags = cancelsUnseen();
     }
+    s.seenTimerCancels = cancelsAtStart;
+    s.canceledTimerUnseen = canceledUnseen;
     std::erase_if(s.entries, [](const detail::ScheduledEntry& e) { return e.gone; });
 }
 

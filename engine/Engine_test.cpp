@@ -18,6 +18,7 @@
 
 using namespace engine;
 using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 
 namespace {
 
@@ -571,6 +572,110 @@ TEST(EngineTimers, AnEndedTimerLetsGoOfItsActionInTheNextRoutinePhase) {
         }
         EXPECT_EQ(fired, fires ? 1 : 0);
     }
+}
+
+// However a cancel lands in the frame (before the routine phase, by a timer
+// earlier or later in the same pass, on a timer made this very frame), the
+// timer never fires after it, and its action is let go in the first routine
+// phase that reaches the timer after the cancel.
+TEST(EngineTimers, ACancelStopsTheTimerWhereverItLandsInTheFrame) {
+    struct Rig {
+        Host* host = nullptr;
+        std::vector<std::string> log;
+        bool started = false;
+        std::weak_ptr<int> watch;
+        TimerHandle watched;
+        void Log(const std::string& what) { log.push_back(what + "@" + std::to_string(Time::frameCount())); }
+        TimerHandle& StartWatched(bool repeat) {
+            auto captured = std::make_shared<int>(0);
+            started = true;
+            watch = captured;
+            watched = host->StartTimer(0.0f, [this, captured] { Log("w"); }, Clock::Game, repeat);
+            return watched;
+        }
+    };
+    struct Case {
+        const char* how;
+        std::function<void(Engine&, Rig&)> setup;
+        std::vector<std::string> log;  // after five frames
+        int goneInFrame;               // the frame whose routine phase lets go of the watched action
+    };
+    const Case cases[] = {
+        {"by an earlier timer of the same pass",
+         [](Engine&, Rig& r) {
+             r.host->StartTimer(0.0f, [&r] {
+                 r.Log("a");
+                 r.watched.Dispose();
+             });
+             r.StartWatched(false);
+         },
+         {"a@2"}, 2},
+        {"by a later timer of the same pass",
+         [](Engine&, Rig& r) {
+             r.StartWatched(true);
+             r.host->StartTimer(0.0f, [&r] {
+                 r.Log("b");
+                 r.watched.Dispose();
+             });
+         },
+         {"w@2", "b@2"}, 3},
+        {"in an update, on a timer made in that update",
+         [](Engine& engine, Rig& r) {
+             engine.AddPhaseHook(FramePhase::Update, [&r](float) {
+                 if (Time::frameCount() == 3) r.StartWatched(false).Dispose();
+             });
+         },
+         {}, 4},
+        {"by a timer, on a timer it has just made",
+         [](Engine&, Rig& r) {
+             r.host->StartTimer(0.0f, [&r] {
+                 r.Log("a");
+                 r.StartWatched(false).Dispose();
+             });
+         },
+         {"a@2"}, 3},
+        {"by the owner finishing, on a repeating timer",
+         [](Engine& engine, Rig& r) {
+             r.StartWatched(true);
+             engine.AddPhaseHook(FramePhase::Update, [&r](float) {
+                 if (Time::frameCount() == 3) r.host->enabled(false);
+             });
+         },
+         {"w@2"}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Engine engine;
+        Rig rig;
+        rig.host = GameObject::Create("host")->AddComponent<Host>();
+        engine.Step();  // a first pass, so that the cases' passes begin with no cancel unseen
+        c.setup(engine, rig);
+        int goneIn = 0;
+        engine.AddPhaseHook(FramePhase::Animation, [&](float) {
+            if (goneIn == 0 && rig.started && rig.watch.expired())
+                goneIn = Time::frameCount();
+        });
+        engine.StepFrames(4);
+        EXPECT_THAT(rig.log, ElementsAreArray(c.log));
+        EXPECT_EQ(goneIn, c.goneInFrame);
+    }
+}
+
+// A handle may outlive its world; cancelling through it then is harmless, and
+// the next world's timers are not disturbed by it.
+TEST(EngineTimers, AHandleOutlivingItsWorldCanStillBeDisposed) {
+    TimerHandle kept;
+    {
+        Engine engine;
+        kept = GameObject::Create("host")->AddComponent<Host>()->StartTimer(10.0f, [] {});
+    }
+    kept.Dispose();
+    EXPECT_FALSE(kept.IsActive());
+    Engine engine;
+    int fired = 0;
+    GameObject::Create("host")->AddComponent<Host>()->StartTimer(0.0f, [&] { ++fired; });
+    engine.StepFrames(2);
+    EXPECT_EQ(fired, 1);
 }
 
 namespace {

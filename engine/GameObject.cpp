@@ -633,7 +633,7 @@ void ObjectAccess::StopRoutines(Component& c) {
 }
 
 void ObjectAccess::CancelTimers(Component& c) {
-    for (auto& t : c._timers) t->active = false;
+    for (auto& t : c._timers) CancelTimer(*t);
     c._timers.clear();
 }
 

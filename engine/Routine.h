@@ -86,6 +86,18 @@ struct TimerState {
     bool active = true;
 };
 
+// Counts cancels of pending timers, by a handle or by the owner finishing.
+// The routine phase reads the timers' own flags (each one a heap object of its
+// own) only when a cancel came since its last pass. It lives outside any world
+// so that a handle outliving its world can still cancel safely.
+inline std::uint64_t timerCancels = 0;
+
+inline void CancelTimer(TimerState& timer) {
+    if (!timer.active) return;
+    timer.active = false;
+    ++timerCancels;
+}
+
 }  // namespace detail
 
 class Routine {
@@ -346,7 +358,7 @@ public:
     TimerHandle() = default;
     explicit TimerHandle(std::shared_ptr<detail::TimerState> state) : _state(std::move(state)) {}
     void Dispose() {
-        if (_state) _state->active = false;
+        if (_state) detail::CancelTimer(*_state);
     }
     bool IsActive() const { return _state && _state->active; }
 

@@ -137,6 +137,11 @@ public:
     std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services;
 
     std::deque<ScheduledEntry> entries;
+    // The routine phase reads the timers' flags while timerCancels differs
+    // from this, or while a timer made in the frame of the last pass was
+    // already cancelled then (seen only from the next pass on).
+    std::uint64_t seenTimerCancels = 0;
+    bool canceledTimerUnseen = false;
     std::uint64_t nextRunId = 1;
 
     // The components each frame phase calls (FixedUpdate, Update, LateUpdate),
