@@ -356,6 +356,22 @@ bool SphereOutOfBox(Vector3 c, float r, const Bounds& b, Vector3& push) {
     push = dirs[best] * (pens[best] + r);
     return true;
 }
+
+// Steps `bodies` side by side and one at a time, expects the two bit for bit
+// the same, and gives the reference's bodies back.
+std::vector<ContactBody> StepBothWays(std::vector<ContactBody> bodies, const std::vector<ContactShape>& own,
+                                      const std::vector<ContactShape>& scenery, const IgnoreMatrix& ignore, int scene) {
+    std::vector<ContactBody> expected = bodies;
+    const Vector3 gravity(0, -9.81f, 0);
+    for (ContactBody& body : expected) Contact(body, own, scenery, ignore, gravity, 0.02f);
+    Contacts(bodies, own, scenery, ignore, gravity, 0.02f);
+    for (std::size_t b = 0; b < bodies.size(); ++b) {
+        SCOPED_TRACE("scene " + std::to_string(scene) + " body " + std::to_string(b));
+        EXPECT_TRUE(Same(bodies[b].v, expected[b].v));
+        EXPECT_TRUE(Same(bodies[b].moved, expected[b].moved));
+    }
+    return expected;
+}
 }  // namespace contact_reference
 
 TEST(PhysicsContacts, SideBySideStepMatchesOneBodyAtATimeOnRandomScenes) {
@@ -399,16 +415,8 @@ TEST(PhysicsContacts, SideBySideStepMatchesOneBodyAtATimeOnRandomScenes) {
             }
             bodies.push_back(body);
         }
-        std::vector<ContactBody> expected = bodies;
-        const Vector3 gravity(0, -9.81f, 0);
-        for (ContactBody& body : expected) Contact(body, own, scenery, ignore, gravity, 0.02f);
-        Contacts(bodies, own, scenery, ignore, gravity, 0.02f);
-        for (std::size_t b = 0; b < bodies.size(); ++b) {
-            SCOPED_TRACE("scene " + std::to_string(scene) + " body " + std::to_string(b));
-            EXPECT_TRUE(Same(bodies[b].v, expected[b].v));
-            EXPECT_TRUE(Same(bodies[b].moved, expected[b].moved));
-            checked += !Same(expected[b].moved, Vector3::zero());
-        }
+        for (const ContactBody& body : StepBothWays(bodies, own, scenery, ignore, scene))
+            checked += !Same(body.moved, Vector3::zero());
     }
     EXPECT_GT(checked, 1000);  // most bodies met something
 }
@@ -444,15 +452,7 @@ TEST(PhysicsContacts, SideBySideStepMatchesOneBodyAtATimeForACrowdAtRest) {
             bodies.push_back(body);
             (kind == 0 ? sliding : resting) += 1;
         }
-        std::vector<ContactBody> expected = bodies;
-        const Vector3 gravity(0, -9.81f, 0);
-        for (ContactBody& body : expected) Contact(body, own, ground, ignore, gravity, 0.02f);
-        Contacts(bodies, own, ground, ignore, gravity, 0.02f);
-        for (std::size_t b = 0; b < bodies.size(); ++b) {
-            SCOPED_TRACE("scene " + std::to_string(scene) + " body " + std::to_string(b));
-            EXPECT_TRUE(Same(bodies[b].v, expected[b].v));
-            EXPECT_TRUE(Same(bodies[b].moved, expected[b].moved));
-        }
+        StepBothWays(bodies, own, ground, ignore, scene);
     }
     EXPECT_GT(sliding, 100);
     EXPECT_GT(resting, 1000);
