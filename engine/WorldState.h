@@ -225,6 +225,8 @@ struct ObjectAccess {
     static std::uint64_t WorldVersion(const Transform& t) { return t._worldVersion; }
     // The levels from `t` up pass points on unchanged (see Transform::ToWorld).
     static bool ChainIdentity(const Transform& t) { return t.ChainIdentity(); }
+    // No turn and a unit scale, bit for bit (see Transform::Moved).
+    static bool TranslationOnly(const Transform& t) { return t._localTranslationOnly; }
 
     // Phase lists. Relist brings a whole subtree up to date after any change of
     // its state or place; the others are its single-component forms.

@@ -1,7 +1,6 @@
 #include "engine/physics/Physics.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <emmintrin.h>  // SSE2, which every x86-64 has
 
@@ -347,15 +346,6 @@ bool NoNegativeZero(Vector3 v) {
     return !(v.x == 0.0f && std::signbit(v.x)) && !(v.y == 0.0f && std::signbit(v.y)) && !(v.z == 0.0f && std::signbit(v.z));
 }
 Vector3 PlusZero(Vector3 v) { return {v.x + 0.0f, v.y + 0.0f, v.z + 0.0f}; }
-// No turn and a unit scale, bit for bit, as the transform's own flags have them.
-bool TranslationOnly(const Transform& t) {
-    auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
-    constexpr std::uint32_t kOne = 0x3f800000u;
-    const Quaternion q = t.localRotation();
-    const Vector3 s = t.localScale();
-    return bits(q.x) == 0 && bits(q.y) == 0 && bits(q.z) == 0 && bits(q.w) == kOne && bits(s.x) == kOne &&
-           bits(s.y) == kOne && bits(s.z) == kOne;
-}
 }  // namespace
 
 // A collider centred on its object (the usual case) reads the transform's cached
@@ -371,7 +361,7 @@ Vector3 SphereCollider::WorldCenter() const {
     if (center.x == 0.0f && center.y == 0.0f && center.z == 0.0f) {
         const Vector3 p = t.localPosition();
         if (Finite(p) && Finite(t.localScale()) && Finite(t.localRotation()) && NoNegativeZero(p)) return t.position();
-    } else if (TranslationOnly(t) && Finite(center)) {
+    } else if (detail::ObjectAccess::TranslationOnly(t) && Finite(center)) {
         const Vector3 p = t.position();  // brings the parents' cached values up to date first
         const Transform* up = t.parent();
         if (Finite(p) && (!up || detail::ObjectAccess::ChainIdentity(*up))) {

@@ -300,7 +300,7 @@ void TweenManager::Advance(std::int64_t gameDelta, std::int64_t unscaledDelta, s
         if (i + kChildrenAhead < count) {
             const Node* ahead = _roots[i + kChildrenAhead].get();
             if (ahead->sequence && !ahead->killed) static_cast<const SequenceNode*>(ahead)->PrefetchChildren();
-            if (ahead->life) __builtin_prefetch(ahead->life.get());  // the flag its liveness check reads
+            if (ahead->life) PrefetchLines(ahead->life.get(), sizeof(*ahead->life));  // the flag its liveness check reads
         }
         Node* node = _roots[i].get();
         auto step = [&] {
