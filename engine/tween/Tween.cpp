@@ -28,8 +28,7 @@ bool Node::Fire(const std::function<void()>& fn) {
     return !killed;
 }
 
-bool Node::Dead() {
-    if (killed) return true;
+bool Node::CheckFails() {
     if ((life && !life->alive) || (checked && extras->alive && !extras->alive())) {
         killed = true;  // quietly: no setter, no callbacks
         return true;
@@ -44,6 +43,13 @@ void Node::Goto(std::int64_t pos) {
     if (Dead()) return;
     const bool forward = pos >= position;
     position = pos;
+    // Most steps land inside the first loop of a started node: nothing to
+    // start, no loop or completion to pass, only the body and its update.
+    if (started && pos >= delay && pos - delay < duration) {
+        Body(0, pos - delay, forward);
+        if (!killed) Fire(kUpdate);
+        return;
+    }
     if (pos < delay) {
         if (started && !forward) Body(0, 0, false);
         return;

@@ -109,7 +109,11 @@ struct Node : std::enable_shared_from_this<Node> {
     // Back to the state before the first step (values restored when started).
     virtual void Rewind();
     // True (and the node killed quietly) once the liveness check fails.
-    bool Dead();
+    // Inline: every step asks, and most nodes have no check at all.
+    bool Dead() {
+        if (killed) return true;
+        return (life || checked) && CheckFails();
+    }
     // Killed without any callback (the world is going away).
     virtual void MarkDead() { killed = true; }
 
@@ -124,6 +128,8 @@ struct Node : std::enable_shared_from_this<Node> {
     }
 
 protected:
+    // The liveness checks, asked and acted on (see Dead).
+    bool CheckFails();
     // Returns false when a callback killed the node.
     bool Fire(const std::function<void()>& fn);
     bool Fire(Event e) { return Has(e) ? Fire(Callback(e)) : !killed; }
