@@ -19,17 +19,32 @@ inline constexpr std::size_t kLargestPooled = 1024;
 void* PoolAllocate(std::size_t bytes);
 void PoolFree(void* block, std::size_t bytes) noexcept;
 
-template <typename T>
+// The bytes a shared pointer's counts take in front of an object made with it
+// by allocate_shared.
+inline constexpr std::size_t kSharedCountsBytes = 2 * sizeof(void*);
+
+// With a `Lead`, what is allocated starts `Lead` bytes before a line, so the
+// part after the lead (an object behind its shared counts) starts on one. The
+// rest of the first line stays unused: nothing reads it, so it costs no fetch.
+template <typename T, std::size_t Lead = 0>
 struct PoolAllocator {
-    static_assert(alignof(T) <= kPoolGrain, "pooled blocks are aligned to the grain only");
+    static_assert(Lead < kPoolGrain && Lead % 16 == 0, "a lead keeps 16-byte alignment within a line");
+    static_assert(alignof(T) <= (Lead == 0 ? kPoolGrain : 16), "pooled blocks are aligned to the grain only");
+    static constexpr std::size_t kSkip = Lead == 0 ? 0 : kPoolGrain - Lead;
     using value_type = T;
+    template <typename U>
+    struct rebind {
+        using other = PoolAllocator<U, Lead>;
+    };
     PoolAllocator() = default;
     template <typename U>
-    PoolAllocator(const PoolAllocator<U>&) noexcept {}
-    T* allocate(std::size_t n) { return static_cast<T*>(PoolAllocate(n * sizeof(T))); }
-    void deallocate(T* p, std::size_t n) noexcept { PoolFree(p, n * sizeof(T)); }
+    PoolAllocator(const PoolAllocator<U, Lead>&) noexcept {}
+    T* allocate(std::size_t n) {
+        return reinterpret_cast<T*>(static_cast<char*>(PoolAllocate(n * sizeof(T) + kSkip)) + kSkip);
+    }
+    void deallocate(T* p, std::size_t n) noexcept { PoolFree(reinterpret_cast<char*>(p) - kSkip, n * sizeof(T) + kSkip); }
     template <typename U>
-    bool operator==(const PoolAllocator<U>&) const noexcept {
+    bool operator==(const PoolAllocator<U, Lead>&) const noexcept {
         return true;
     }
 };

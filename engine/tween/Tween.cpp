@@ -21,8 +21,7 @@ std::int64_t ToMicros(float seconds) {
 
 bool Node::Fire(const std::function<void()>& fn) {
     if (fn) {
-        auto keep = shared_from_this();  // the callback may drop the last handle
-        auto copy = fn;
+        auto copy = fn;  // the callback may replace itself (the caller holds the node)
         copy();
     }
     return !killed;
@@ -37,8 +36,8 @@ bool Node::CheckFails() {
 }
 
 // The caller holds the node for the whole call (the manager's list, the
-// enclosing sequence or a handle copy), and Fire holds it around callbacks, so
-// a step takes no reference of its own.
+// enclosing sequence or a handle copy), callbacks included, so a step takes no
+// reference of its own.
 void Node::Goto(std::int64_t pos) {
     if (Dead()) return;
     const bool forward = pos >= position;
@@ -131,7 +130,6 @@ void Node::KillNow(bool complete) {
         killed = true;  // no callback runs, so nothing can drop the node meanwhile
         return;
     }
-    auto keep = shared_from_this();
     if (complete) CompleteNow();
     if (killed) return;
     killed = true;
@@ -161,7 +159,8 @@ void SequenceNode::Place(std::int64_t at, std::shared_ptr<Node> node) {
 void SequenceNode::PlaceCallback(std::int64_t at, std::function<void()> fn) {
     Item item;
     item.at = at;
-    item.callback = std::move(fn);
+    item.callback = static_cast<std::uint32_t>(callbacks.size());
+    callbacks.push_back(std::move(fn));
     items.push_back(std::move(item));
     lastPlacedAt = at;
     Recompute();
@@ -194,7 +193,7 @@ void SequenceNode::GotoChildren(std::int64_t seqPos) {
         if (!item.node) {
             if (forward && !item.fired && seqPos >= item.at) {
                 item.fired = true;
-                if (!Fire(item.callback)) return;
+                if (!Fire(callbacks[item.callback])) return;
             }
             continue;
         }
@@ -285,7 +284,7 @@ TweenManager::~TweenManager() {
 std::int64_t TweenManager::CurrentFrame() const { return Time::frameCount(); }
 
 void TweenManager::Add(std::shared_ptr<Node> node) {
-    node->createdFrame = CurrentFrame();
+    _created.push_back(CurrentFrame());
     _roots.push_back(std::move(node));
 }
 
@@ -311,8 +310,8 @@ void TweenManager::Advance(std::int64_t gameDelta, std::int64_t unscaledDelta, s
         Node* node = _roots[i].get();
         auto step = [&] {
             if (node->killed || node->nested || node->paused || node->completed) return;
-            if (node->createdFrame >= frame) return;  // starts counting next frame
-            const std::int64_t dt = node->clock == Clock::Game ? gameDelta : unscaledDelta;
+            if (_created[i] >= frame) return;  // starts counting next frame
+            const std::int64_t dt = node->unscaledClock ? unscaledDelta : gameDelta;
             if (dt <= 0) return;
             try {
                 node->Goto(std::min(tween_detail::kForever, node->position + dt));
@@ -332,19 +331,34 @@ void TweenManager::Advance(std::int64_t gameDelta, std::int64_t unscaledDelta, s
     std::size_t kept = 0;
     for (std::size_t i = 0; i < count; ++i)
         if (_keep[i]) {
-            if (kept != i) std::swap(_roots[kept], _roots[i]);
+            if (kept != i) {
+                std::swap(_roots[kept], _roots[i]);
+                _created[kept] = _created[i];
+            }
             ++kept;
         }
     // Released once the list is whole again: a released node's captures may start tweens.
     for (std::size_t i = kept; i < count; ++i) _dropped.push_back(std::move(_roots[i]));
     _roots.erase(_roots.begin() + static_cast<std::ptrdiff_t>(kept), _roots.begin() + static_cast<std::ptrdiff_t>(count));
+    _created.erase(_created.begin() + static_cast<std::ptrdiff_t>(kept),
+                   _created.begin() + static_cast<std::ptrdiff_t>(count));
     _advancing = false;
     _dropped.clear();
 }
 
 void TweenManager::Purge() {
     if (_advancing) return;
-    std::erase_if(_roots, [](const std::shared_ptr<Node>& n) { return n->killed || n->nested; });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < _roots.size(); ++i) {
+        if (_roots[i]->killed || _roots[i]->nested) continue;
+        if (kept != i) {
+            _roots[kept] = std::move(_roots[i]);
+            _created[kept] = _created[i];
+        }
+        ++kept;
+    }
+    _created.resize(kept);
+    _roots.resize(kept);
 }
 
 int TweenManager::Kill(const void* target, bool complete) {
@@ -423,7 +437,7 @@ Tween& Tween::SetLoops(int loops, LoopType type) {
     return *this;
 }
 Tween& Tween::SetUpdate(Clock clock) {
-    if (_node) _node->clock = clock;
+    if (_node) _node->unscaledClock = clock != Clock::Game;
     return *this;
 }
 Tween& Tween::SetAutoKill(bool autoKill) {
@@ -472,7 +486,13 @@ Tween& Tween::OnKill(std::function<void()> fn) {
 }
 
 void Tween::Kill(bool complete) {
-    if (_node) _node->KillNow(complete);
+    if (!_node || _node->killed) return;
+    if (!complete && !_node->Has(Node::kKill)) {
+        _node->KillNow(false);  // no callback runs
+        return;
+    }
+    auto keep = _node;  // a callback may drop this handle's node
+    keep->KillNow(complete);
 }
 
 void Tween::Complete() {
@@ -492,7 +512,9 @@ void Tween::Play() {
 // ---- Sequence ----
 
 namespace {
-SequenceNode* AsSequence(const std::shared_ptr<Node>& node) { return dynamic_cast<SequenceNode*>(node.get()); }
+SequenceNode* AsSequence(const std::shared_ptr<Node>& node) {
+    return node && node->sequence ? static_cast<SequenceNode*>(node.get()) : nullptr;
+}
 
 bool Placeable(const std::shared_ptr<Node>& seq, const Tween& t, const std::shared_ptr<Node>& child) {
     // A tween can sit in one sequence only, must not be running already and cannot loop for ever inside one.
@@ -592,7 +614,7 @@ Tween Tweens::DelayedCall(float delay, std::function<void()> fn, Clock clock) {
     auto node = tween_detail::MakeNode<tween_detail::EmptyNode>();
     node->delay = ToMicros(delay);
     node->On(Node::kComplete) = std::move(fn);
-    node->clock = clock;
+    node->unscaledClock = clock != Clock::Game;
     return tween_detail::Access::Start(std::move(node));
 }
 

@@ -42,6 +42,8 @@ private:
     std::int64_t _lastGame = 0;
     std::int64_t _lastUnscaled = 0;
     std::vector<std::shared_ptr<tween_detail::Node>> _roots;
+    // The frame each root was added in, beside the list: only the walk asks.
+    std::vector<std::int64_t> _created;
     bool _advancing = false;
     std::vector<char> _keep;  // per list entry during Advance
     std::vector<std::shared_ptr<tween_detail::Node>> _dropped;

@@ -32,40 +32,43 @@ inline std::int64_t LoopsLength(std::int64_t duration, int loops) {
     return duration * loops;
 }
 
-struct Node : std::enable_shared_from_this<Node> {
+struct Node {
     virtual ~Node() = default;
 
-    // What every step reads comes first, so a step touches one or two cache
-    // lines of the node (and a two-item sequence its first four, the lines a
-    // walk asks for ahead); the rarely used parts live in a block of their own.
+    // What a step reads fills the node's first line and a value node's second
+    // (the node starts on a line, see MakeNode), so a step of a value node
+    // touches two lines and one of a two-item sequence three; the rarely used
+    // parts live in a block of their own. Nodes carry no handle to themselves:
+    // whoever steps, completes or kills one holds it for the call (the
+    // manager's list, the enclosing sequence, a handle copy).
 
-    // State.
-    bool nested = false;
-    bool killed = false;
-    bool completed = false;
-    bool paused = false;
-    bool started = false;
-    bool sequence = false;  // a SequenceNode, told apart without a virtual call
-    bool checked = false;   // has a liveness check of the caller's (SetAlive)
+    // State, a bit each.
+    bool nested : 1 = false;
+    bool killed : 1 = false;
+    bool completed : 1 = false;
+    bool paused : 1 = false;
+    bool started : 1 = false;
+    bool sequence : 1 = false;  // a SequenceNode, told apart without a virtual call
+    bool checked : 1 = false;   // has a liveness check of the caller's (SetAlive)
+    bool lerp : 1 = false;      // a value node on the straight line (see ValueNode)
+    bool unscaledClock : 1 = false;  // steps by the unscaled clock (any clock but Clock::Game)
+    bool autoKill = true;            // configuration, in the state's last spare byte
     // Bit e: callback e may be set. A step asks for its update callback every
     // time; the mask answers for the usual "none" without opening the block.
     std::uint8_t events = 0;
-    std::int64_t position = 0;
-    int completedLoops = 0;
-    int currentLoop = 0;  // the loop the node is set up for
-    std::int64_t createdFrame = 0;
 
-    // Configuration.
+    // Configuration, with the state a step changes in between.
+    int loops = 1;
+    std::int64_t position = 0;
     std::int64_t delay = 0;
     std::int64_t duration = 0;  // one loop
-    int loops = 1;
+    int completedLoops = 0;
+    int currentLoop = 0;  // the loop the node is set up for
     LoopType loopType = LoopType::Restart;
     Ease ease = Ease::Linear;
-    Clock clock = Clock::Game;
-    bool autoKill = true;
-    const void* target = nullptr;
     // The life token of the object the tween is linked to (SetLink with an engine::Ref).
     std::shared_ptr<detail::ObjectLife> life;
+    const void* target = nullptr;
     // The callbacks and a liveness check of the caller's, kept apart and made on
     // first use: most tweens have neither, and a node is made and freed with
     // every hit of a battle.
@@ -136,11 +139,11 @@ protected:
     virtual void BeginLoop(int /*loopIndex*/) {}
 };
 
-// Asks for the lines a step of `node` reads (a value node spans four, and a
-// two-item sequence reads its first four), so a walk over many nodes waits on
-// their memory once rather than line by line.
+// Asks for the lines a step of `node` reads (a value node's first two, a
+// two-item sequence's first three), so a walk over many nodes waits on their
+// memory once rather than line by line.
 // Forced inline for the reason given at PrefetchLines.
-[[gnu::always_inline]] inline void Prefetch(const Node* node) { PrefetchLines(node, 4 * kCacheLine); }
+[[gnu::always_inline]] inline void Prefetch(const Node* node) { PrefetchLines(node, 3 * kCacheLine); }
 
 inline float LerpValue(float a, float b, float t) { return a + (b - a) * t; }
 inline Vector2 LerpValue(Vector2 a, Vector2 b, float t) { return a + (b - a) * t; }
@@ -154,11 +157,11 @@ inline Color LerpValue(Color a, Color b, float t) {
 // plain To and Virtual tweens, the common kind, spared a call through a function).
 template <typename T>
 struct ValueNode final : Node {
-    // In the order a step reads them; the getter runs once, at the start.
-    bool lerp = false;
+    // What a step reads first: for a float, the end of the node's second
+    // line. The getter runs once, at the start.
+    std::function<void(T)> setter;
     T start{};
     T end{};
-    std::function<void(T)> setter;
     std::function<T(const T& start, float eased, int loopIndex)> evaluate;
     std::function<T()> getter;
 
@@ -191,12 +194,13 @@ struct EmptyNode final : Node {
 };
 
 struct SequenceNode final : Node {
-    // What a step reads first (the child, its place), the callback last.
+    // A child, or a callback kept apart (a step of a sequence with none
+    // reads only its items, two to a half line).
     struct Item {
-        std::shared_ptr<Node> node;
+        std::shared_ptr<Node> node;  // none for a callback
         std::int64_t at = 0;
+        std::uint32_t callback = 0;  // of a callback item: its place in `callbacks`
         bool fired = false;
-        std::function<void()> callback;
     };
     SequenceNode() { sequence = true; }
 
@@ -204,6 +208,7 @@ struct SequenceNode final : Node {
     // Two items cover the sequences a battle makes by the hundred (a move and a fade).
     InlineVector<Item, 2> items;
     std::int64_t lastPlacedAt = 0;
+    std::vector<std::function<void()>> callbacks;
 
     // Asks for the lines of the children a step reads, all at once (forced
     // inline for the reason given at Prefetch).
@@ -229,10 +234,11 @@ private:
     void ResetChildren();
 };
 
-// A node in pooled memory (see NodePool.h).
+// A node in pooled memory (see NodePool.h), starting on a cache line: the
+// shared pointer's counts go in front of it, at the end of the line before.
 template <typename N>
 std::shared_ptr<N> MakeNode() {
-    return std::allocate_shared<N>(PoolAllocator<N>());
+    return std::allocate_shared<N>(PoolAllocator<N, kSharedCountsBytes>());
 }
 
 // Lets the tween sources (and helpers for transforms, widgets and audio) wrap nodes in handles.

@@ -335,6 +335,53 @@ TEST_F(TweenTest, CallbacksMayKillAndStartTweens) {
     EXPECT_EQ(log, std::vector<std::string>{"chained"});
 }
 
+// A callback may drop the last handle of the very tween that runs it: the
+// world's list lets go of killed tweens at once outside a step (KillAll), and
+// the handle is the callback's to reset. The tween must live to the end of
+// the call that ran the callback; the captured text is on the heap, so
+// reaching freed memory shows under the sanitizers.
+TEST_F(TweenTest, ACallbackMayDropTheLastHandleOfItsOwnTween) {
+    struct Case {
+        const char* name;
+        bool sequence;                  // the handle is a sequence's, the callback its child's
+        void (*finish)(Tween& handle);  // how the tween is made to end
+        bool completes;                 // the callback is OnComplete (else OnKill)
+    };
+    const Case cases[] = {
+        {"kill", false, [](Tween& t) { t.Kill(); }, false},
+        {"kill and complete", false, [](Tween& t) { t.Kill(true); }, true},
+        {"complete", false, [](Tween& t) { t.Complete(); }, true},
+        {"complete a sequence", true, [](Tween& t) { t.Complete(); }, true},
+        {"kill and complete a sequence", true, [](Tween& t) { t.Kill(true); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> seen;
+        Tween handle;
+        const std::string text(64, 'x');
+        auto drop = [&handle, &seen, text] {
+            seen.push_back(text);
+            Tweens::KillAll();
+            handle = Tween();
+        };
+        Tween inner = FloatTo(1.0f, 0.5f);
+        if (c.completes) inner.OnComplete(drop);
+        else inner.OnKill(drop);
+        if (c.sequence) {
+            handle = Tweens::CreateSequence().Append(inner);
+        } else {
+            handle = inner;
+        }
+        inner = Tween();
+        engine.Step(0.1);
+        c.finish(handle);
+        EXPECT_FALSE(handle);
+        EXPECT_EQ(seen, std::vector<std::string>{text});
+        engine.Step(0.1);
+        EXPECT_EQ(Tweens::ActiveCount(), 0);
+    }
+}
+
 TEST_F(TweenTest, AThrowingCallbackStopsOnlyItsTween) {
     Tweens::DelayedCall(0.0f, [] { throw std::runtime_error("boom"); });
     FloatTo(1.0f, 0.1f);
