@@ -38,17 +38,9 @@ bool Node::CheckFails() {
 // The caller holds the node for the whole call (the manager's list, the
 // enclosing sequence or a handle copy), callbacks included, so a step takes no
 // reference of its own.
-void Node::Goto(std::int64_t pos) {
-    if (Dead()) return;
+void Node::GotoGeneral(std::int64_t pos) {
     const bool forward = pos >= position;
     position = pos;
-    // Most steps land inside the first loop of a started node: nothing to
-    // start, no loop or completion to pass, only the body and its update.
-    if (started && pos >= delay && pos - delay < duration) {
-        Body(0, pos - delay, forward);
-        if (!killed) Fire(kUpdate);
-        return;
-    }
     if (pos < delay) {
         if (started && !forward) Body(0, 0, false);
         return;

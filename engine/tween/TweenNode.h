@@ -105,7 +105,19 @@ struct Node {
     }
 
     // Moves to `pos` (delay included), running the callbacks of what is passed.
-    void Goto(std::int64_t pos);
+    // Inline for the usual step, inside the first loop of a started node:
+    // nothing to start, no loop or completion to pass, only the body and its update.
+    void Goto(std::int64_t pos) {
+        if (Dead()) return;
+        if (started && pos >= delay && pos - delay < duration) {
+            const bool forward = pos >= position;
+            position = pos;
+            Body(0, pos - delay, forward);
+            if (!killed) Fire(kUpdate);
+            return;
+        }
+        GotoGeneral(pos);
+    }
     // Jumps to the end and runs the completion.
     void CompleteNow();
     void KillNow(bool complete);
@@ -131,6 +143,8 @@ struct Node {
     }
 
 protected:
+    // Goto past the usual case, for a node found alive.
+    void GotoGeneral(std::int64_t pos);
     // The liveness checks, asked and acted on (see Dead).
     bool CheckFails();
     // Returns false when a callback killed the node.
