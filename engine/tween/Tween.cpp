@@ -177,9 +177,9 @@ void SequenceNode::GotoChildren(std::int64_t seqPos) {
     const bool forward = seqPos >= lastSeqPos;
     lastSeqPos = seqPos;
     // The children live apart from the sequence: ask for all of them at once
-    // rather than waiting on each in turn (the tween walk asked a little
-    // earlier already for top-level sequences; asking again costs next to nothing).
-    PrefetchChildren();
+    // rather than waiting on each in turn. The tween walk asked a little
+    // earlier already for those of top-level sequences.
+    if (nested) PrefetchChildren();
     for (size_t i = 0; i < items.size(); ++i) {
         Item& item = items[i];
         if (!item.node) {
