@@ -244,7 +244,8 @@ protected:
     void BeginLoop(int loopIndex) override;
 
 private:
-    void GotoChildren(std::int64_t seqPos);
+    // Inlined into Body, its one caller: a step of a sequence makes one call fewer.
+    [[gnu::always_inline]] inline void GotoChildren(std::int64_t seqPos);
     void ResetChildren();
 };
 
