@@ -268,7 +268,18 @@ TweenManager::TweenManager(Engine& engine)
     });
 }
 
+namespace {
+// The current world's manager as last looked up: every new tween asks, and the
+// look-up walks the world's services. A manager going away forgets itself, so
+// the entry never names one that is gone (nor a later world at the same address).
+struct {
+    const Engine* world = nullptr;
+    TweenManager* manager = nullptr;
+} gLastManager;
+}  // namespace
+
 TweenManager::~TweenManager() {
+    if (gLastManager.manager == this) gLastManager = {};
     // Handles kept past their world (in statics, say) become inert instead of reaching freed objects.
     for (auto& node : _roots) node->MarkDead();
 }
@@ -566,7 +577,13 @@ Sequence& Sequence::InsertCallback(float atSeconds, std::function<void()> fn) {
 // ---- Factory ----
 
 namespace {
-TweenManager& Manager() { return World().Service<TweenManager>(); }
+TweenManager& Manager() {
+    Engine& world = World();
+    if (gLastManager.world == &world) return *gLastManager.manager;
+    auto& manager = world.Service<TweenManager>();
+    gLastManager = {&world, &manager};
+    return manager;
+}
 }  // namespace
 
 Tween tween_detail::Access::Start(std::shared_ptr<Node> node) {
