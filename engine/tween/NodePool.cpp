@@ -1,6 +1,7 @@
 #include "engine/tween/NodePool.h"
 
 #include <array>
+#include <atomic>
 #include <mutex>
 #include <new>
 
@@ -39,9 +40,25 @@ struct FreeBlock {
 };
 
 // Tweens live on the main thread, but a handle may be dropped wherever its
-// holder goes, so the lists are guarded; a hit makes a few blocks, a frame none.
+// holder goes, so the lists are guarded. Another thread is there next to
+// never, and a holder keeps the lists for a few instructions: a spinning flag
+// costs a fraction of a mutex, and a hit makes and frees several blocks.
+class SpinLock {
+public:
+    void lock() noexcept {
+        while (_flag.test_and_set(std::memory_order_acquire)) {
+            while (_flag.test(std::memory_order_relaxed)) {
+            }
+        }
+    }
+    void unlock() noexcept { _flag.clear(std::memory_order_release); }
+
+private:
+    std::atomic_flag _flag;
+};
+
 struct Pool {
-    std::mutex mutex;
+    SpinLock lock;
     std::array<FreeBlock*, kClasses> free{};
     char* next = nullptr;  // the untouched rest of the newest slab
     char* end = nullptr;
@@ -61,7 +78,7 @@ void* PoolAllocate(std::size_t bytes) {
     const std::size_t cls = ClassOf(bytes);
     if (cls == 0 || cls > kClasses) return ::operator new(bytes, std::align_val_t{kPoolGrain});
     Pool& pool = ThePool();
-    std::lock_guard lock(pool.mutex);
+    std::lock_guard<SpinLock> held(pool.lock);
     const std::size_t size = cls * kPoolGrain;
     if (FreeBlock* block = pool.free[cls - 1]) {
         pool.free[cls - 1] = block->next;
@@ -86,7 +103,7 @@ void PoolFree(void* block, std::size_t bytes) noexcept {
         return;
     }
     Pool& pool = ThePool();
-    std::lock_guard lock(pool.mutex);
+    std::lock_guard<SpinLock> held(pool.lock);
     auto* b = static_cast<FreeBlock*>(block);
     b->next = pool.free[cls - 1];
     pool.free[cls - 1] = b;

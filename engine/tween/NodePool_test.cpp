@@ -6,6 +6,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace engine::tween_detail {
@@ -59,6 +60,35 @@ TEST(NodePoolTest, TheNewestFreedBlockOfASizeComesBackFirst) {
     EXPECT_EQ(PoolAllocate(190), a);
     PoolFree(a, 190);
     PoolFree(b, 150);
+}
+
+// Handles may be dropped on any thread: blocks made and freed on several at
+// once are never handed to two holders (each thread's fill stays intact).
+TEST(NodePoolTest, ThreadsMakingAndFreeingAtOnceNeverShareABlock) {
+    std::vector<std::thread> threads;
+    std::vector<int> overwritten(4, 0);
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([t, &overwritten] {
+            std::mt19937 rng(static_cast<unsigned>(t) + 1u);
+            std::vector<std::pair<unsigned char*, std::size_t>> held;
+            const auto fill = static_cast<unsigned char>(t + 1);
+            for (int step = 0; step < 20000; ++step) {
+                if (held.size() < 8 && rng() % 2 == 0) {
+                    const std::size_t bytes = 1 + rng() % 400;
+                    auto* p = static_cast<unsigned char*>(PoolAllocate(bytes));
+                    std::memset(p, fill, bytes);
+                    held.emplace_back(p, bytes);
+                } else if (!held.empty()) {
+                    auto [p, bytes] = held.back();
+                    held.pop_back();
+                    for (std::size_t b = 0; b < bytes; ++b) overwritten[t] += p[b] != fill;
+                    PoolFree(p, bytes);
+                }
+            }
+            for (auto [p, bytes] : held) PoolFree(p, bytes);
+        });
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(overwritten, std::vector<int>(4, 0));
 }
 
 // Counts the objects alive, so a list that leaks, doubles or drops one shows.
