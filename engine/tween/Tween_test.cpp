@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/tween/TransformTweens.h"
+#include "engine/tween/TweenNode.h"
 
 namespace engine {
 namespace {
@@ -470,6 +472,55 @@ TEST(TweenWorldTest, HandlesKeptPastTheirWorldAreInert) {
     kept.Kill(true);  // must not jump the value of a world that is gone
     EXPECT_FLOAT_EQ(v, before);
     EXPECT_FALSE(kept.IsActive());
+}
+
+// A node that notes every body it applies and every callback it runs, and
+// can be moved by the general walk alone.
+struct NotingNode final : tween_detail::Node {
+    std::vector<std::string>* notes = nullptr;
+    void Body(int loopIndex, std::int64_t inLoop, bool forward) override {
+        notes->push_back("body " + std::to_string(loopIndex) + " " + std::to_string(inLoop) + (forward ? " +" : " -"));
+    }
+    void Walk(std::int64_t pos) {
+        if (!Dead()) GotoGeneral(pos);
+    }
+};
+
+// The usual step is a shortcut through the general walk: over random delays,
+// lengths, loops and positions, forward and back, both apply the same bodies
+// and run the same callbacks, and leave the same state.
+TEST(TweenStepTest, TheUsualStepMatchesTheGeneralWalk) {
+    std::mt19937 rng(1234567);
+    for (int round = 0; round < 400; ++round) {
+        std::vector<std::string> quick, plain;
+        NotingNode a, b;
+        const std::int64_t delay = rng() % 3 == 0 ? 0 : static_cast<std::int64_t>(rng() % 500);
+        const std::int64_t duration = rng() % 5 == 0 ? 0 : static_cast<std::int64_t>(1 + rng() % 1000);
+        const int loops = static_cast<int>(rng() % 4) - 1;  // -1 (endless) to 2
+        const auto type = static_cast<LoopType>(rng() % 3);
+        for (auto* n : {&a, &b}) {
+            n->notes = n == &a ? &quick : &plain;
+            n->delay = delay;
+            n->duration = duration;
+            n->loops = loops;
+            n->loopType = type;
+            for (auto e : {tween_detail::Node::kStart, tween_detail::Node::kUpdate, tween_detail::Node::kStepComplete,
+                           tween_detail::Node::kComplete})
+                n->On(e) = [n, e] { n->notes->push_back("event " + std::to_string(e)); };
+        }
+        std::int64_t pos = 0;
+        for (int step = 0; step < 30; ++step) {
+            pos = std::max<std::int64_t>(0, pos + static_cast<std::int64_t>(rng() % 400) - (rng() % 4 == 0 ? 500 : 0));
+            a.Goto(pos);
+            b.Walk(pos);
+            ASSERT_EQ(quick, plain) << "round " << round << " step " << step;
+            ASSERT_EQ(a.position, b.position);
+            ASSERT_EQ(a.currentLoop, b.currentLoop);
+            ASSERT_EQ(a.completedLoops, b.completedLoops);
+            ASSERT_EQ(a.completed, b.completed);
+            ASSERT_EQ(a.started, b.started);
+        }
+    }
 }
 
 TEST(EaseTest, EveryCurveStartsAtZeroAndEndsAtOne) {
