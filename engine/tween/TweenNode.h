@@ -209,7 +209,7 @@ struct EmptyNode final : Node {
 
 struct SequenceNode final : Node {
     // A child, or a callback kept apart (a step of a sequence with none
-    // reads only its items, two to a half line).
+    // reads only its items, two to a line).
     struct Item {
         std::shared_ptr<Node> node;  // none for a callback
         std::int64_t at = 0;
