@@ -4,6 +4,7 @@
 #include <atomic>
 #include <mutex>
 #include <new>
+#include <thread>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define QUARRY_POOL_ASAN 1
@@ -47,8 +48,8 @@ class SpinLock {
 public:
     void lock() noexcept {
         while (_flag.test_and_set(std::memory_order_acquire)) {
-            while (_flag.test(std::memory_order_relaxed)) {
-            }
+            // Held by a thread that was put aside: give it the core back.
+            while (_flag.test(std::memory_order_relaxed)) std::this_thread::yield();
         }
     }
     void unlock() noexcept { _flag.clear(std::memory_order_release); }
