@@ -109,7 +109,7 @@ void ProjectileAttack::Shot() {
     const auto& info = Info(shooter);
     auto* target = shooter->Target.Get();
     Projectile::ProjectileBase* projectile = nullptr;
-    if (target && target->health && target->health->Alive() && ProjectileManager::Instance)
+    if (target && target->HealthAlive() && ProjectileManager::Instance)
         projectile = ProjectileManager::Instance->GetNextProjectile(projectileType);
     if (projectile) {
         detail::PlayAudio(info.attackAudio);

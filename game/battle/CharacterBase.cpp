@@ -45,6 +45,8 @@ engine::Transform* CharacterBase::GetNearestHitPoint(engine::Vector3) {
 
 Interface::IDamageable* CharacterBase::GetIDamageable() { return health; }
 
+bool CharacterBase::HealthAliveSlow() const { return health->Alive(); }
+
 void CharacterBase::AddProjectile(Projectile::ProjectileBase* projectile) { projectiles.emplace_back(projectile); }
 
 void CharacterBase::Initialize(CharacterType newCharacterType) {

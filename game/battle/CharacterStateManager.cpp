@@ -64,7 +64,7 @@ void StandardCharacterStateManager::UpdateAction() {
     auto* c = CharacterBase_;
     if (!c || c->stun) return;
     auto* target = c->Target.Get();
-    if (target && c->active && target->health && target->health->Alive()) {
+    if (target && c->active && target->HealthAlive()) {
         if (!targetMovePoint) return;
         distanceToTarget = Distance(CharacterTransform(c).position(), targetMovePoint->position());
         if (distanceToTarget < attackRange || (lockedEnemy && distanceToTarget < attackRange + kLockedExtraRange)) {
@@ -140,7 +140,7 @@ void StandardCharacterStateManager::TargetSet(Interface::ITarget* target) {
         float currentDistance = Distance(position, currentPoint->position());
         float proposedDistance = Distance(position, proposedPoint->position());
         bool clearlyCloser = proposedDistance + kClearlyCloser < currentDistance;
-        if (current->health && current->health->Alive() && !clearlyCloser) {
+        if (current->HealthAlive() && !clearlyCloser) {
             if (lockedEnemy && targetMovePoint && Distance(position, targetMovePoint->position()) < attackRange + 1)
                 targetMovePoint = current->GetNearestHitPoint(position);
             return;
