@@ -127,6 +127,10 @@ public:
     void StunEndAction();
     void JumpToCharacter(engine::Vector3 jumpForce, float stunDuration);
     float GetCharacterDamage() const;
+    // The same with the upgrade level already read (an attack reads it once per hit).
+    float GetCharacterDamage(int upgradeLevel) const;
+    // The stored upgrade level of this character's type, 0 without upgrade data.
+    int UpgradeLevel() const;
     bool CheckActiveCharacter() const { return !die && active; }
     // Exactly `health && health->Alive()`. Asked of targets on every physics
     // step: while its health is the one known above zero, the answer is on this
