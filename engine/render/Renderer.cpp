@@ -3,31 +3,43 @@
 #include "base/History.h"
 
 #include <cmath>
+#include <mutex>
+#include <unordered_set>
 
 namespace engine {
 
+PropertyName::PropertyName(const std::string& name) {
+    // Node-based: a name, once in, keeps its address for good. Names are few
+    // (a handful per shader), so none is ever dropped.
+    static std::mutex lock;
+    static std::unordered_set<std::string> names;
+    std::lock_guard<std::mutex> guard(lock);
+    _name = &*names.insert(name).first;
+}
+
 namespace {
 template <typename T>
-const T* Find(const std::vector<std::pair<std::string, T>>& values, const std::string& property) {
+const T* Find(const std::vector<std::pair<PropertyName, T>>& values, const std::string& property) {
     for (const auto& [name, value] : values)
-        if (name == property) return &value;
+        if (name.str() == property) return &value;
     return nullptr;
 }
 
+// The entry of `property`, made on its first set.
 template <typename T>
-void Set(std::vector<std::pair<std::string, T>>& values, const std::string& property, T value) {
-    for (auto& [name, held] : values)
-        if (name == property) {
-            held = value;
-            return;
+std::pair<PropertyName, T>& Set(std::vector<std::pair<PropertyName, T>>& values, const std::string& property, T value) {
+    for (auto& entry : values)
+        if (entry.first.str() == property) {
+            entry.second = value;
+            return entry;
         }
-    values.emplace_back(property, value);
+    return values.emplace_back(PropertyName(property), value);
 }
 }  // namespace
 
 void Material::SetFloat(const std::string& property, float value) {
-    Set(_floats, property, value);
-    base::AppendBounded(floatHistory, FloatRecord{property, value});
+    const auto& entry = Set(_floats, property, value);
+    base::AppendBounded(floatHistory, FloatRecord{entry.first, value});
 }
 
 float Material::GetFloat(const std::string& property) const {
@@ -36,8 +48,8 @@ float Material::GetFloat(const std::string& property) const {
 }
 
 void Material::SetColor(const std::string& property, Color value) {
-    Set(_colors, property, value);
-    base::AppendBounded(colorHistory, ColorRecord{property, value});
+    const auto& entry = Set(_colors, property, value);
+    base::AppendBounded(colorHistory, ColorRecord{entry.first, value});
 }
 
 Color Material::GetColor(const std::string& property) const {

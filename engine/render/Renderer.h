@@ -4,6 +4,7 @@
 // every value set on it so tests can read the flashes and fades.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,21 @@
 #include "engine/render/Sprite.h"
 
 namespace engine {
+
+// A material property's name as materials and their histories hold it: one
+// copy per distinct name for the whole program, so that setting a value, which
+// effects do every frame, copies no string into the history. Reads as the name.
+class PropertyName {
+public:
+    explicit PropertyName(const std::string& name);
+    const std::string& str() const { return *_name; }
+    operator const std::string&() const { return *_name; }
+    friend bool operator==(const PropertyName& a, const PropertyName& b) { return a._name == b._name; }
+    friend bool operator==(const PropertyName& a, std::string_view b) { return *a._name == b; }
+
+private:
+    const std::string* _name;
+};
 
 class Material {
 public:
@@ -33,11 +49,11 @@ public:
     void color(Color c) { SetColor("_Color", c); }
 
     struct FloatRecord {
-        std::string property;
+        PropertyName property;
         float value;
     };
     struct ColorRecord {
-        std::string property;
+        PropertyName property;
         Color value;
     };
     // Every value set, in order; the recent ones are kept (base/History.h).
@@ -47,8 +63,8 @@ public:
 private:
     // A material holds a handful of properties and effects set them every
     // frame: a short list searched in place beats a tree of nodes.
-    std::vector<std::pair<std::string, float>> _floats;
-    std::vector<std::pair<std::string, Color>> _colors;
+    std::vector<std::pair<PropertyName, float>> _floats;
+    std::vector<std::pair<PropertyName, Color>> _colors;
 };
 
 class Renderer : public Component {

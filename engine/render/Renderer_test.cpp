@@ -24,6 +24,48 @@ TEST(RendererTest, MaterialRecordsValuesAndEachRendererGetsItsOwnCopy) {
     EXPECT_EQ(a->material().floatHistory.back().value, 1.0f);
 }
 
+TEST(RendererTest, HistoriesKeepEveryNameAndValueInOrderThroughCopiesAndTrims) {
+    Material m;
+    m.SetFloat("_FillPhase", 0.5f);
+    m.SetFloat("_Alpha", 1.0f);
+    m.SetFloat("_FillPhase", 0.25f);
+    m.SetColor("_Color", Color(1, 0, 0, 1));
+    Material copy(m);
+    copy.SetFloat("_Alpha", 2.0f);
+    copy.SetFloat(std::string("_Fill") + "Phase", 0.75f);  // the same name made anew
+    struct Row {
+        const char* property;
+        float value;
+    };
+    for (auto [material, expected] :
+         {std::pair{&m, std::vector<Row>{{"_FillPhase", 0.5f}, {"_Alpha", 1.0f}, {"_FillPhase", 0.25f}}},
+          std::pair{&copy, std::vector<Row>{{"_FillPhase", 0.5f},
+                                            {"_Alpha", 1.0f},
+                                            {"_FillPhase", 0.25f},
+                                            {"_Alpha", 2.0f},
+                                            {"_FillPhase", 0.75f}}}}) {
+        ASSERT_EQ(material->floatHistory.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            const std::string& name = material->floatHistory[i].property;
+            EXPECT_EQ(name, expected[i].property) << i;
+            EXPECT_EQ(material->floatHistory[i].value, expected[i].value) << i;
+        }
+    }
+    EXPECT_FLOAT_EQ(m.GetFloat("_FillPhase"), 0.25f);
+    EXPECT_FLOAT_EQ(copy.GetFloat("_FillPhase"), 0.75f);
+    ASSERT_EQ(copy.colorHistory.size(), 1u);
+    EXPECT_EQ(copy.colorHistory[0].property.str(), "_Color");
+    EXPECT_EQ(copy.color().r, 1.0f);
+
+    // A long run keeps the recent records, names and all.
+    for (int i = 0; i < 2500; ++i) m.SetFloat(i % 2 ? "_Alpha" : "_FillPhase", static_cast<float>(i));
+    ASSERT_GE(m.floatHistory.size(), 1000u);
+    ASSERT_LE(m.floatHistory.size(), 2000u);
+    EXPECT_EQ(m.floatHistory.back().property.str(), "_Alpha");
+    EXPECT_EQ(m.floatHistory.back().value, 2499.0f);
+    EXPECT_EQ(m.floatHistory[m.floatHistory.size() - 2].property.str(), "_FillPhase");
+}
+
 TEST(RendererTest, FlashSequenceOnTheMaterialAndSpriteFadeDieWithTheirObject) {
     Engine engine;
     GameObject* go = GameObject::Create("fighter");

@@ -30,8 +30,13 @@ void AttackBase::CancelCycle() {
 
 float AttackBase::CriticalChance() const {
     if (!CharacterBase_ || !CharacterBase_->characterInformation) return 0;
+    return CriticalChance(CharacterBase_->UpgradeLevel());
+}
+
+float AttackBase::CriticalChance(int upgradeLevel) const {
+    if (!CharacterBase_ || !CharacterBase_->characterInformation) return 0;
     float chance = CharacterBase_->characterInformation->baseCriticalPercent;
-    if (const auto* u = CharacterBase_->characterUpgradeData) chance += u->GetTotalAddLucky();
+    if (const auto* u = CharacterBase_->characterUpgradeData) chance += u->luckyAddAmount * static_cast<float>(upgradeLevel);
     return chance;
 }
 
@@ -61,14 +66,16 @@ void MeleeAttack::WaitStep() {
 void MeleeAttack::Hit() {
     const auto& info = Info(CharacterBase_);
     detail::PlayAudio(info.attackAudio);
-    float chance = CriticalChance();
+    // Nothing between the chance and the damage writes preferences: one read serves both.
+    const int level = CharacterBase_->UpgradeLevel();
+    float chance = CriticalChance(level);
     if (info.multiDamage) {
         if (auto* area = MultiDamageManager::Instance)
             area->MultiDamageAction(info.multiDamageType, transform().position(), info.radiusDamage,
-                                    CharacterBase_->GetCharacterDamage(), CharacterBase_->team(), chance);
+                                    CharacterBase_->GetCharacterDamage(level), CharacterBase_->team(), chance);
     } else if (auto* target = CharacterBase_->Target.Get()) {
         if (auto* damageable = target->GetIDamageable())
-            damageable->TakeDamage(CharacterBase_->GetCharacterDamage(), chance);
+            damageable->TakeDamage(CharacterBase_->GetCharacterDamage(level), chance);
         if (info.hitToJump) target->JumpToCharacter(info.jumpForce, info.jumpStunTime);
     }
     if (info.punchCamera) detail::Raise(EventTypes::PunchCamera);
@@ -109,7 +116,7 @@ void ProjectileAttack::Shot() {
     const auto& info = Info(shooter);
     auto* target = shooter->Target.Get();
     Projectile::ProjectileBase* projectile = nullptr;
-    if (target && target->health && target->health->Alive() && ProjectileManager::Instance)
+    if (target && target->HealthAlive() && ProjectileManager::Instance)
         projectile = ProjectileManager::Instance->GetNextProjectile(projectileType);
     if (projectile) {
         detail::PlayAudio(info.attackAudio);

@@ -27,6 +27,8 @@ protected:
 
     // The attacker's critical chance: its row's base plus the luck of its upgrades.
     float CriticalChance() const;
+    // The same with the upgrade level already read.
+    float CriticalChance(int upgradeLevel) const;
 };
 
 class MeleeAttack : public AttackBase {

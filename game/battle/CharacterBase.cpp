@@ -45,6 +45,8 @@ engine::Transform* CharacterBase::GetNearestHitPoint(engine::Vector3) {
 
 Interface::IDamageable* CharacterBase::GetIDamageable() { return health; }
 
+bool CharacterBase::HealthAliveSlow() const { return health->Alive(); }
+
 void CharacterBase::AddProjectile(Projectile::ProjectileBase* projectile) { projectiles.emplace_back(projectile); }
 
 void CharacterBase::Initialize(CharacterType newCharacterType) {
@@ -210,12 +212,18 @@ void CharacterBase::JumpToCharacter(engine::Vector3 jumpForce, float) {
 
 float CharacterBase::GetCharacterDamage() const {
     if (!characterInformation) return 0;
+    return GetCharacterDamage(UpgradeLevel());
+}
+
+float CharacterBase::GetCharacterDamage(int upgradeLevel) const {
+    if (!characterInformation) return 0;
     const auto& d = TeamBoosterManager::DataFor(team() == Teams::Blue ? Teams::Blue : Teams::Red);
-    float upgrade = characterUpgradeData ? characterUpgradeData->damageAddAmount *
-                                               static_cast<float>(characterUpgradeData->GetUpgradeLevel())
-                                         : 0.0f;
+    float upgrade = characterUpgradeData ? characterUpgradeData->damageAddAmount * static_cast<float>(upgradeLevel) : 0.0f;
     return d.damageMultiplier * (characterInformation->attackDamage + upgrade + static_cast<float>(d.damageAddValue));
 }
+
+// A look-up of a built key in the stored preferences: an attack asks it once per hit.
+int CharacterBase::UpgradeLevel() const { return characterUpgradeData ? characterUpgradeData->GetUpgradeLevel() : 0; }
 
 void CharacterBase::ReleaseProjectiles() {
     auto flying = std::move(projectiles);

@@ -54,9 +54,17 @@ public:
     engine::Rigidbody* Rb = nullptr;
     int lockedCharacterCount = 0;
     float bestLookDistanceAddValue = 0;
+
+private:
+    friend class Health;
+    // A health whose value is above zero and which belongs to this character
+    // (see HealthAlive); kept by Health at every change of its value or owner.
+    const Health* _aliveHealth = nullptr;
+
+public:
+    engine::Transform* goToOutSidePosition = nullptr;
     bool boss = false;
     bool jumpable = true;
-    engine::Transform* goToOutSidePosition = nullptr;
     engine::Collider* Collider = nullptr;
     CharacterType characterType = CharacterType::None;
     CharacterAnimationController* characterAnimationController = nullptr;
@@ -119,7 +127,19 @@ public:
     void StunEndAction();
     void JumpToCharacter(engine::Vector3 jumpForce, float stunDuration);
     float GetCharacterDamage() const;
+    // The same with the upgrade level already read (an attack reads it once per hit).
+    float GetCharacterDamage(int upgradeLevel) const;
+    // The stored upgrade level of this character's type, 0 without upgrade data.
+    int UpgradeLevel() const;
     bool CheckActiveCharacter() const { return !die && active; }
+    // Exactly `health && health->Alive()`. Asked of targets on every physics
+    // step: while its health is the one known above zero, the answer is on this
+    // line and the health object is not read.
+    bool HealthAlive() const {
+        if (!health) return false;
+        if (health == _aliveHealth) return !die && active;
+        return HealthAliveSlow();
+    }
     const CharacterUpgradeData* GetCharacterUpgradeData() const { return characterUpgradeData; }
     Teams team() const;
 
@@ -130,6 +150,7 @@ protected:
     void AddStandardStates(bool bossWalk);
 
 private:
+    bool HealthAliveSlow() const;
     void ReleaseProjectiles();
     void PlayDeathBurst();
     void ApplySkin();

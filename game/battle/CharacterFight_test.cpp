@@ -2,11 +2,13 @@
 // attack beats, and the loser goes back to its pool.
 #include <gtest/gtest.h>
 
+#include "engine/Preferences.h"
 #include "engine/Time.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "game/battle/CharacterAnimationController.h"
 #include "game/battle/CharacterStateManager.h"
 #include "game/battle/testing/BattleTestWorld.h"
+#include "game/framework/PrefKeys.h"
 
 using namespace Game::Scripts::QuarryRaiders::FightSystem::fixtures;
 using FS::CharacterStates;
@@ -78,4 +80,27 @@ TEST(CharacterFightTest, BlueAndRedMeetFightAndTheLoserReturnsToItsPool) {
     // The winner walks on towards its walk-off point.
     ASSERT_TRUE(w.StepUntil([&] { return blue->activeState == CharacterStates::GoToTarget; }, 1));
     EXPECT_TRUE(blue->health->Alive());
+}
+
+// A melee blow reads the attacker's upgrade level once for its damage and its
+// critical chance: both must still follow the level.
+TEST(CharacterFightTest, AMeleeBlowFollowsTheUpgradeLevelInDamageAndCriticalChance) {
+    struct Case {
+        int level;
+        float baseCritical;
+        float factor;  // 2 for a critical blow
+    };
+    for (auto c : {Case{0, -1000.0f, 1.0f}, Case{3, -1000.0f, 1.0f}, Case{400, 0.0f, 2.0f}}) {
+        BattleTestWorld w;
+        auto& rows = w.data->characterInformationDataContainer->characters;
+        rows.at(static_cast<int>(CharacterType::BlueMelee)).baseCriticalPercent = c.baseCritical;
+        rows.at(static_cast<int>(CharacterType::RedMelee)).maxHealth = 1e6f;
+        engine::PlayerPrefs::SetInt(PrefKeys::UpgradeLevel(CharacterType::BlueMelee), c.level);
+        auto* blue = w.manager().PlayerCharacterSpawn(CharacterType::BlueMelee);
+        auto* red = w.manager().EnemyCharacterSpawn(CharacterType::RedMelee);
+        ASSERT_TRUE(w.StepUntil([&] { return red->health->currentHealth < red->health->maxHealth; }, 15)) << c.level;
+        float expected = c.factor * (10.0f + static_cast<float>(c.level));  // row damage 10, one per level
+        EXPECT_FLOAT_EQ(blue->GetCharacterDamage(), 10.0f + static_cast<float>(c.level)) << c.level;
+        EXPECT_FLOAT_EQ(red->health->maxHealth - red->health->currentHealth, expected) << c.level;
+    }
 }

@@ -20,7 +20,7 @@ namespace Game::Scripts::QuarryRaiders::FightSystem {
 CharacterManager* CharacterManager::Instance = nullptr;
 
 namespace {
-bool AliveOpponent(const CharacterBase* c) { return c && c->health && c->health->Alive(); }
+bool AliveOpponent(const CharacterBase* c) { return c && c->HealthAlive(); }
 template <typename T>
 bool Contains(const std::vector<T*>& v, const T* x) {
     return std::find(v.begin(), v.end(), x) != v.end();
@@ -212,7 +212,7 @@ void CharacterManager::CheckDieCharacters() {
         keep.reserve(list->size());
         auto current = *list;
         for (auto* c : current) {
-            if (c->health && c->health->Alive()) {
+            if (c->HealthAlive()) {
                 keep.push_back(c);
             } else {
                 c->GoToPool();

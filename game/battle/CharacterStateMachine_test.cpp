@@ -78,6 +78,32 @@ TEST(CharacterAiTest, AttackStartsInsideTheRangeAndHoldsAWiderRangeOnceLocked) {
     }
 }
 
+// The AI keeps its character's transforms between steps: handed to another
+// character, it must measure from and move that one.
+TEST(CharacterAiTest, AnAiHandedToAnotherCharacterMeasuresAndMovesThatOne) {
+    BattleTestWorld w;
+    auto* red = Placed(w, CharacterType::RedMelee, {0, 0, 0});
+    auto* first = Placed(w, CharacterType::BlueMelee, {5, 0, 0});
+    auto* near = Placed(w, CharacterType::BlueMelee, {0.3f, 0, 0});
+    auto* far = Placed(w, CharacterType::BlueMelee, {0, 0, 4});
+    first->SetTarget(red);
+    auto& ai = Ai(first);
+    ai.UpdateAction();
+    EXPECT_EQ(first->activeState, CharacterStates::GoToTarget);
+
+    ai.Initialize(near);
+    near->Target = red;
+    ai.UpdateAction();
+    EXPECT_EQ(near->activeState, CharacterStates::Attack);
+
+    ai.Initialize(far);
+    far->Target = red;
+    ai.UpdateAction();
+    EXPECT_EQ(far->activeState, CharacterStates::GoToTarget);
+    EXPECT_NEAR(ai.direction.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(ai.direction.z, -1.0f, 1e-5f);
+}
+
 TEST(CharacterAiTest, AProposalMustBeClearlyCloserUnlessTheCurrentTargetIsDead) {
     BattleTestWorld w;
     auto* blue = Placed(w, CharacterType::BlueMelee, {0, 0, 0});

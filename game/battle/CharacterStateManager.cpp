@@ -64,9 +64,9 @@ void StandardCharacterStateManager::UpdateAction() {
     auto* c = CharacterBase_;
     if (!c || c->stun) return;
     auto* target = c->Target.Get();
-    if (target && c->active && target->health && target->health->Alive()) {
+    if (target && c->active && target->HealthAlive()) {
         if (!targetMovePoint) return;
-        distanceToTarget = Distance(c->transform().position(), targetMovePoint->position());
+        distanceToTarget = Distance(CharacterTransform(c).position(), targetMovePoint->position());
         if (distanceToTarget < attackRange || (lockedEnemy && distanceToTarget < attackRange + kLockedExtraRange)) {
             if (c->activeState != CharacterStates::Attack) {
                 lockedEnemy = true;
@@ -94,12 +94,29 @@ void StandardCharacterStateManager::MoveToTarget(engine::Transform* point) {
         c->SetState(CharacterStates::GoToTarget);
     }
     if (!c->Rb) return;
-    auto position = c->Rb->position();
+    // The body's position is its transform's.
+    auto position = BodyTransform(c->Rb).position();
     if (position.y >= kAirborneHeight) return;
     auto delta = point->position() - position;
     float length = delta.magnitude();
     direction = length <= 1e-5f ? engine::Vector3::zero() : delta / length;
     c->Rb->MovePosition(position + direction * (_speedModifier * moveSpeed * engine::Time::fixedDeltaTime()));
+}
+
+engine::Transform& StandardCharacterStateManager::CharacterTransform(CharacterBase* c) {
+    if (c != _transformOf) {
+        _transformOf = c;
+        _characterTransform = &c->transform();
+    }
+    return *_characterTransform;
+}
+
+engine::Transform& StandardCharacterStateManager::BodyTransform(engine::Rigidbody* body) {
+    if (body != _bodyOf) {
+        _bodyOf = body;
+        _bodyTransform = &body->transform();
+    }
+    return *_bodyTransform;
 }
 
 void StandardCharacterStateManager::CheckOutSideDistance() {
@@ -123,7 +140,7 @@ void StandardCharacterStateManager::TargetSet(Interface::ITarget* target) {
         float currentDistance = Distance(position, currentPoint->position());
         float proposedDistance = Distance(position, proposedPoint->position());
         bool clearlyCloser = proposedDistance + kClearlyCloser < currentDistance;
-        if (current->health && current->health->Alive() && !clearlyCloser) {
+        if (current->HealthAlive() && !clearlyCloser) {
             if (lockedEnemy && targetMovePoint && Distance(position, targetMovePoint->position()) < attackRange + 1)
                 targetMovePoint = current->GetNearestHitPoint(position);
             return;

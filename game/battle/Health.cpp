@@ -22,12 +22,29 @@ Teams Opposite(Teams team) { return team == Teams::Blue ? Teams::Red : Teams::Bl
 Teams SideOf(const CharacterBase* c) { return c && c->team() == Teams::Blue ? Teams::Blue : Teams::Red; }
 }  // namespace
 
+Health::~Health() {
+    if (auto* told = _toldCharacter.Get(); told && told->_aliveHealth == this) told->_aliveHealth = nullptr;
+}
+
 void Health::Initialize(CharacterBase* characterBase) {
+    if (auto* told = _toldCharacter.Get(); told && told != characterBase && told->_aliveHealth == this)
+        told->_aliveHealth = nullptr;
     _characterBase = characterBase;
     if (characterBase && characterBase->characterInformation) {
         maxHealth = characterBase->characterInformation->maxHealth;
         currentHealth = maxHealth;
     }
+    NoteHealthToCharacter();
+}
+
+void Health::NoteHealthToCharacter() {
+    auto* c = _characterBase;
+    if (!c) return;
+    if (_toldCharacter.Get() != c) _toldCharacter = c;
+    if (currentHealth > 0)
+        c->_aliveHealth = this;
+    else if (c->_aliveHealth == this)
+        c->_aliveHealth = nullptr;
 }
 
 void Health::ResetAction() {
@@ -45,6 +62,7 @@ void Health::ResetAction() {
         }
     }
     currentHealth = maxHealth;
+    NoteHealthToCharacter();
     UpdateHealthText();
 }
 
@@ -70,6 +88,7 @@ void Health::TakeDamage(float damage, float criticAddValue) {
     if (_characterBase->boss) damage *= TeamBoosterManager::DataFor(Teams::Blue).bossDamageMultiplier;
     float applied = shieldActive ? 0.0f : damage;
     currentHealth = std::max(0.0f, currentHealth - applied);
+    NoteHealthToCharacter();
     if (OnTakeDamage) OnTakeDamage(applied);
     if (haveHealthBar && healthBar) healthBar->SetProgressBar(HealthPercent());
     PlayEfect(applied, critical);

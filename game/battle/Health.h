@@ -35,10 +35,13 @@ public:
     void ResetHealthBar();
 };
 
-// On a line boundary, with what Alive reads on one line: every fighter asks
-// its target on every physics step.
+// On a line boundary, with what Alive reads on one line: the targeting pass
+// and fighters whose target's health is at zero ask it (the others get the
+// answer from the character, see CharacterBase::HealthAlive).
 class alignas(engine::kCacheLine) Health : public engine::Component, public Interface::IDamageable {
 public:
+    ~Health() override;
+
     float maxHealth = 0;
     bool hitMaterialEffect = true;
     bool haveHealthBar = false;
@@ -68,6 +71,14 @@ public:
     void PlayEfect(float damage, bool criticalHit);
     void Die();
     void UpdateHealthText();
+
+private:
+    // Tells the character whether this health is above zero; run after every
+    // change of the value.
+    void NoteHealthToCharacter();
+    // The character last told, held weakly: it is told again when this health
+    // moves to another character or goes, if it is still there.
+    engine::Ref<CharacterBase> _toldCharacter;
 };
 
 namespace Hit {

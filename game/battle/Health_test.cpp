@@ -207,3 +207,58 @@ TEST(HealthTest, ADamageNumberPlayedAgainInFlightFollowsOnlyItsNewPath) {
     w.engine.StepSeconds(1);
     EXPECT_EQ(returns, 1);
 }
+
+// The character answers for its health without reading it; the answer must be
+// the health's own through every change of value, owner, flags and link.
+TEST(HealthTest, TheCharactersAliveAnswerIsTheHealthsThroughEveryChange) {
+    BattleTestWorld w;
+    auto* blue = Joined(w, CharacterType::BlueMelee);
+    auto* other = Joined(w, CharacterType::BlueMelee);
+    auto* h = blue->health;
+    auto agree = [](FS::CharacterBase* c, const char* step) {
+        EXPECT_EQ(c->HealthAlive(), c->health && c->health->Alive()) << step;
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+    };
+    std::vector<Step> steps = {
+        {"joined", [] {}},
+        {"hurt", [&] { h->TakeDamage(30, 0); }},
+        {"inactive", [&] { blue->active = false; }},
+        {"active again", [&] { blue->active = true; }},
+        // At zero with the death not yet told: the value alone decides.
+        {"killed", [&] {
+             h->OnDie = nullptr;
+             h->TakeDamage(1000, 0);
+         }},
+        {"revived", [&] {
+             blue->die = false;
+             h->ResetAction();
+         }},
+        // The health now belongs to another character, whose flags decide.
+        {"moved to another", [&] { h->Initialize(other); }},
+        {"its new owner dies", [&] { other->die = true; }},
+        {"moved back", [&] {
+             other->die = false;
+             h->Initialize(blue);
+         }},
+        {"another's health linked", [&] {
+             blue->health = other->health;
+             other->active = false;
+         }},
+        {"no health", [&] { blue->health = nullptr; }},
+    };
+    for (const auto& s : steps) {
+        s.act();
+        agree(blue, s.name);
+        agree(other, s.name);
+    }
+    // A health that goes leaves no answer behind, even when a fresh one takes its place.
+    blue->health = h;
+    EXPECT_TRUE(blue->HealthAlive());
+    engine::Destroy(h);
+    w.engine.Step();
+    blue->health = blue->gameObject()->AddComponent<FS::Health>();
+    agree(blue, "fresh health");
+}
