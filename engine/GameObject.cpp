@@ -225,17 +225,18 @@ Vector3 Transform::InverseTransformPoint(Vector3 p) const {
     return p;
 }
 
-void Transform::InvalidateWorld() {
-    _worldValid = false;
-    ++_worldVersion;
-    std::uint64_t valid = _validChildren;  // none: nothing below was read since the last change
-    if (!valid) return;  // and the children list, further on in the object, stays untouched
+void Transform::InvalidateChildren() {
+    const std::uint32_t valid = _validChildren;
     _validChildren = 0;
+    if (Transform* only = _validChild) {  // the common case: one child read since the last change
+        if (only->_worldValid) only->InvalidateWorld();
+        return;
+    }
     const std::size_t count = _children.size();
-    while (valid) {
-        const auto first = static_cast<std::size_t>(std::countr_zero(valid));
-        valid &= valid - 1;
-        const std::size_t end = first == 63 ? count : std::min(first + 1, count);
+    for (std::uint32_t rest = valid; rest;) {
+        const auto first = static_cast<std::size_t>(std::countr_zero(rest));
+        rest &= rest - 1;
+        const std::size_t end = first == kLastChildBit ? count : std::min(first + 1, count);
         for (std::size_t i = first; i < end; ++i)
             if (Transform* child = _children[i]; child->_worldValid) child->InvalidateWorld();
     }
@@ -247,15 +248,24 @@ void Transform::InvalidateWorld() {
 // below" true.
 void Transform::UpdateWorld() const {
     if (_parent) {
-        const Quaternion up = _parent->rotation();
-        // The identity times the identity is the identity, bit for bit.
-        _worldRotation = _localTranslationOnly && IdentityBits(up) ? up : up * _localRotation;
-        _worldScale = Vector3::Scale(_parent->lossyScale(), _localScale);
+        const Transform& up = *_parent;
+        if (!up._worldValid) up.UpdateWorld();
+        // A plain translation under plain translations: the identity times the
+        // identity is the identity and one times one is one, bit for bit.
+        _worldTranslationOnly = _localTranslationOnly && up._worldTranslationOnly;
+        if (!_worldTranslationOnly) {
+            const Quaternion r = up.rotation();
+            _worldRotation = _localTranslationOnly && IdentityBits(r) ? r : r * _localRotation;
+            _worldScale = Vector3::Scale(up.lossyScale(), _localScale);
+        }
         _worldPosition = ToWorld(_parent, _localPosition);
-        _chainIdentity = _localIdentity && _parent->_chainIdentity;
+        _chainIdentity = _localIdentity && up._chainIdentity;
     } else {
-        _worldRotation = _localRotation;
-        _worldScale = _localScale;
+        _worldTranslationOnly = _localTranslationOnly;
+        if (!_worldTranslationOnly) {
+            _worldRotation = _localRotation;
+            _worldScale = _localScale;
+        }
         _worldPosition = _localPosition;
         _chainIdentity = _localIdentity;
     }
@@ -823,13 +833,15 @@ void ObjectAccess::LinkChild(Transform& parent, Transform& child) {
 void ObjectAccess::UnlinkChild(Transform& parent, Transform& child) {
     Unlink(parent._children, &child);
     child._parent = nullptr;
-    parent._validChildren = ~std::uint64_t{0};
+    parent._validChildren = ~std::uint32_t{0};
+    parent._validChild = nullptr;
 }
 void ObjectAccess::LinkRoot(SceneData& sd, GameObject& go) { Link(sd.roots, &go); }
 void ObjectAccess::UnlinkRoot(SceneData& sd, GameObject& go) { Unlink(sd.roots, &go); }
 void ObjectAccess::MoveChild(Transform& parent, Transform& child, int index) {
     Move(parent._children, &child, index);
-    parent._validChildren = ~std::uint64_t{0};
+    parent._validChildren = ~std::uint32_t{0};
+    parent._validChild = nullptr;
 }
 void ObjectAccess::MoveRoot(SceneData& sd, GameObject& go, int index) { Move(sd.roots, &go, index); }
 
