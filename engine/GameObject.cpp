@@ -280,6 +280,19 @@ void Transform::position(Vector3 v) {
     // stay valid, turn and scale as they were.
     const bool known = !_parent || (_parent->ChainIdentity() && Finite(v));
     if (!known) {
+        // One level that neither turns nor scales under a root or under levels
+        // that pass points on unchanged (a pop-up's label under its pop-up):
+        // InverseTransformPoint's walk, written out for that shape.
+        const Transform& up = *_parent;
+        const Transform* top = up._parent;
+        if (up._localTranslationOnly && Finite(v) && (!top || top->ChainIdentity())) {
+            const Vector3 u = (top ? PlusZero(v) : v) - up._localPosition;
+            if (Finite(u)) {
+                _localPosition = PlusZero(u);
+                PositionMoved();
+                return;
+            }
+        }
         _localPosition = _parent->InverseTransformPoint(v);
         PositionMoved();
         return;
