@@ -380,19 +380,20 @@ TimerHandle Component::StartTimer(float seconds, std::function<void()> action, C
     auto state = std::make_shared<detail::TimerState>();
     std::erase_if(_timers, [](const auto& t) { return !t->active; });
     _timers.push_back(state);
-    detail::ScheduledEntry e;
-    e.isTimer = true;
-    e.createdFrame = w.frame;
-    e.timer = state;
+    detail::ScheduledHead h;
+    h.isTimer = true;
+    h.createdFrame = w.frame;
     // A component is finished (its timers cancelled) before it goes, so an active timer has a live owner.
-    e.ownerCancels = true;
+    h.ownerCancels = true;
+    h.clock = clock;
+    std::int64_t micros = SecondsToMicros(seconds);
+    h.due = w.Now(clock) + micros;
+    detail::ScheduledEntry e;
+    e.timer = state;
     e.ownerLife = _life;
     e.action = std::move(action);
-    e.clock = clock;
-    std::int64_t micros = SecondsToMicros(seconds);
-    e.due = w.Now(clock) + micros;
     e.period = repeat ? micros : -1;
-    w.entries.push_back(std::move(e));
+    w.Schedule(h, std::move(e));
     return TimerHandle(state);
 }
 
@@ -482,16 +483,17 @@ void Destroy(GameObject* object, float delaySeconds) {
         return;
     }
     auto& w = detail::CurrentState();
+    detail::ScheduledHead h;
+    h.isTimer = true;
+    h.createdFrame = w.frame;
+    h.clock = Clock::Game;
+    h.due = w.game + SecondsToMicros(delaySeconds);
     detail::ScheduledEntry e;
-    e.isTimer = true;
-    e.createdFrame = w.frame;
     e.timer = std::make_shared<detail::TimerState>();
     e.ownerLife = object->LifeToken();
     Ref<GameObject> ref(object);
     e.action = [ref] { Destroy(ref.Get()); };
-    e.clock = Clock::Game;
-    e.due = w.game + SecondsToMicros(delaySeconds);
-    w.entries.push_back(std::move(e));
+    w.Schedule(h, std::move(e));
 }
 
 void DontDestroyOnLoad(GameObject* object) {

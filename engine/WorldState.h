@@ -57,19 +57,22 @@ struct SceneOperation {
     std::int64_t readyAt = 0;
 };
 
-// A pending wait or timer of the routine phase. What the walk reads of a
-// timer that is not due comes first, in the entry's first few words, instead
-// of behind the wait and the action.
-struct ScheduledEntry {
+// A pending wait or timer of the routine phase, in two parts. What the walk
+// reads of a timer that is not due is the head, kept in a list of its own at
+// a quarter of a cache line each, instead of a line of every entry.
+struct ScheduledHead {
+    std::int64_t due = 0;  // timers
+    int createdFrame = 0;
+    Clock clock : 8 = Clock::Game;  // timers
     bool isTimer = false;
     bool gone = false;
     // The owner cancels the timer before it goes (a component's timers), so
     // the owner's liveness need not be read while the timer is active.
     bool ownerCancels = false;
-    int createdFrame = 0;
+};
+
+struct ScheduledEntry {
     // Timers.
-    Clock clock = Clock::Game;
-    std::int64_t due = 0;
     std::shared_ptr<TimerState> timer;
     std::int64_t period = -1;  // repeat interval, -1 for a one-shot
     std::shared_ptr<ObjectLife> ownerLife;
@@ -136,7 +139,28 @@ public:
 
     std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services;
 
+    // Pending waits and timers in creation order, each head beside its entry
+    // at the same place (see Schedule and SweepSchedule).
+    std::vector<ScheduledHead> heads;
     std::deque<ScheduledEntry> entries;
+    void Schedule(const ScheduledHead& head, ScheduledEntry&& entry) {
+        heads.push_back(head);
+        entries.push_back(std::move(entry));
+    }
+    // Drops the entries marked gone, keeping the order of the others.
+    void SweepSchedule() {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < heads.size(); ++i) {
+            if (heads[i].gone) continue;
+            if (kept != i) {
+                heads[kept] = heads[i];
+                entries[kept] = std::move(entries[i]);
+            }
+            ++kept;
+        }
+        heads.resize(kept);
+        entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(kept), entries.end());
+    }
     // The routine phase reads the timers' flags while timerCancels differs
     // from this, or while a timer made in the frame of the last pass was
     // already cancelled then (seen only from the next pass on).
