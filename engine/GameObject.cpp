@@ -140,7 +140,14 @@ void Transform::DetachChildren() {
 }
 
 namespace {
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+// All three coordinates finite, tested at once: a coordinate less itself is
+// zero when it is finite and NaN when it is infinite or NaN. Nothing computed
+// here reaches a result.
+bool Finite(Vector3 v) {
+    const __m128 p = _mm_setr_ps(v.x, v.y, v.z, 0.0f);
+    const __m128 d = _mm_sub_ps(p, p);
+    return _mm_movemask_ps(_mm_cmpunord_ps(d, d)) == 0;
+}
 // What turning a finite point by the identity makes of it: each -0 becomes +0,
 // every other coordinate stays as it is (see ToParent).
 Vector3 PlusZero(Vector3 v) { return {v.x + 0.0f, v.y + 0.0f, v.z + 0.0f}; }

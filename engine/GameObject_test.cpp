@@ -361,3 +361,27 @@ TEST(TransformTest, AParentsMoveReachesTheOneChildReadWhateverHappenedToItsSibli
             }
         }
 }
+
+// A NaN anywhere in a point must take the full arithmetic, as an infinity does.
+TEST(TransformTest, PointsWithANaNGiveThePlainArithmetic) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Vector3 points[] = {{nan, 0, 0}, {0, nan, -0.0f}, {1, 2, nan}, {nan, nan, nan}};
+    Engine engine;
+    Transform& pool = GameObject::Create("pool")->transform();
+    Transform& popup = GameObject::Create("popup", &pool)->transform();
+    Transform& label = GameObject::Create("label", &popup)->transform();
+    popup.localPosition({1.5f, -0.0f, 2});
+    Shadow shadow;
+    shadow.nodes = {{{}, {}, Vector3::one(), -1}, {{1.5f, -0.0f, 2}, {}, Vector3::one(), 0}, {{}, {}, Vector3::one(), 1}};
+    for (const Vector3& p : points)
+        for (int i = 0; i < 3; ++i) {
+            Transform& t = i == 0 ? pool : i == 1 ? popup : label;
+            ASSERT_EQ(Bits(t.TransformPoint(p)), Bits(shadow.ToWorld(i, p))) << i;
+            ASSERT_EQ(Bits(t.InverseTransformPoint(p)), Bits(shadow.FromWorld(i, p))) << i;
+            if (i == 2) {
+                label.position(p);
+                shadow.SetPosition(2, p);
+                ASSERT_EQ(Bits(label.localPosition()), Bits(shadow.nodes[2].lp));
+            }
+        }
+}
