@@ -155,9 +155,9 @@ Engine::~Engine() {
     s.queue->CancelContinuations();
     for (int round = 0; round < 16; ++round) {
         bool any = false;
-        const std::size_t n = s.entries.size();
+        const std::size_t n = s.heads.size();
         for (std::size_t i = 0; i < n; ++i) {
-            detail::ScheduledEntry& e = s.entries[i];
+            detail::ScheduledEntry& e = s.EntryOf(s.heads[i]);
             if (s.heads[i].gone || s.heads[i].isTimer || e.wait.run) continue;
             s.heads[i].gone = true;
             e.wait.result->canceled = true;
@@ -183,6 +183,7 @@ Engine::~Engine() {
     // belong to their tasks, which may still be referenced.
     s.heads.clear();
     s.entries.clear();
+    s.freeSlots.clear();
     s.hooks.clear();
     while (!s.services.empty()) s.services.pop_back();
     s.prefs.reset();
@@ -353,16 +354,16 @@ void RunScheduled(detail::WorldState& s) {
         detail::ScheduledHead& h = s.heads[i];
         if (h.gone) continue;
         if (h.createdFrame == s.frame) {
-            if (h.isTimer && readFlags && !s.entries[i].timer->active) canceledUnseen = true;
+            if (h.isTimer && readFlags && !s.EntryOf(h).timer->active) canceledUnseen = true;
             continue;
         }
         if (h.isTimer) {
-            if ((readFlags && !s.entries[i].timer->active) || (!h.ownerCancels && !s.entries[i].ownerLife->alive)) {
+            if ((readFlags && !s.EntryOf(h).timer->active) || (!h.ownerCancels && !s.EntryOf(h).ownerLife->alive)) {
                 h.gone = true;
                 continue;
             }
             if (s.Now(h.clock) < h.due) continue;
-            detail::ScheduledEntry& e = s.entries[i];
+            detail::ScheduledEntry& e = s.EntryOf(h);
             if (e.period < 0) {
                 h.gone = true;
                 e.timer->active = false;
@@ -378,7 +379,7 @@ void RunScheduled(detail::WorldState& s) {
             readFlags = cancelsUnseen();
             continue;
         }
-        detail::ScheduledEntry& e = s.entries[i];
+        detail::ScheduledEntry& e = s.EntryOf(h);
         detail::WaitRequest& r = e.wait;
         if (r.run && (r.run->stopped || r.run->done)) {
             h.gone = true;

@@ -59,10 +59,11 @@ struct SceneOperation {
 
 // A pending wait or timer of the routine phase, in two parts. What the walk
 // reads of a timer that is not due is the head, kept in a list of its own at
-// a quarter of a cache line each, instead of a line of every entry.
+// a few to a cache line, instead of a line of every entry.
 struct ScheduledHead {
     std::int64_t due = 0;  // timers
     int createdFrame = 0;
+    std::uint32_t slot = 0;  // where the entry sits (see WorldState::entries)
     Clock clock : 8 = Clock::Game;  // timers
     bool isTimer = false;
     bool gone = false;
@@ -139,27 +140,38 @@ public:
 
     std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services;
 
-    // Pending waits and timers in creation order, each head beside its entry
-    // at the same place (see Schedule and SweepSchedule).
+    // Pending waits and timers: their heads in creation order, and their
+    // entries, each in a slot of its own that it keeps until it is swept. A
+    // sweep moves only heads, never the entries (three lines each), and
+    // releases what the entries that went hold, in creation order.
     std::vector<ScheduledHead> heads;
     std::deque<ScheduledEntry> entries;
-    void Schedule(const ScheduledHead& head, ScheduledEntry&& entry) {
+    std::vector<std::uint32_t> freeSlots;
+    ScheduledEntry& EntryOf(const ScheduledHead& head) { return entries[head.slot]; }
+    void Schedule(ScheduledHead head, ScheduledEntry&& entry) {
+        if (freeSlots.empty()) {
+            head.slot = static_cast<std::uint32_t>(entries.size());
+            entries.push_back(std::move(entry));
+        } else {
+            head.slot = freeSlots.back();
+            freeSlots.pop_back();
+            entries[head.slot] = std::move(entry);
+        }
         heads.push_back(head);
-        entries.push_back(std::move(entry));
     }
-    // Drops the entries marked gone, keeping the order of the others.
+    // Drops the heads marked gone, keeping the order of the others.
     void SweepSchedule() {
         std::size_t kept = 0;
         for (std::size_t i = 0; i < heads.size(); ++i) {
-            if (heads[i].gone) continue;
-            if (kept != i) {
-                heads[kept] = heads[i];
-                entries[kept] = std::move(entries[i]);
+            if (heads[i].gone) {
+                const std::uint32_t slot = heads[i].slot;
+                entries[slot] = ScheduledEntry{};
+                freeSlots.push_back(slot);
+                continue;
             }
-            ++kept;
+            heads[kept++] = heads[i];
         }
         heads.resize(kept);
-        entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(kept), entries.end());
     }
     // The routine phase reads the timers' flags while timerCancels differs
     // from this, or while a timer made in the frame of the last pass was
