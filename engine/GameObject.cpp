@@ -140,29 +140,34 @@ void Transform::DetachChildren() {
 }
 
 namespace {
-// All three coordinates finite, tested at once: a coordinate less itself is
+// The walks keep a point in the first three lanes of one register: each
+// lane's sum or product is the same single operation the scalar expressions
+// make of that coordinate.
+__m128 Lanes(Vector3 p) { return _mm_setr_ps(p.x, p.y, p.z, 0.0f); }
+__m128 LoadLanes(const Vector3& p) {
+    return _mm_movelh_ps(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&p.x)), _mm_load_ss(&p.z));
+}
+// A point leaves a function with x and y packed into one register and z in
+// another. Built from three separate stores, that pair would be read back as
+// one load the stores cannot feed, which waits for them to reach the cache;
+// stored as one pair here, it goes out at once.
+Vector3 FromLanes(__m128 p) {
+    Vector3 r;
+    _mm_storel_pi(reinterpret_cast<__m64*>(&r.x), p);
+    r.z = _mm_cvtss_f32(_mm_movehl_ps(p, p));
+    return r;
+}
+// The first three lanes finite, tested at once: a coordinate less itself is
 // zero when it is finite and NaN when it is infinite or NaN. Nothing computed
 // here reaches a result.
-bool Finite(Vector3 v) {
-    const __m128 p = _mm_setr_ps(v.x, v.y, v.z, 0.0f);
+bool FiniteLanes(__m128 p) {
     const __m128 d = _mm_sub_ps(p, p);
-    return _mm_movemask_ps(_mm_cmpunord_ps(d, d)) == 0;
+    return (_mm_movemask_ps(_mm_cmpunord_ps(d, d)) & 7) == 0;
 }
+bool Finite(Vector3 v) { return FiniteLanes(Lanes(v)); }
 // What turning a finite point by the identity makes of it: each -0 becomes +0,
 // every other coordinate stays as it is (see ToParent).
 Vector3 PlusZero(Vector3 v) { return {v.x + 0.0f, v.y + 0.0f, v.z + 0.0f}; }
-// A point whose coordinates the walks keep in three registers leaves the
-// function with x and y packed into one register and z in another. Built
-// from three separate stores, that pair would be read back as one load the
-// stores cannot feed, which waits for them to reach the cache; packed here
-// in a register, it goes out at once. Only moves: the values are unchanged.
-[[gnu::always_inline]] inline Vector3 InRegisters(Vector3 p) {
-    const __m128 xy = _mm_unpacklo_ps(_mm_set_ss(p.x), _mm_set_ss(p.y));
-    Vector3 r;
-    _mm_storel_pi(reinterpret_cast<__m64*>(&r.x), xy);
-    r.z = p.z;
-    return r;
-}
 bool IdentityBits(Quaternion q) {
     return std::bit_cast<std::uint32_t>(q.x) == 0 && std::bit_cast<std::uint32_t>(q.y) == 0 &&
            std::bit_cast<std::uint32_t>(q.z) == 0 && std::bit_cast<std::uint32_t>(q.w) == 0x3f800000u;
@@ -207,12 +212,24 @@ bool IdentityBits(Quaternion q) {
 // A level at the origin, unturned and unscaled gives a finite point forth as
 // itself plus zero, and the sum of a zero stays as it is: once the levels
 // left are all such, the walk ends at once.
-Vector3 Transform::ToWorld(const Transform* from, Vector3 p) {
+// ToParent's short way is taken here in lanes; what it does not cover goes
+// through ToParent itself, which then takes its full arithmetic.
+Vector3 Transform::ToWorld(const Transform* from, Vector3 point) {
+    const __m128 zero = _mm_setzero_ps();
+    __m128 p = Lanes(point);
     for (const Transform* t = from; t; t = t->_parent) {
-        if (t->ChainIdentity() && Finite(p)) return InRegisters(PlusZero(p));
-        p = t->ToParent(p);
+        if (t->ChainIdentity() && FiniteLanes(p)) return FromLanes(_mm_add_ps(p, zero));
+        if (t->_localUnturned) {
+            const __m128 scaled = t->_localTranslationOnly ? p : _mm_mul_ps(LoadLanes(t->_localScale), p);
+            if (FiniteLanes(scaled)) {
+                const __m128 turned = _mm_add_ps(scaled, zero);
+                p = t->_localIdentity ? turned : _mm_add_ps(LoadLanes(t->_localPosition), turned);
+                continue;
+            }
+        }
+        p = Lanes(t->ToParent(FromLanes(p)));
     }
-    return InRegisters(p);
+    return FromLanes(p);
 }
 
 Vector3 Transform::TransformPoint(Vector3 p) const { return ToWorld(this, p); }
