@@ -162,7 +162,8 @@ public:
     // Drops the heads marked gone, keeping the order of the others.
     void SweepSchedule() {
         std::size_t kept = 0;
-        for (std::size_t i = 0; i < heads.size(); ++i) {
+        while (kept < heads.size() && !heads[kept].gone) ++kept;  // those before the first gone stay put
+        for (std::size_t i = kept; i < heads.size(); ++i) {
             if (heads[i].gone) {
                 const std::uint32_t slot = heads[i].slot;
                 entries[slot] = ScheduledEntry{};
