@@ -83,10 +83,11 @@ SceneData* WorldState::SceneForNewObject() {
 void RegisterWait(WaitRequest request) {
     if (request.run && (request.run->stopped || request.run->done)) return;
     auto& w = CurrentState();
+    ScheduledHead h;
+    h.createdFrame = w.frame;
     ScheduledEntry e;
-    e.createdFrame = w.frame;
     e.wait = std::move(request);
-    w.entries.push_back(std::move(e));
+    w.Schedule(h, std::move(e));
 }
 
 void ResumeRun(const std::shared_ptr<RoutineRun>& run, std::coroutine_handle<> handle) {
@@ -154,16 +155,16 @@ Engine::~Engine() {
     s.queue->CancelContinuations();
     for (int round = 0; round < 16; ++round) {
         bool any = false;
-        const std::size_t n = s.entries.size();
+        const std::size_t n = s.heads.size();
         for (std::size_t i = 0; i < n; ++i) {
-            detail::ScheduledEntry& e = s.entries[i];
-            if (e.gone || e.isTimer || e.wait.run) continue;
-            e.gone = true;
+            detail::ScheduledEntry& e = s.EntryOf(s.heads[i]);
+            if (s.heads[i].gone || s.heads[i].isTimer || e.wait.run) continue;
+            s.heads[i].gone = true;
             e.wait.result->canceled = true;
             any = true;
             e.wait.handle.resume();
         }
-        std::erase_if(s.entries, [](const detail::ScheduledEntry& e) { return e.gone; });
+        s.SweepSchedule();
         any |= s.queue->Drain() > 0;
         if (!any) break;
     }
@@ -180,7 +181,9 @@ Engine::~Engine() {
     s.sceneOps.clear();
     // Waits of task coroutines that never ended stay suspended: their frames
     // belong to their tasks, which may still be referenced.
+    s.heads.clear();
     s.entries.clear();
+    s.freeSlots.clear();
     s.hooks.clear();
     while (!s.services.empty()) s.services.pop_back();
     s.prefs.reset();
@@ -336,7 +339,7 @@ void ForEachStarted(detail::WorldState& s, std::size_t phase, const char* what, 
 }
 
 void RunScheduled(detail::WorldState& s) {
-    const std::size_t n = s.entries.size();
+    const std::size_t n = s.heads.size();
     // A timer's flag lives in its own heap object: with no cancel since the
     // last pass, every pending timer is still active and the flag need not be
     // fetched. A cancel during this pass shows at once for the timers after
@@ -346,23 +349,26 @@ void RunScheduled(detail::WorldState& s) {
     auto cancelsUnseen = [&s] { return s.canceledTimerUnseen || detail::timerCancels != s.seenTimerCancels; };
     bool readFlags = cancelsUnseen();  // refreshed after whatever runs game code
     for (std::size_t i = 0; i < n; ++i) {
-        detail::ScheduledEntry& e = s.entries[i];
-        if (e.gone) continue;
-        if (e.createdFrame == s.frame) {
-            if (e.isTimer && readFlags && !e.timer->active) canceledUnseen = true;
+        // Only the head, as long as the entry waits: the heads' list may grow
+        // (and move) while game code runs, so it is looked up again after that.
+        detail::ScheduledHead& h = s.heads[i];
+        if (h.gone) continue;
+        if (h.createdFrame == s.frame) {
+            if (h.isTimer && readFlags && !s.EntryOf(h).timer->active) canceledUnseen = true;
             continue;
         }
-        if (e.isTimer) {
-            if ((readFlags && !e.timer->active) || (!e.ownerCancels && !e.ownerLife->alive)) {
-                e.gone = true;
+        if (h.isTimer) {
+            if ((readFlags && !s.EntryOf(h).timer->active) || (!h.ownerCancels && !s.EntryOf(h).ownerLife->alive)) {
+                h.gone = true;
                 continue;
             }
-            if (s.Now(e.clock) < e.due) continue;
+            if (s.Now(h.clock) < h.due) continue;
+            detail::ScheduledEntry& e = s.EntryOf(h);
             if (e.period < 0) {
-                e.gone = true;
+                h.gone = true;
                 e.timer->active = false;
             } else {
-                e.due += std::max<std::int64_t>(e.period, 1);
+                h.due += std::max<std::int64_t>(e.period, 1);
             }
             auto action = e.period < 0 ? std::move(e.action) : e.action;
             try {
@@ -373,9 +379,10 @@ void RunScheduled(detail::WorldState& s) {
             readFlags = cancelsUnseen();
             continue;
         }
+        detail::ScheduledEntry& e = s.EntryOf(h);
         detail::WaitRequest& r = e.wait;
         if (r.run && (r.run->stopped || r.run->done)) {
-            e.gone = true;
+            h.gone = true;
             continue;
         }
         bool fire = false;
@@ -409,7 +416,7 @@ void RunScheduled(detail::WorldState& s) {
             readFlags = cancelsUnseen();  // a predicate may cancel timers
         }
         if (!fire) continue;
-        e.gone = true;
+        s.heads[i].gone = true;  // a predicate may have scheduled more
         auto handle = r.handle;
         auto run = std::move(r.run);
         if (run) {
@@ -421,7 +428,7 @@ void RunScheduled(detail::WorldState& s) {
     }
     s.seenTimerCancels = cancelsAtStart;
     s.canceledTimerUnseen = canceledUnseen;
-    std::erase_if(s.entries, [](const detail::ScheduledEntry& e) { return e.gone; });
+    s.SweepSchedule();
 }
 
 void RunDestroys(detail::WorldState& s) {

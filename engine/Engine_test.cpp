@@ -529,6 +529,28 @@ TEST(EngineTimers, OneShotAndRepeatingTimersFireOnTheirFramesInCreationOrder) {
     EXPECT_THAT(log, ElementsAre("r@15", "b@30", "r@30", "c@30", "r@45", "r@60"));
 }
 
+// Timers and waits made after others have ended take the places those left,
+// and still go in the order they were made.
+TEST(EngineTimers, TimersAndWaitsMadeAfterOthersEndedStillGoInCreationOrder) {
+    Engine engine;
+    auto* host = GameObject::Create("host")->AddComponent<Host>();
+    std::vector<std::string> log;
+    auto note = [&](std::string what) { return [&log, what] { log.push_back(what + "@" + std::to_string(Time::frameCount())); }; };
+    host->StartTimer(0.0f, note("a"));
+    host->StartTimer(0.0f, note("b"));
+    host->StartTimer(0.5f, note("r"), Clock::Game, true);
+    host->StartTimer(0.0f, note("c"));
+    engine.StepFrames(2);  // a, b and c have gone, r waits
+    host->StartCoroutine([](std::vector<std::string>& out) -> Routine {
+        co_await Delay(0.25f);
+        out.push_back("w@" + std::to_string(Time::frameCount()));
+    }(log));
+    host->StartTimer(0.25f, note("d"));
+    host->StartTimer(0.25f, note("e"));
+    engine.StepFrames(60);
+    EXPECT_THAT(log, ElementsAre("a@1", "b@1", "c@1", "w@17", "d@17", "e@17", "r@30", "r@60"));
+}
+
 // However a timer ends, its action (and what it captured) is let go in the
 // routine phase of the first frame after, never sooner and never later.
 TEST(EngineTimers, AnEndedTimerLetsGoOfItsActionInTheNextRoutinePhase) {

@@ -140,22 +140,34 @@ void Transform::DetachChildren() {
 }
 
 namespace {
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+// The walks keep a point in the first three lanes of one register: each
+// lane's sum or product is the same single operation the scalar expressions
+// make of that coordinate.
+__m128 Lanes(Vector3 p) { return _mm_setr_ps(p.x, p.y, p.z, 0.0f); }
+__m128 LoadLanes(const Vector3& p) {
+    return _mm_movelh_ps(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&p.x)), _mm_load_ss(&p.z));
+}
+// A point leaves a function with x and y packed into one register and z in
+// another. Built from three separate stores, that pair would be read back as
+// one load the stores cannot feed, which waits for them to reach the cache;
+// stored as one pair here, it goes out at once.
+Vector3 FromLanes(__m128 p) {
+    Vector3 r;
+    _mm_storel_pi(reinterpret_cast<__m64*>(&r.x), p);
+    r.z = _mm_cvtss_f32(_mm_movehl_ps(p, p));
+    return r;
+}
+// The first three lanes finite, tested at once: a coordinate less itself is
+// zero when it is finite and NaN when it is infinite or NaN. Nothing computed
+// here reaches a result.
+bool FiniteLanes(__m128 p) {
+    const __m128 d = _mm_sub_ps(p, p);
+    return (_mm_movemask_ps(_mm_cmpunord_ps(d, d)) & 7) == 0;
+}
+bool Finite(Vector3 v) { return FiniteLanes(Lanes(v)); }
 // What turning a finite point by the identity makes of it: each -0 becomes +0,
 // every other coordinate stays as it is (see ToParent).
 Vector3 PlusZero(Vector3 v) { return {v.x + 0.0f, v.y + 0.0f, v.z + 0.0f}; }
-// A point whose coordinates the walks keep in three registers leaves the
-// function with x and y packed into one register and z in another. Built
-// from three separate stores, that pair would be read back as one load the
-// stores cannot feed, which waits for them to reach the cache; packed here
-// in a register, it goes out at once. Only moves: the values are unchanged.
-[[gnu::always_inline]] inline Vector3 InRegisters(Vector3 p) {
-    const __m128 xy = _mm_unpacklo_ps(_mm_set_ss(p.x), _mm_set_ss(p.y));
-    Vector3 r;
-    _mm_storel_pi(reinterpret_cast<__m64*>(&r.x), xy);
-    r.z = p.z;
-    return r;
-}
 bool IdentityBits(Quaternion q) {
     return std::bit_cast<std::uint32_t>(q.x) == 0 && std::bit_cast<std::uint32_t>(q.y) == 0 &&
            std::bit_cast<std::uint32_t>(q.z) == 0 && std::bit_cast<std::uint32_t>(q.w) == 0x3f800000u;
@@ -200,12 +212,24 @@ bool IdentityBits(Quaternion q) {
 // A level at the origin, unturned and unscaled gives a finite point forth as
 // itself plus zero, and the sum of a zero stays as it is: once the levels
 // left are all such, the walk ends at once.
-Vector3 Transform::ToWorld(const Transform* from, Vector3 p) {
+// ToParent's short way is taken here in lanes; what it does not cover goes
+// through ToParent itself, which then takes its full arithmetic.
+Vector3 Transform::ToWorld(const Transform* from, Vector3 point) {
+    const __m128 zero = _mm_setzero_ps();
+    __m128 p = Lanes(point);
     for (const Transform* t = from; t; t = t->_parent) {
-        if (t->ChainIdentity() && Finite(p)) return InRegisters(PlusZero(p));
-        p = t->ToParent(p);
+        if (t->ChainIdentity() && FiniteLanes(p)) return FromLanes(_mm_add_ps(p, zero));
+        if (t->_localUnturned) {
+            const __m128 scaled = t->_localTranslationOnly ? p : _mm_mul_ps(LoadLanes(t->_localScale), p);
+            if (FiniteLanes(scaled)) {
+                const __m128 turned = _mm_add_ps(scaled, zero);
+                p = t->_localIdentity ? turned : _mm_add_ps(LoadLanes(t->_localPosition), turned);
+                continue;
+            }
+        }
+        p = Lanes(t->ToParent(FromLanes(p)));
     }
-    return InRegisters(p);
+    return FromLanes(p);
 }
 
 Vector3 Transform::TransformPoint(Vector3 p) const { return ToWorld(this, p); }
@@ -225,17 +249,18 @@ Vector3 Transform::InverseTransformPoint(Vector3 p) const {
     return p;
 }
 
-void Transform::InvalidateWorld() {
-    _worldValid = false;
-    ++_worldVersion;
-    std::uint64_t valid = _validChildren;  // none: nothing below was read since the last change
-    if (!valid) return;  // and the children list, further on in the object, stays untouched
+void Transform::InvalidateChildren() {
+    const std::uint32_t valid = _validChildren;
     _validChildren = 0;
+    if (Transform* only = _validChild) {  // the common case: one child read since the last change
+        if (only->_worldValid) only->InvalidateWorld();
+        return;
+    }
     const std::size_t count = _children.size();
-    while (valid) {
-        const auto first = static_cast<std::size_t>(std::countr_zero(valid));
-        valid &= valid - 1;
-        const std::size_t end = first == 63 ? count : std::min(first + 1, count);
+    for (std::uint32_t rest = valid; rest;) {
+        const auto first = static_cast<std::size_t>(std::countr_zero(rest));
+        rest &= rest - 1;
+        const std::size_t end = first == kLastChildBit ? count : std::min(first + 1, count);
         for (std::size_t i = first; i < end; ++i)
             if (Transform* child = _children[i]; child->_worldValid) child->InvalidateWorld();
     }
@@ -247,15 +272,24 @@ void Transform::InvalidateWorld() {
 // below" true.
 void Transform::UpdateWorld() const {
     if (_parent) {
-        const Quaternion up = _parent->rotation();
-        // The identity times the identity is the identity, bit for bit.
-        _worldRotation = _localTranslationOnly && IdentityBits(up) ? up : up * _localRotation;
-        _worldScale = Vector3::Scale(_parent->lossyScale(), _localScale);
+        const Transform& up = *_parent;
+        if (!up._worldValid) up.UpdateWorld();
+        // A plain translation under plain translations: the identity times the
+        // identity is the identity and one times one is one, bit for bit.
+        _worldTranslationOnly = _localTranslationOnly && up._worldTranslationOnly;
+        if (!_worldTranslationOnly) {
+            const Quaternion r = up.rotation();
+            _worldRotation = _localTranslationOnly && IdentityBits(r) ? r : r * _localRotation;
+            _worldScale = Vector3::Scale(up.lossyScale(), _localScale);
+        }
         _worldPosition = ToWorld(_parent, _localPosition);
-        _chainIdentity = _localIdentity && _parent->_chainIdentity;
+        _chainIdentity = _localIdentity && up._chainIdentity;
     } else {
-        _worldRotation = _localRotation;
-        _worldScale = _localScale;
+        _worldTranslationOnly = _localTranslationOnly;
+        if (!_worldTranslationOnly) {
+            _worldRotation = _localRotation;
+            _worldScale = _localScale;
+        }
         _worldPosition = _localPosition;
         _chainIdentity = _localIdentity;
     }
@@ -270,6 +304,19 @@ void Transform::position(Vector3 v) {
     // stay valid, turn and scale as they were.
     const bool known = !_parent || (_parent->ChainIdentity() && Finite(v));
     if (!known) {
+        // One level that neither turns nor scales under a root or under levels
+        // that pass points on unchanged (a pop-up's label under its pop-up):
+        // InverseTransformPoint's walk, written out for that shape.
+        const Transform& up = *_parent;
+        const Transform* top = up._parent;
+        if (up._localTranslationOnly && Finite(v) && (!top || top->ChainIdentity())) {
+            const Vector3 u = (top ? PlusZero(v) : v) - up._localPosition;
+            if (Finite(u)) {
+                _localPosition = PlusZero(u);
+                PositionMoved();
+                return;
+            }
+        }
         _localPosition = _parent->InverseTransformPoint(v);
         PositionMoved();
         return;
@@ -357,19 +404,20 @@ TimerHandle Component::StartTimer(float seconds, std::function<void()> action, C
     auto state = std::make_shared<detail::TimerState>();
     std::erase_if(_timers, [](const auto& t) { return !t->active; });
     _timers.push_back(state);
-    detail::ScheduledEntry e;
-    e.isTimer = true;
-    e.createdFrame = w.frame;
-    e.timer = state;
+    detail::ScheduledHead h;
+    h.isTimer = true;
+    h.createdFrame = w.frame;
     // A component is finished (its timers cancelled) before it goes, so an active timer has a live owner.
-    e.ownerCancels = true;
+    h.ownerCancels = true;
+    h.clock = clock;
+    std::int64_t micros = SecondsToMicros(seconds);
+    h.due = w.Now(clock) + micros;
+    detail::ScheduledEntry e;
+    e.timer = state;
     e.ownerLife = _life;
     e.action = std::move(action);
-    e.clock = clock;
-    std::int64_t micros = SecondsToMicros(seconds);
-    e.due = w.Now(clock) + micros;
     e.period = repeat ? micros : -1;
-    w.entries.push_back(std::move(e));
+    w.Schedule(h, std::move(e));
     return TimerHandle(state);
 }
 
@@ -459,16 +507,17 @@ void Destroy(GameObject* object, float delaySeconds) {
         return;
     }
     auto& w = detail::CurrentState();
+    detail::ScheduledHead h;
+    h.isTimer = true;
+    h.createdFrame = w.frame;
+    h.clock = Clock::Game;
+    h.due = w.game + SecondsToMicros(delaySeconds);
     detail::ScheduledEntry e;
-    e.isTimer = true;
-    e.createdFrame = w.frame;
     e.timer = std::make_shared<detail::TimerState>();
     e.ownerLife = object->LifeToken();
     Ref<GameObject> ref(object);
     e.action = [ref] { Destroy(ref.Get()); };
-    e.clock = Clock::Game;
-    e.due = w.game + SecondsToMicros(delaySeconds);
-    w.entries.push_back(std::move(e));
+    w.Schedule(h, std::move(e));
 }
 
 void DontDestroyOnLoad(GameObject* object) {
@@ -823,13 +872,15 @@ void ObjectAccess::LinkChild(Transform& parent, Transform& child) {
 void ObjectAccess::UnlinkChild(Transform& parent, Transform& child) {
     Unlink(parent._children, &child);
     child._parent = nullptr;
-    parent._validChildren = ~std::uint64_t{0};
+    parent._validChildren = ~std::uint32_t{0};
+    parent._validChild = nullptr;
 }
 void ObjectAccess::LinkRoot(SceneData& sd, GameObject& go) { Link(sd.roots, &go); }
 void ObjectAccess::UnlinkRoot(SceneData& sd, GameObject& go) { Unlink(sd.roots, &go); }
 void ObjectAccess::MoveChild(Transform& parent, Transform& child, int index) {
     Move(parent._children, &child, index);
-    parent._validChildren = ~std::uint64_t{0};
+    parent._validChildren = ~std::uint32_t{0};
+    parent._validChild = nullptr;
 }
 void ObjectAccess::MoveRoot(SceneData& sd, GameObject& go, int index) { Move(sd.roots, &go, index); }
 

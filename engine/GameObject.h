@@ -166,14 +166,14 @@ public:
     void position(Vector3 v);
     Quaternion rotation() const {
         if (!_worldValid) UpdateWorld();
-        return _worldRotation;
+        return _worldTranslationOnly ? Quaternion::identity() : _worldRotation;
     }
     void rotation(Quaternion q);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void eulerAngles(Vector3 deg) { rotation(Quaternion::Euler(deg)); }
     Vector3 lossyScale() const {
         if (!_worldValid) UpdateWorld();
-        return _worldScale;
+        return _worldTranslationOnly ? Vector3::one() : _worldScale;
     }
     void SetPositionAndRotation(Vector3 p, Quaternion q) {
         position(p);
@@ -226,7 +226,13 @@ private:
         auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
         return bits(_localPosition.x) == 0 && bits(_localPosition.y) == 0 && bits(_localPosition.z) == 0;
     }
-    void InvalidateWorld();
+    // Inline up to the children: most changes find none read since the last one.
+    void InvalidateWorld() {
+        _worldValid = false;
+        ++_worldVersion;
+        if (_validChildren) InvalidateChildren();
+    }
+    void InvalidateChildren();
     void UpdateWorld() const;
     // One level of TransformPoint / InverseTransformPoint.
     Vector3 ToParent(Vector3 p) const;
@@ -237,19 +243,31 @@ private:
     bool ChainIdentity() const { return _worldValid && _chainIdentity; }
     // Tells the parent that this child's world values are valid again.
     void NoteValidToParent() const {
-        if (_parent) _parent->_validChildren |= std::uint64_t{1} << std::min(_siblingIndex, 63);
+        if (!_parent) return;
+        Transform& up = *_parent;
+        // Still the only one when none was valid before, or when it was this one.
+        up._validChild = up._validChildren == 0 || up._validChild == this ? const_cast<Transform*>(this) : nullptr;
+        up._validChildren |= std::uint32_t{1} << std::min(_siblingIndex, kLastChildBit);
     }
+    static constexpr int kLastChildBit = 31;
 
     // What reading and moving a position touches comes first: the transform
     // opens its game object, which starts on a cache line, so these fill the
     // object's second line (the links, flags and positions), and turns and
-    // scales the third, instead of spreading over three or four.
+    // scales the third, instead of spreading over three or four. A transform
+    // whose world values are a plain translation (see _worldTranslationOnly)
+    // is read and moved without its third line.
     Transform* _parent = nullptr;
     std::uint64_t _worldVersion = 0;  // counts the invalidations, for caches built on world values
-    // Bit i: the child at sibling index i may hold valid world values (bit 63
-    // stands for every child from 63 on), so a change visits only the children
-    // read since the last one instead of every child of a fighter.
-    mutable std::uint64_t _validChildren = 0;
+    // When exactly one child may hold valid world values: that child, so a
+    // change reaches it without reading the children list (null otherwise).
+    mutable Transform* _validChild = nullptr;
+    // Bit i: the child at sibling index i may hold valid world values (the
+    // last bit stands for every child from there on), so a change visits only
+    // the children read since the last one instead of every child of a fighter.
+    mutable std::uint32_t _validChildren = 0;
+    // Place among the parent's children, or among its scene's roots.
+    int _siblingIndex = 0;
     Vector3 _localPosition;
     mutable Vector3 _worldPosition;
     bool _localIdentity = true;          // at the origin, no turn, unit scale
@@ -260,14 +278,16 @@ private:
     // unturned and unscaled (pool roots and grouping objects), so the levels
     // from here up pass points on unchanged (see ToParent and FromParent).
     mutable bool _chainIdentity = false;
+    // With the world values: this transform and every parent are unturned and
+    // unscaled, so the world rotation is the identity and the world scale one,
+    // bit for bit, and _worldRotation and _worldScale are not kept.
+    mutable bool _worldTranslationOnly = false;
     Quaternion _localRotation;
     Vector3 _localScale = Vector3::one();
     mutable Quaternion _worldRotation;
     mutable Vector3 _worldScale;
     GameObject* _gameObject;
     std::vector<Transform*> _children;
-    // Place among the parent's children, or among its scene's roots.
-    int _siblingIndex = 0;
 };
 
 // Base class of every behaviour. Override the callbacks you need.

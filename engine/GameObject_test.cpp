@@ -311,3 +311,77 @@ TEST(TransformTest, SiblingIndicesFollowMovesAndRemovals) {
     EXPECT_EQ(parent->transform().GetSiblingIndex(), 0);
     EXPECT_EQ(kids[0]->transform().GetSiblingIndex(), 1);
 }
+
+// With a single child read since the last change, the parent reaches it
+// directly; whatever changes the children meanwhile must still let the change
+// reach every child that holds world values.
+TEST(TransformTest, AParentsMoveReachesTheOneChildReadWhateverHappenedToItsSiblings) {
+    enum class Reshape { None, ReadOneMovedFirst, OtherMovedFirst, ReadOneTakenOut, OtherTakenOut, ChildAdded, OtherReadAfterAMove };
+    const Reshape reshapes[] = {Reshape::None,          Reshape::ReadOneMovedFirst, Reshape::OtherMovedFirst, Reshape::ReadOneTakenOut,
+                                Reshape::OtherTakenOut, Reshape::ChildAdded,        Reshape::OtherReadAfterAMove};
+    for (Reshape reshape : reshapes)
+        for (int read = 0; read < 3; ++read) {
+            SCOPED_TRACE(testing::Message() << "reshape " << static_cast<int>(reshape) << ", read " << read);
+            Engine engine;
+            Transform& parent = GameObject::Create("parent")->transform();
+            Transform& other = GameObject::Create("other")->transform();
+            other.position({100, 0, 0});
+            std::vector<Transform*> kids;
+            for (int i = 0; i < 3; ++i) {
+                kids.push_back(&GameObject::Create("kid", &parent)->transform());
+                kids.back()->localPosition({static_cast<float>(i), 0, 0});
+            }
+            Transform* readOne = kids[static_cast<std::size_t>(read)];
+            Transform* another = kids[static_cast<std::size_t>((read + 1) % 3)];
+            ASSERT_EQ(readOne->position().x, static_cast<float>(read));
+            switch (reshape) {
+                case Reshape::None: break;
+                case Reshape::ReadOneMovedFirst: readOne->SetAsFirstSibling(); break;
+                case Reshape::OtherMovedFirst: another->SetAsFirstSibling(); break;
+                case Reshape::ReadOneTakenOut:
+                    readOne->SetParent(&other, false);
+                    readOne->SetParent(&parent, false);
+                    break;
+                case Reshape::OtherTakenOut: another->SetParent(&other, false); break;
+                case Reshape::ChildAdded: {
+                    Transform& late = GameObject::Create("late")->transform();
+                    (void)late.position();
+                    late.SetParent(&parent, false);
+                    break;
+                }
+                case Reshape::OtherReadAfterAMove:
+                    parent.position({0.5f, 0, 0});
+                    ASSERT_EQ(another->position().x, 0.5f + another->localPosition().x);
+                    break;
+            }
+            for (float x : {2.0f, 7.0f}) {  // twice: what the first move found read must be tracked again
+                parent.position({x, 0, 0});
+                for (Transform* kid : parent.children()) ASSERT_EQ(kid->position().x, x + kid->localPosition().x);
+                for (Transform* kid : other.children()) ASSERT_EQ(kid->position().x, 100 + kid->localPosition().x);
+            }
+        }
+}
+
+// A NaN anywhere in a point must take the full arithmetic, as an infinity does.
+TEST(TransformTest, PointsWithANaNGiveThePlainArithmetic) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Vector3 points[] = {{nan, 0, 0}, {0, nan, -0.0f}, {1, 2, nan}, {nan, nan, nan}};
+    Engine engine;
+    Transform& pool = GameObject::Create("pool")->transform();
+    Transform& popup = GameObject::Create("popup", &pool)->transform();
+    Transform& label = GameObject::Create("label", &popup)->transform();
+    popup.localPosition({1.5f, -0.0f, 2});
+    Shadow shadow;
+    shadow.nodes = {{{}, {}, Vector3::one(), -1}, {{1.5f, -0.0f, 2}, {}, Vector3::one(), 0}, {{}, {}, Vector3::one(), 1}};
+    for (const Vector3& p : points)
+        for (int i = 0; i < 3; ++i) {
+            Transform& t = i == 0 ? pool : i == 1 ? popup : label;
+            ASSERT_EQ(Bits(t.TransformPoint(p)), Bits(shadow.ToWorld(i, p))) << i;
+            ASSERT_EQ(Bits(t.InverseTransformPoint(p)), Bits(shadow.FromWorld(i, p))) << i;
+            if (i == 2) {
+                label.position(p);
+                shadow.SetPosition(2, p);
+                ASSERT_EQ(Bits(label.localPosition()), Bits(shadow.nodes[2].lp));
+            }
+        }
+}

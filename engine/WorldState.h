@@ -57,19 +57,23 @@ struct SceneOperation {
     std::int64_t readyAt = 0;
 };
 
-// A pending wait or timer of the routine phase. What the walk reads of a
-// timer that is not due comes first, in the entry's first few words, instead
-// of behind the wait and the action.
-struct ScheduledEntry {
+// A pending wait or timer of the routine phase, in two parts. What the walk
+// reads of a timer that is not due is the head, kept in a list of its own at
+// a few to a cache line, instead of a line of every entry.
+struct ScheduledHead {
+    std::int64_t due = 0;  // timers
+    int createdFrame = 0;
+    std::uint32_t slot = 0;  // where the entry sits (see WorldState::entries)
+    Clock clock : 8 = Clock::Game;  // timers
     bool isTimer = false;
     bool gone = false;
     // The owner cancels the timer before it goes (a component's timers), so
     // the owner's liveness need not be read while the timer is active.
     bool ownerCancels = false;
-    int createdFrame = 0;
+};
+
+struct ScheduledEntry {
     // Timers.
-    Clock clock = Clock::Game;
-    std::int64_t due = 0;
     std::shared_ptr<TimerState> timer;
     std::int64_t period = -1;  // repeat interval, -1 for a one-shot
     std::shared_ptr<ObjectLife> ownerLife;
@@ -136,7 +140,40 @@ public:
 
     std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services;
 
+    // Pending waits and timers: their heads in creation order, and their
+    // entries, each in a slot of its own that it keeps until it is swept. A
+    // sweep moves only heads, never the entries (three lines each), and
+    // releases what the entries that went hold, in creation order.
+    std::vector<ScheduledHead> heads;
     std::deque<ScheduledEntry> entries;
+    std::vector<std::uint32_t> freeSlots;
+    ScheduledEntry& EntryOf(const ScheduledHead& head) { return entries[head.slot]; }
+    void Schedule(ScheduledHead head, ScheduledEntry&& entry) {
+        if (freeSlots.empty()) {
+            head.slot = static_cast<std::uint32_t>(entries.size());
+            entries.push_back(std::move(entry));
+        } else {
+            head.slot = freeSlots.back();
+            freeSlots.pop_back();
+            entries[head.slot] = std::move(entry);
+        }
+        heads.push_back(head);
+    }
+    // Drops the heads marked gone, keeping the order of the others.
+    void SweepSchedule() {
+        std::size_t kept = 0;
+        while (kept < heads.size() && !heads[kept].gone) ++kept;  // those before the first gone stay put
+        for (std::size_t i = kept; i < heads.size(); ++i) {
+            if (heads[i].gone) {
+                const std::uint32_t slot = heads[i].slot;
+                entries[slot] = ScheduledEntry{};
+                freeSlots.push_back(slot);
+                continue;
+            }
+            heads[kept++] = heads[i];
+        }
+        heads.resize(kept);
+    }
     // The routine phase reads the timers' flags while timerCancels differs
     // from this, or while a timer made in the frame of the last pass was
     // already cancelled then (seen only from the next pass on).

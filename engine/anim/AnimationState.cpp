@@ -43,7 +43,7 @@ std::shared_ptr<TrackEntry> AnimationState::SetAnimation(int trackIndex, const s
     }
     auto previous = _tracks[trackIndex];
     auto entry = std::make_shared<TrackEntry>(*clip, trackIndex, loop);
-    _tracks[trackIndex] = entry;
+    Place(static_cast<size_t>(trackIndex), entry);
     if (previous) {
         previous->Interrupt(*previous);
         Interrupt(*previous);
@@ -70,7 +70,7 @@ std::shared_ptr<TrackEntry> AnimationState::GetCurrent(int trackIndex) const {
 void AnimationState::ClearTrack(int trackIndex) {
     auto entry = GetCurrent(trackIndex);
     if (!entry) return;
-    _tracks[trackIndex] = nullptr;
+    Place(static_cast<size_t>(trackIndex), nullptr);
     entry->End(*entry);
     End(*entry);
 }

@@ -98,7 +98,7 @@ public:
         if (!(deltaMicros > 0.0)) return;
         const double scaled = deltaMicros * TimeScale;
         for (size_t i = 0; i < _tracks.size(); ++i) {
-            TrackEntry* e = _tracks[i].get();
+            TrackEntry* e = i == 0 ? _track0 : _tracks[i].get();
             if (!e) continue;
             const double d = scaled * e->TimeScale;
             if (!(d > 0.0) || e->AdvanceQuietly(d)) continue;
@@ -112,7 +112,10 @@ public:
     int applyCount = 0;
 
 private:
-    // Beside the time scale: the two are what every frame's step reads.
+    // Beside the time scale: these are what every frame's step reads. The
+    // entry of the first track, the only one most skeletons play, is kept
+    // here too, so a step does not open the list's own allocation for it.
+    TrackEntry* _track0 = nullptr;
     std::vector<std::shared_ptr<TrackEntry>> _tracks;
 
 public:
@@ -124,6 +127,11 @@ public:
 
 private:
     friend class SkeletonAnimation;
+    // Every change of a track goes through here, which keeps _track0 in step.
+    void Place(size_t index, std::shared_ptr<TrackEntry> entry) {
+        _tracks[index] = std::move(entry);
+        if (index == 0) _track0 = _tracks[0].get();
+    }
     void AdvanceTrack(size_t index, double delta);
     void Advance(const std::shared_ptr<TrackEntry>& entry, double delta);
     void FireDue(const std::shared_ptr<TrackEntry>& entry, double delta);

@@ -98,6 +98,41 @@ TEST_F(SkeletonTest, ReplacedEntryNeverCompletesAndHandlersMaySwitchAnimations) 
     EXPECT_TRUE(skeleton->played.back().loop);
 }
 
+// Whatever replaces or clears the first track, a step moves the entry playing
+// there now and none it held before.
+TEST_F(SkeletonTest, AStepMovesTheEntriesPlayingNowAndNoneReplacedOrCleared) {
+    auto* state = skeleton->AnimationState();
+    auto moved = [&](const std::vector<std::shared_ptr<TrackEntry>>& entries) {
+        std::vector<double> before;
+        for (auto& e : entries) before.push_back(e->TrackTime());
+        engine.StepFrames(3);
+        std::vector<bool> moves;
+        for (std::size_t i = 0; i < entries.size(); ++i) moves.push_back(entries[i]->TrackTime() != before[i]);
+        return moves;
+    };
+    auto idle = state->SetAnimation(0, "IDLE", true);
+    EXPECT_EQ(moved({idle}), (std::vector<bool>{true}));
+    auto mine = state->SetAnimation(0, "Miners_MINE", true);
+    EXPECT_EQ(moved({idle, mine}), (std::vector<bool>{false, true}));
+    state->ClearTrack(0);
+    EXPECT_EQ(moved({mine}), (std::vector<bool>{false}));
+    auto second = state->SetAnimation(1, "IDLE", true);
+    EXPECT_EQ(moved({mine, second}), (std::vector<bool>{false, true}));
+    auto first = state->SetAnimation(0, "IDLE", true);
+    EXPECT_EQ(moved({first, second}), (std::vector<bool>{true, true}));
+    // Replaced from a handler in the middle of a step.
+    auto hit = state->SetAnimation(0, "HIT", false);
+    std::shared_ptr<TrackEntry> after;
+    hit->Event.Connect([&](TrackEntry&, const AnimationEvent& e) {
+        if (e.name == "START") after = state->SetAnimation(0, "Miners_MINE", true);
+    });
+    engine.Step();
+    ASSERT_TRUE(after);
+    EXPECT_EQ(moved({hit, after, second}), (std::vector<bool>{false, true, true}));
+    state->ClearTracks();
+    EXPECT_EQ(moved({after, second}), (std::vector<bool>{false, false}));
+}
+
 TEST_F(SkeletonTest, MissingDataAnimationsAndSkins) {
     EXPECT_EQ(skeleton->AnimationState()->SetAnimation(0, "Nope", true), nullptr);
     EXPECT_TRUE(engine.Logs().Contains(base::LogLevel::Error, "Animation not found: Nope"));
