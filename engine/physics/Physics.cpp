@@ -372,6 +372,60 @@ Vector3 SphereCollider::WorldCenter() const {
     return t.TransformPoint(center);
 }
 
+namespace {
+using physics_detail::CentreRule;
+// Forced inline: the body step takes them once a body, and calls would cost more than the work.
+// The conditions of WorldCenter's short ways that do not depend on the position.
+[[gnu::always_inline]] inline CentreRule RuleOf(const SphereCollider& ball) {
+    const Transform& t = ball.transform();
+    const Vector3 center = ball.center;
+    CentreRule rule;
+    if (center.x == 0.0f && center.y == 0.0f && center.z == 0.0f) {
+        if (Finite(t.localScale()) && Finite(t.localRotation())) rule.kind = CentreRule::Kind::AtPosition;
+    } else if (detail::ObjectAccess::TranslationOnly(t) && Finite(center)) {
+        const Transform* up = t.parent();
+        if (!up || detail::ObjectAccess::ChainIdentity(*up)) {
+            rule.kind = CentreRule::Kind::Offset;
+            rule.offset = PlusZero(center);
+        }
+    }
+    return rule;
+}
+
+// A move leaves turn, scale, radius and parents as they were: only the
+// conditions on the position are asked again, and the centre is what
+// WorldCenter's short way gives.
+[[gnu::always_inline]] inline bool Moved(const Transform& t, const CentreRule& rule, const Shape& before, Shape& after) {
+    Vector3 c;
+    if (rule.kind == CentreRule::Kind::Offset) {
+        const Transform* up = t.parent();
+        if (up && !detail::ObjectAccess::ChainIdentity(*up)) return false;
+        const Vector3 p = t.position();
+        if (!Finite(p)) return false;
+        c = {p.x + rule.offset.x, p.y + rule.offset.y, p.z + rule.offset.z};
+    } else if (rule.kind == CentreRule::Kind::AtPosition) {
+        const Vector3 p = t.localPosition();
+        if (!Finite(p) || !NoNegativeZero(p)) return false;
+        c = t.position();
+    } else {
+        return false;
+    }
+    const float r = before.r;
+    after.sphere = true;
+    after.c = c;
+    after.r = r;
+    after.b = {c - Vector3(r, r, r), c + Vector3(r, r, r)};
+    return true;
+}
+}  // namespace
+
+namespace physics_detail {
+CentreRule CentreRuleOf(const SphereCollider& ball) { return RuleOf(ball); }
+bool MovedBall(const Transform& t, const CentreRule& rule, const Shape& before, Shape& after) {
+    return Moved(t, rule, before, after);
+}
+}  // namespace physics_detail
+
 float SphereCollider::WorldRadius() const {
     const Vector3 s = Abs(transform().lossyScale());
     return radius * std::max(s.x, std::max(s.y, s.z));
@@ -521,6 +575,7 @@ void PhysicsWorld::Step(float dt) {
     _live.clear();
     _statics.clear();
     _anyBody = false;
+    _anyTrigger = false;
     const std::size_t colliders = _liveColliders.size();
     // Last step's bodies, by place in the list: asking for a body ahead needs
     // no read of its collider, which is still on its way in.
@@ -534,8 +589,11 @@ void PhysicsWorld::Step(float dt) {
         Rigidbody* body = c->attachedRigidbody();
         _bodyHints[i] = body;
         _anyBody |= body != nullptr;
-        _live.push_back({c, body});
-        if (c->isTrigger) continue;
+        c->_liveSlot = static_cast<std::uint32_t>(i);
+        const bool trigger = c->isTrigger;
+        _live.push_back({c, body, trigger});
+        _anyTrigger |= trigger;
+        if (trigger) continue;
         if (body) {
             gather(*body);
             body->_colliders.push_back(c);
@@ -554,6 +612,8 @@ void PhysicsWorld::Step(float dt) {
         gather(*body);
         nested |= body->UnderABody();
     }
+    _keepShapes = _anyBody && _anyTrigger && !nested;
+    _met.assign(_live.size(), nullptr);
     Integrate(dt, nested);
     Triggers();
 }
@@ -589,6 +649,7 @@ void PhysicsWorld::Integrate(float dt, bool oneByOne) {
     _contacts.clear();
     _contactBodies.clear();
     _own.clear();
+    _ownPlaces.clear();
     const std::size_t bodies = _liveBodies.size();
     for (std::size_t i = 0; i < bodies; ++i) {
         // The body itself was fetched by the step's gathering pass; its place and colliders are asked for here.
@@ -604,7 +665,15 @@ void PhysicsWorld::Integrate(float dt, bool oneByOne) {
         contact.v = body->_velocity;
         contact.first = static_cast<std::uint32_t>(_own.size());
         contact.count = static_cast<std::uint32_t>(body->_colliders.size());
-        for (Collider* own : body->_colliders) _own.push_back({ShapeOf(*own), own->gameObject()->layer, own->friction});
+        for (Collider* own : body->_colliders) {
+            const int layer = own->gameObject()->layer;
+            _own.push_back({ShapeOf(*own), layer, own->friction});
+            physics_detail::CentreRule rule;
+            // Read now, while the collider is at hand; a ball on an object below the body's follows it another way.
+            if (_keepShapes && own->kind() == Collider::Kind::Sphere && own->gameObject() == body->gameObject())
+                rule = RuleOf(static_cast<const SphereCollider&>(*own));
+            _ownPlaces.push_back({own->_liveSlot, rule});
+        }
         _contacts.push_back(contact);
         _contactBodies.push_back(body);
         if (oneByOne) FinishContacts(dt);
@@ -618,43 +687,59 @@ void PhysicsWorld::FinishContacts(float dt) {
     for (std::size_t i = 0; i < _contacts.size(); ++i) {
         if (i + kAhead < _contacts.size()) PrefetchPlace(*_contactBodies[i + kAhead]);
         Rigidbody& body = *_contactBodies[i];
-        const Vector3 moved = _contacts[i].moved;
-        if (moved.sqrMagnitude() > 0.0f) {
-            Transform& t = body.transform();
-            t.position(t.position() + moved);
+        const physics_detail::ContactBody& contact = _contacts[i];
+        const Vector3 moved = contact.moved;
+        const bool moves = moved.sqrMagnitude() > 0.0f;
+        Transform& t = body.transform();
+        if (moves) t.position(t.position() + moved);
+        body._velocity = contact.v;
+        if (!_keepShapes) continue;
+        // The triggers meet the shapes as the body leaves them: unmoved, they are
+        // the ones just measured; moved, a ball that follows the body is worked out.
+        for (std::uint32_t k = contact.first; k < contact.first + contact.count; ++k) {
+            Shape& shape = _own[k].shape;
+            const OwnPlace& place = _ownPlaces[k];
+            if (!moves || Moved(t, place.rule, shape, shape)) _met[place.slot] = &_own[k];
         }
-        body._velocity = _contacts[i].v;
     }
     _contacts.clear();
     _contactBodies.clear();
+    // Kept for the triggers where they hold the shapes the triggers meet.
+    if (_keepShapes) return;
     _own.clear();
+    _ownPlaces.clear();
 }
 
 void PhysicsWorld::Triggers() {
-    auto& shapes = _shapes;
+    auto& met = _met;
     auto& triggers = _triggers;
     auto& now = _now;
-    shapes.clear();
     triggers.clear();
     now.clear();
+    _measured.clear();
     // Every pair has a body on at least one side: without one, only the exits of last step's pairs are left.
-    if (_anyBody)
+    if (_anyBody && _anyTrigger)
         for (size_t i = 0; i < _live.size(); ++i)
-            if (_live[i].collider->isTrigger) triggers.push_back(i);
-    // Shapes are taken when a pair first needs them: what no trigger can meet is never measured.
-    if (!triggers.empty()) shapes.assign(_live.size(), nullptr);
+            if (_live[i].trigger) triggers.push_back(i);
+    // Shapes the body step did not leave are taken when a pair first needs them:
+    // what no trigger can meet is never measured. Held in place for the pass.
+    if (!triggers.empty()) _measured.reserve(_live.size());
+    auto layer = [&](size_t i) { return met[i] ? met[i]->layer : _live[i].collider->gameObject()->layer; };
     auto shape = [&](size_t i) -> const Shape& {
-        if (!shapes[i]) shapes[i] = &ShapeOf(*_live[i].collider);
-        return *shapes[i];
+        if (!met[i]) {
+            const Collider& c = *_live[i].collider;
+            met[i] = &_measured.emplace_back(physics_detail::ContactShape{ShapeOf(c), c.gameObject()->layer, c.friction});
+        }
+        return met[i]->shape;
     };
     for (size_t ti : triggers) {
         for (size_t j = 0; j < _live.size(); ++j) {
-            if (j + 2 * kAhead < _live.size() && !shapes[j + 2 * kAhead])
+            if (j + 2 * kAhead < _live.size() && !met[j + 2 * kAhead])
                 PrefetchLines(_live[j + 2 * kAhead].collider, sizeof(SphereCollider));
-            if (j + kAhead < _live.size() && !shapes[j + kAhead]) PrefetchPlace(*_live[j + kAhead].collider);
+            if (j + kAhead < _live.size() && !met[j + kAhead]) PrefetchPlace(*_live[j + kAhead].collider);
             if (j == ti) continue;
             // Pairs are kept in creation order (first made, first); two triggers meet once.
-            if (_live[j].collider->isTrigger && j < ti) continue;
+            if (_live[j].trigger && j < ti) continue;
             const size_t i = std::min(ti, j), k = std::max(ti, j);
             Collider* a = _live[i].collider;
             Collider* b = _live[k].collider;
@@ -662,7 +747,7 @@ void PhysicsWorld::Triggers() {
             Rigidbody* rb = _live[k].body;
             if (!ra && !rb) continue;  // two static volumes never report each other
             if (ra && ra == rb) continue;
-            if (!LayersTouch(a->gameObject()->layer, b->gameObject()->layer)) continue;
+            if (!LayersTouch(layer(i), layer(k))) continue;
             Vector3 push;
             if (Separate(shape(i), shape(k), push)) now.emplace_back(a, b);
         }

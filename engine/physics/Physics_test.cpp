@@ -250,8 +250,71 @@ TEST_F(PhysicsTest, ABodyUnderAnotherSeesItWhereItWasLeftAfterItsOwnContacts) {
     EXPECT_NEAR(rider->transform().localPosition().y, 0.0f, 1e-4);
 }
 
+// Bodies resting on the ground sink a little under gravity each step and are
+// pushed back out: the triggers meet them where that push left them, whatever
+// the hierarchy. A trigger just under the ground's top is never entered, one
+// just above it is.
+TEST_F(PhysicsTest, TriggersMeetBodiesWhereTheirContactsLeftThem) {
+    enum class Kind { Root, RootCentred, UnderGroup, UnderMovedParent, BallOnChild, Turned, UnderABody };
+    for (Kind kind : {Kind::Root, Kind::RootCentred, Kind::UnderGroup, Kind::UnderMovedParent, Kind::BallOnChild,
+                      Kind::Turned, Kind::UnderABody}) {
+        SCOPED_TRACE("case " + std::to_string(static_cast<int>(kind)));
+        log.clear();
+        std::vector<GameObject*> made;
+        auto make = [&](const std::string& name, Transform* parent = nullptr) {
+            GameObject* go = GameObject::Create(name, parent);
+            if (!parent) made.push_back(go);
+            return go;
+        };
+        make("ground")->AddComponent<BoxCollider>()->size = Vector3(20, 1, 20);
+        made.back()->transform().position(Vector3(0, -0.5f, 0));
+        for (float top : {-0.002f, 0.002f}) {
+            GameObject* gate = make(top < 0 ? "deep" : "shallow");
+            gate->transform().position(Vector3(0, top - 0.5f, 0));
+            auto* box = gate->AddComponent<BoxCollider>();
+            box->isTrigger = true;
+            box->size = Vector3(4, 1, 4);
+            gate->AddComponent<TriggerLog>()->log = &log;
+        }
+        const float r = 0.3f;
+        Transform* parent = nullptr;
+        if (kind == Kind::UnderGroup) parent = &make("pool")->transform();
+        if (kind == Kind::UnderMovedParent) {
+            parent = &make("lane")->transform();
+            parent->position(Vector3(0.25f, 0, 0.5f));
+        }
+        if (kind == Kind::UnderABody) {
+            GameObject* carrier = make("carrier");
+            carrier->AddComponent<Rigidbody>()->useGravity = false;
+            parent = &carrier->transform();
+        }
+        GameObject* body = GameObject::Create(kind == Kind::BallOnChild ? "body" : "ball", parent);
+        if (!parent) made.push_back(body);
+        body->AddComponent<Rigidbody>();
+        if (kind == Kind::Turned) body->transform().rotation(Quaternion::Euler(0, 30, 0));
+        GameObject* ballObject = body;
+        if (kind == Kind::BallOnChild) {
+            ballObject = GameObject::Create("ball", &body->transform());
+            ballObject->transform().localPosition(Vector3(0, r, 0));
+        }
+        auto* ball = ballObject->AddComponent<SphereCollider>();
+        ball->radius = r;
+        if (kind == Kind::RootCentred) {
+            body->transform().position(Vector3(0, r, 0));
+        } else if (kind != Kind::BallOnChild) {
+            ball->center = Vector3(0, r, 0);
+        }
+        for (int step = 0; step < 5; ++step) engine.Step(0.02);
+        EXPECT_NEAR(ballObject->transform().TransformPoint(ball->center).y, r, 1e-4f);
+        EXPECT_EQ(log, (std::vector<std::string>{"shallow enter ball"}));
+        for (GameObject* go : made) Destroy(go);
+        engine.Step(0.02);
+    }
+}
+
 // A ball's world centre, read the short way for an unturned, unscaled object,
 // against TransformPoint on seeded random hierarchies: bit for bit the same.
+// So is the shape worked out from the last one after a move, against a fresh measure.
 TEST_F(PhysicsTest, BallCentreMatchesTransformPointOnRandomHierarchies) {
     RandomSource random(20261228);
     // Now and then an exact zero of either sign, or a value from the sides of the lane.
@@ -268,6 +331,8 @@ TEST_F(PhysicsTest, BallCentreMatchesTransformPointOnRandomHierarchies) {
                std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
                std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
     };
+    RandomSource teleports(20261229);  // apart, so the scenes are the same with or without it
+    int shortWays = 0;
     for (int scene = 0; scene < 400; ++scene) {
         // Up to three levels above the ball: grouping objects at the origin, or moved,
         // turned or scaled ones; the ball's own object is mostly only moved.
@@ -291,11 +356,26 @@ TEST_F(PhysicsTest, BallCentreMatchesTransformPointOnRandomHierarchies) {
             SCOPED_TRACE("scene " + std::to_string(scene) + " read " + std::to_string(read));
             const Vector3 expected = fighter->transform().TransformPoint(ball->center);
             EXPECT_TRUE(same(ball->WorldCenter(), expected));
-            // Moved as the body step moves it: by a world position, then read again.
-            fighter->transform().position(fighter->transform().position() + point() * 0.01f);
+            // Moved as the body step moves it: by a world position, now and then a
+            // move to a point of its own, then read again.
+            const physics_detail::Shape before = physics_detail::ShapeOf(*ball);
+            const physics_detail::CentreRule rule = physics_detail::CentreRuleOf(*ball);
+            const Vector3 step = point();
+            const Vector3 to = teleports.Range(0, 3) == 0 ? step : fighter->transform().position() + step * 0.01f;
+            fighter->transform().position(to);
+            physics_detail::Shape after;
+            if (!physics_detail::MovedBall(fighter->transform(), rule, before, after)) continue;
+            ++shortWays;
+            const physics_detail::Shape measured = physics_detail::ShapeOf(*ball);
+            EXPECT_TRUE(after.sphere);
+            EXPECT_TRUE(same(after.c, measured.c));
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(after.r), std::bit_cast<std::uint32_t>(measured.r));
+            EXPECT_TRUE(same(after.b.min, measured.b.min));
+            EXPECT_TRUE(same(after.b.max, measured.b.max));
         }
         Destroy(parent ? parent->root()->gameObject() : fighter);
     }
+    EXPECT_GT(shortWays, 300);  // the short way is the common one, not a corner
 }
 
 // The contact step, four bodies side by side, against a body-at-a-time reading
