@@ -465,13 +465,12 @@ Rigidbody::~Rigidbody() {
 }
 void Rigidbody::OnDestroy() { _world->Remove(this); }
 
-bool Rigidbody::UnderABody() const {
-    if (_aboveStamp != _world->BodyStamp()) {
-        const Transform* up = transform().parent();
-        _underABody = up && up->gameObject()->GetComponentInParent<Rigidbody>(true) != nullptr;
-        _aboveStamp = _world->BodyStamp();
-    }
-    return _underABody;
+void Rigidbody::LookAround() const {
+    if (_aboveStamp == _world->BodyStamp()) return;
+    const Transform* up = transform().parent();
+    _underABody = up && up->gameObject()->GetComponentInParent<Rigidbody>(true) != nullptr;
+    _sharesObject = gameObject()->GetComponents<Rigidbody>().size() > 1;
+    _aboveStamp = _world->BodyStamp();
 }
 void Rigidbody::LiveChanged(bool live) { _world->SetLive(this, live); }
 
@@ -605,14 +604,18 @@ void PhysicsWorld::Step(float dt) {
     if (!_liveBodies.empty())
         for (Collider* c : _statics) _scenery.push_back({ShapeOf(*c), c->gameObject()->layer, c->friction});
     // A body under another moves with it, so it must see that one finished.
+    // Two bodies on one object both move it: neither's shapes hold once it has stepped.
     bool nested = false;
+    bool shared = false;
     for (std::size_t i = 0; i < _liveBodies.size(); ++i) {
         if (i + kAhead < _liveBodies.size()) PrefetchLines(_liveBodies[i + kAhead], sizeof(Rigidbody));
         Rigidbody* body = _liveBodies[i];
         gather(*body);
-        nested |= body->UnderABody();
+        body->LookAround();
+        nested |= body->_underABody;
+        shared |= body->_sharesObject;
     }
-    _keepShapes = _anyBody && _anyTrigger && !nested;
+    _keepShapes = _anyBody && _anyTrigger && !nested && !shared;
     _met.assign(_live.size(), nullptr);
     Integrate(dt, nested);
     Triggers();

@@ -226,11 +226,12 @@ private:
     friend class PhysicsWorld;
     void LiveChanged(bool live) override;
     void AncestryChanged() override { _aboveStamp = 0; }
-    // Whether a body sits on this object's parents, as of the world's body stamp.
-    bool UnderABody() const;
+    // Brings the two flags below up to the world's body stamp.
+    void LookAround() const;
 
     class PhysicsWorld* _world;
-    mutable bool _underABody = false;
+    mutable bool _underABody = false;    // a body sits on this object's parents
+    mutable bool _sharesObject = false;  // another sits on this object itself
     mutable std::uint64_t _aboveStamp = 0;
     std::vector<Collider*> _colliders;  // its live solid colliders, gathered each step
     std::uint64_t _gatheredAt = 0;      // the step that gathered them
@@ -293,8 +294,8 @@ private:
     std::uint64_t _stepCount = 0;
     bool _anyBody = false;     // a collider of this step's pass belongs to a body
     bool _anyTrigger = false;  // and one is a trigger
-    // No body sits under another, so a body's colliders move only with it: the
-    // shapes its step ends with are the ones the triggers meet.
+    // No body sits under another or beside another on one object, so a body's
+    // colliders move only with it: the shapes its step ends with are the ones the triggers meet.
     bool _keepShapes = false;
     // Per-step buffers, kept so a step allocates nothing once the lane has settled.
     std::vector<Collider*> _statics;

@@ -312,6 +312,25 @@ TEST_F(PhysicsTest, TriggersMeetBodiesWhereTheirContactsLeftThem) {
     }
 }
 
+// A second body on the ball's object moves it after the ball's own body has
+// stepped: the trigger meets the ball where both left it.
+TEST_F(PhysicsTest, TriggersMeetABallMovedByASecondBodyOnItsObject) {
+    GameObject* gate = GameObject::Create("gate");
+    auto* box = gate->AddComponent<BoxCollider>();
+    box->isTrigger = true;
+    box->size = Vector3(1, 4, 4);
+    gate->AddComponent<TriggerLog>()->log = &log;
+    GameObject* floor = GameObject::Create("floor");  // far below, but scenery to keep out of
+    floor->transform().position(Vector3(0, -10, 0));
+    floor->AddComponent<BoxCollider>();
+    GameObject* ball = Body("ball", Vector3(-1.05f, 0, 0));
+    auto* pusher = ball->AddComponent<Rigidbody>();
+    pusher->useGravity = false;
+    pusher->velocity(Vector3(5, 0, 0));
+    engine.Step(0.02);  // one fixed step: 0.1 to the right, into the gate
+    EXPECT_EQ(log, (std::vector<std::string>{"gate enter ball"}));
+}
+
 // A ball's world centre, read the short way for an unturned, unscaled object,
 // against TransformPoint on seeded random hierarchies: bit for bit the same.
 // So is the shape worked out from the last one after a move, against a fresh measure.
