@@ -392,29 +392,43 @@ using physics_detail::CentreRule;
     return rule;
 }
 
+// The centre WorldCenter's short way gives for a ball whose object stands at
+// `p` in the world and `local` in its parent, the rule's other conditions
+// holding; false where it would take the long way.
+[[gnu::always_inline]] inline bool CentreAt(const CentreRule& rule, Vector3 p, Vector3 local, Vector3& c) {
+    switch (rule.kind) {
+    case CentreRule::Kind::Offset:
+        if (!Finite(p)) return false;
+        c = {p.x + rule.offset.x, p.y + rule.offset.y, p.z + rule.offset.z};
+        return true;
+    case CentreRule::Kind::AtPosition:
+        if (!Finite(local) || !NoNegativeZero(local)) return false;
+        c = p;
+        return true;
+    case CentreRule::Kind::None: break;
+    }
+    return false;
+}
+
+Shape Ball(Vector3 c, float r) {
+    Shape s;
+    s.sphere = true;
+    s.c = c;
+    s.r = r;
+    s.b = {c - Vector3(r, r, r), c + Vector3(r, r, r)};
+    return s;
+}
+
 // A move leaves turn, scale, radius and parents as they were: only the
-// conditions on the position are asked again, and the centre is what
-// WorldCenter's short way gives.
+// conditions on the position are asked again.
 [[gnu::always_inline]] inline bool Moved(const Transform& t, const CentreRule& rule, const Shape& before, Shape& after) {
-    Vector3 c;
     if (rule.kind == CentreRule::Kind::Offset) {
         const Transform* up = t.parent();
         if (up && !detail::ObjectAccess::ChainIdentity(*up)) return false;
-        const Vector3 p = t.position();
-        if (!Finite(p)) return false;
-        c = {p.x + rule.offset.x, p.y + rule.offset.y, p.z + rule.offset.z};
-    } else if (rule.kind == CentreRule::Kind::AtPosition) {
-        const Vector3 p = t.localPosition();
-        if (!Finite(p) || !NoNegativeZero(p)) return false;
-        c = t.position();
-    } else {
-        return false;
     }
-    const float r = before.r;
-    after.sphere = true;
-    after.c = c;
-    after.r = r;
-    after.b = {c - Vector3(r, r, r), c + Vector3(r, r, r)};
+    Vector3 c;
+    if (!CentreAt(rule, t.position(), t.localPosition(), c)) return false;
+    after = Ball(c, before.r);
     return true;
 }
 }  // namespace
@@ -615,6 +629,7 @@ void PhysicsWorld::Step(float dt) {
         nested |= body->_underABody;
         shared |= body->_sharesObject;
     }
+    _shared = shared;
     _keepShapes = _anyBody && _anyTrigger && !nested && !shared;
     _met.assign(_live.size(), nullptr);
     Integrate(dt, nested);
@@ -648,11 +663,68 @@ bool PhysicsWorld::Advance(Rigidbody& body, float dt) {
     return true;
 }
 
+bool PhysicsWorld::AdvanceLate(Rigidbody& body, float dt) {
+    if (body._hasTurn || body.isKinematic || body._colliders.size() != 1) return false;
+    const Collider& own = *body._colliders.front();
+    if (own.kind() != Collider::Kind::Sphere || own.gameObject() != body.gameObject()) return false;
+    const auto& ball = static_cast<const SphereCollider&>(own);
+    Transform& t = body.transform();
+    Vector3 p = t.position();  // brings the parents' cached values up to date first
+    const Transform* up = t.parent();
+    if (up && !detail::ObjectAccess::ChainIdentity(*up)) return false;
+    const CentreRule rule = RuleOf(ball);
+    if (rule.kind == CentreRule::Kind::None) return false;
+    // The speed Advance works out, in the same steps.
+    Vector3 v = body._velocity;
+    if (body.useGravity) v += gravity * dt;
+    v += body._pendingForce * dt;
+    if (body.drag > 0.0f) v *= 1.0f / (1.0f + body.drag * dt);
+    // Under such levels a finite position written is read back plus zero, and a
+    // root's as it is (see Transform::position).
+    auto readBack = [up](Vector3 x) { return up ? PlusZero(x) : x; };
+    LateMove late;
+    late.late = true;
+    if (body._hasMove) {
+        if (!Finite(body._move)) return false;
+        late.written = body._move;
+        late.write = true;
+        p = readBack(late.written);
+    }
+    if (v.sqrMagnitude() > 0.0f) {
+        const Vector3 next = p + v * dt;
+        if (!Finite(next)) return false;
+        late.written = next;
+        late.write = true;
+        p = readBack(next);
+    }
+    // The ball's centre as WorldCenter reads it once those writes are made: the
+    // local position they leave is what is read back.
+    Vector3 c;
+    if (!CentreAt(rule, p, late.write ? p : t.localPosition(), c)) return false;
+    body._hasMove = false;
+    body._pendingForce = Vector3::zero();
+    body._velocity = v;
+    late.at = p;
+    physics_detail::ContactBody contact;
+    contact.v = v;
+    contact.first = static_cast<std::uint32_t>(_own.size());
+    contact.count = 1;
+    _own.push_back({Ball(c, ball.WorldRadius()), ball.gameObject()->layer, ball.friction});
+    _ownPlaces.push_back({ball._liveSlot, rule});
+    _contacts.push_back(contact);
+    _contactBodies.push_back(&body);
+    _late.push_back(late);
+    return true;
+}
+
 void PhysicsWorld::Integrate(float dt, bool oneByOne) {
     _contacts.clear();
     _contactBodies.clear();
+    _late.clear();
     _own.clear();
     _ownPlaces.clear();
+    // Bodies that move only their own objects have nothing to wait for.
+    const bool late = !oneByOne && !_shared && !_scenery.empty();
     const std::size_t bodies = _liveBodies.size();
     for (std::size_t i = 0; i < bodies; ++i) {
         // The body itself was fetched by the step's gathering pass; its place and colliders are asked for here.
@@ -662,6 +734,7 @@ void PhysicsWorld::Integrate(float dt, bool oneByOne) {
             for (const Collider* own : ahead._colliders) PrefetchLines(own, sizeof(SphereCollider));
         }
         Rigidbody* body = _liveBodies[i];
+        if (late && AdvanceLate(*body, dt)) continue;
         // Kept out of the scenery (ground, walls), sliding on it with friction.
         if (!Advance(*body, dt) || _scenery.empty()) continue;
         physics_detail::ContactBody contact;
@@ -679,6 +752,7 @@ void PhysicsWorld::Integrate(float dt, bool oneByOne) {
         }
         _contacts.push_back(contact);
         _contactBodies.push_back(body);
+        _late.emplace_back();
         if (oneByOne) FinishContacts(dt);
     }
     FinishContacts(dt);
@@ -694,7 +768,15 @@ void PhysicsWorld::FinishContacts(float dt) {
         const Vector3 moved = contact.moved;
         const bool moves = moved.sqrMagnitude() > 0.0f;
         Transform& t = body.transform();
-        if (moves) t.position(t.position() + moved);
+        if (const LateMove& late = _late[i]; late.late) {
+            if (moves) {
+                t.position(late.at + moved);
+            } else if (late.write) {
+                t.position(late.written);
+            }
+        } else if (moves) {
+            t.position(t.position() + moved);
+        }
         body._velocity = contact.v;
         if (!_keepShapes) continue;
         // The triggers meet the shapes as the body leaves them: unmoved, they are
@@ -707,6 +789,7 @@ void PhysicsWorld::FinishContacts(float dt) {
     }
     _contacts.clear();
     _contactBodies.clear();
+    _late.clear();
     // Kept for the triggers where they hold the shapes the triggers meet.
     if (_keepShapes) return;
     _own.clear();

@@ -281,6 +281,11 @@ private:
     };
     // Moves a body by its pending move and its speed; true when it is dynamic.
     bool Advance(Rigidbody& body, float dt);
+    // Advance for a dynamic body with one ball on its own object, under levels that
+    // pass points on unchanged: where it reads them back is known without writing
+    // them, so the object is written once, when its contacts are done. Lists the
+    // body for its contacts; false (and nothing done) where that does not hold.
+    bool AdvanceLate(Rigidbody& body, float dt);
     // Every body: moved, kept out of the scenery, written back. `oneByOne` finishes
     // each body before the next starts (needed where a body sits under another).
     void Integrate(float dt, bool oneByOne);
@@ -297,6 +302,7 @@ private:
     // No body sits under another or beside another on one object, so a body's
     // colliders move only with it: the shapes its step ends with are the ones the triggers meet.
     bool _keepShapes = false;
+    bool _shared = false;  // two bodies share an object: each must see the other's writes
     // Per-step buffers, kept so a step allocates nothing once the lane has settled.
     std::vector<Collider*> _statics;
     // Each live collider's body as of the last step, only ever prefetched: it may have gone since.
@@ -306,6 +312,15 @@ private:
     std::vector<OwnPlace> _ownPlaces;  // beside _own
     std::vector<physics_detail::ContactBody> _contacts;
     std::vector<Rigidbody*> _contactBodies;
+    // Beside _contacts: for a body that AdvanceLate moved, where it stands and
+    // the position it last wrote, if it wrote one.
+    struct LateMove {
+        Vector3 at;
+        Vector3 written;
+        bool late = false;
+        bool write = false;
+    };
+    std::vector<LateMove> _late;
     std::vector<LiveCollider> _live;
     // Each collider's shape and layer as the triggers meet them, once known: from
     // the body step where that knows them, else measured when a pair first needs them.

@@ -397,6 +397,118 @@ TEST_F(PhysicsTest, BallCentreMatchesTransformPointOnRandomHierarchies) {
     EXPECT_GT(shortWays, 300);  // the short way is the common one, not a corner
 }
 
+// Bodies on seeded random hierarchies stepped twice over: as they are, where most
+// are written once a step, and beside a second body sharing an object, which has
+// every body written move by move. Bit for bit the same places, speeds and events.
+namespace late_moves {
+
+struct Traced : Component, TriggerListener {
+    std::vector<std::string>* log = nullptr;
+    void OnTriggerEnter(Collider* other) override { log->push_back(name() + " enter " + other->name()); }
+    void OnTriggerExit(Collider* other) override { log->push_back(name() + " exit " + other->name()); }
+};
+
+std::vector<std::uint32_t> Run(std::uint64_t seed, bool shareAnObject) {
+    Engine engine;
+    RandomSource random(seed);
+    auto coordinate = [&](float range) {
+        switch (random.Range(0, 6)) {
+        case 0: return 0.0f;
+        case 1: return -0.0f;
+        default: return random.Range(-range, range);
+        }
+    };
+    auto point = [&](float range) { return Vector3(coordinate(range), coordinate(range), coordinate(range)); };
+    std::vector<std::string> log;
+    GameObject* ground = GameObject::Create("ground");
+    ground->transform().position(Vector3(0, -0.5f, 0));
+    ground->AddComponent<BoxCollider>()->size = Vector3(40, 1, 40);
+    for (int i = 0; i < 3; ++i) {
+        GameObject* gate = GameObject::Create("gate" + std::to_string(i));
+        gate->transform().position(point(3));
+        auto* box = gate->AddComponent<BoxCollider>();
+        box->isTrigger = true;
+        box->size = Vector3(random.Range(0.2f, 2.0f), random.Range(0.2f, 2.0f), random.Range(0.2f, 2.0f));
+        gate->AddComponent<Traced>()->log = &log;
+    }
+    std::vector<Rigidbody*> bodies;
+    for (int i = 0; i < 24; ++i) {
+        Transform* parent = nullptr;
+        switch (random.Range(0, 5)) {
+        case 0: parent = &GameObject::Create("pool")->transform(); break;
+        case 1: parent = &GameObject::Create("lane")->transform(); parent->position(point(2)); break;
+        case 2:
+            parent = &GameObject::Create("turned")->transform();
+            parent->rotation(Quaternion::Euler(0, random.Range(0.0f, 360.0f), 0));
+            break;
+        default: break;
+        }
+        GameObject* go = GameObject::Create("body" + std::to_string(i), parent);
+        go->transform().localPosition(point(3) + Vector3(0, 1, 0));
+        if (random.Range(0, 8) == 0) go->transform().localRotation(Quaternion::Euler(0, random.Range(0.0f, 360.0f), 0));
+        if (random.Range(0, 8) == 0) go->transform().localScale(Vector3(1.5f, 1.5f, 1.5f));
+        auto* rb = go->AddComponent<Rigidbody>();
+        rb->useGravity = random.Range(0, 4) != 0;
+        rb->drag = random.Range(0, 2) == 0 ? 0.0f : 3.0f;
+        rb->isKinematic = random.Range(0, 10) == 0;
+        rb->velocity(point(2));
+        const int balls = random.Range(0, 8) == 0 ? 2 : 1;
+        for (int b = 0; b < balls; ++b) {
+            GameObject* holder = go;
+            if (random.Range(0, 8) == 0) {
+                holder = GameObject::Create("ball", &go->transform());
+                holder->transform().localPosition(point(0.5f));
+            }
+            auto* ball = holder->AddComponent<SphereCollider>();
+            ball->radius = random.Range(0.2f, 0.6f);
+            switch (random.Range(0, 3)) {
+            case 0: ball->center = point(0.5f); break;
+            case 1: ball->center = Vector3(0, ball->radius, 0); break;
+            default: break;
+            }
+        }
+        bodies.push_back(rb);
+    }
+    if (shareAnObject) {
+        GameObject* pair = GameObject::Create("pair");
+        pair->AddComponent<Rigidbody>()->useGravity = false;
+        pair->AddComponent<Rigidbody>()->useGravity = false;
+    }
+    std::vector<std::uint32_t> trace;
+    auto bits = [&](Vector3 v) {
+        for (float f : {v.x, v.y, v.z}) trace.push_back(std::bit_cast<std::uint32_t>(f));
+    };
+    for (int step = 0; step < 40; ++step) {
+        for (Rigidbody* rb : bodies) {
+            switch (random.Range(0, 10)) {
+            case 0: rb->MovePosition(rb->position() + point(0.05f)); break;
+            case 1: rb->MovePosition(point(2)); break;
+            case 2: rb->AddForce(point(20)); break;
+            case 3: rb->MoveRotation(Quaternion::Euler(0, random.Range(0.0f, 360.0f), 0)); break;
+            default: break;
+            }
+        }
+        engine.Step(0.02);
+        for (Rigidbody* rb : bodies) {
+            bits(rb->position());
+            bits(rb->velocity());
+            bits(rb->transform().localPosition());
+        }
+    }
+    for (const std::string& line : log)
+        for (char c : line) trace.push_back(static_cast<unsigned char>(c));
+    return trace;
+}
+
+}  // namespace late_moves
+
+TEST(PhysicsLateMoves, BodiesWrittenOnceAStepMatchMoveByMoveOnRandomScenes) {
+    for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        EXPECT_EQ(late_moves::Run(seed, false), late_moves::Run(seed, true));
+    }
+}
+
 // The contact step, four bodies side by side, against a body-at-a-time reading
 // of the same rules on seeded random scenes: bit for bit the same speeds and moves.
 namespace contact_reference {
