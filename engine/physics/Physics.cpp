@@ -39,12 +39,9 @@ Vector3 ClosestPoint(const Bounds& b, Vector3 p) {
 // a normal number), and adding squares never makes a rounded sum smaller.
 bool AtLeastPart(float a, float r) { return std::fabs(a) >= r && std::fabs(a) >= 1e-18f; }
 
-// Push that moves a sphere out of a box.
-bool SphereOutOfBox(Vector3 c, float r, const Bounds& b, Vector3& push) {
-    const Vector3 q = ClosestPoint(b, c);
-    const Vector3 d = c - q;
-    // Most pairs a trigger looks at are apart along one axis already: no root to take.
-    if (Finite(d) && (AtLeastPart(d.x, r) || AtLeastPart(d.y, r) || AtLeastPart(d.z, r))) return false;
+// The rest of SphereOutOfBox, for a pair not found apart along an axis; `d`
+// runs from the box's closest point to the centre.
+bool SphereNearBox(Vector3 c, float r, const Bounds& b, Vector3 d, Vector3& push) {
     const float dist = d.magnitude();
     if (dist >= r) return false;
     if (dist > 1e-6f) {
@@ -62,6 +59,15 @@ bool SphereOutOfBox(Vector3 c, float r, const Bounds& b, Vector3& push) {
     return true;
 }
 
+// Push that moves a sphere out of a box. The first test is inlined: most pairs
+// a trigger looks at are apart along one axis already, with no root to take.
+[[gnu::always_inline]] inline bool SphereOutOfBox(Vector3 c, float r, const Bounds& b, Vector3& push) {
+    const Vector3 q = ClosestPoint(b, c);
+    const Vector3 d = c - q;
+    if (Finite(d) && (AtLeastPart(d.x, r) || AtLeastPart(d.y, r) || AtLeastPart(d.z, r))) return false;
+    return SphereNearBox(c, r, b, d, push);
+}
+
 bool BoxOutOfBox(const Bounds& a, const Bounds& b, Vector3& push) {
     if (!a.Intersects(b)) return false;
     const float pens[6] = {a.max.x - b.min.x, b.max.x - a.min.x, a.max.y - b.min.y,
@@ -74,6 +80,27 @@ bool BoxOutOfBox(const Bounds& a, const Bounds& b, Vector3& push) {
     if (pens[best] <= 0.0f) return false;  // only touching faces
     push = dirs[best] * pens[best];
     return true;
+}
+
+// Separate, inlined into the trigger pass, which asks it once a pair.
+[[gnu::always_inline]] inline bool Meets(const physics_detail::Shape& mover, const physics_detail::Shape& obstacle,
+                                         Vector3& push) {
+    if (mover.sphere && obstacle.sphere) {
+        const Vector3 d = mover.c - obstacle.c;
+        const float sum = mover.r + obstacle.r;
+        const float dist = d.magnitude();
+        if (dist >= sum) return false;
+        push = dist > 1e-6f ? d * ((sum - dist) / dist) : Vector3::up() * sum;
+        return true;
+    }
+    if (mover.sphere) return SphereOutOfBox(mover.c, mover.r, obstacle.b, push);
+    if (obstacle.sphere) {
+        Vector3 out;
+        if (!SphereOutOfBox(obstacle.c, obstacle.r, mover.b, out)) return false;
+        push = -out;
+        return true;
+    }
+    return BoxOutOfBox(mover.b, obstacle.b, push);
 }
 
 }  // namespace
@@ -112,24 +139,7 @@ const Shape& ShapeOf(const Collider& collider) {
 }
 
 // The move of `mover` that ends its overlap with `obstacle`; false when apart.
-bool Separate(const Shape& mover, const Shape& obstacle, Vector3& push) {
-    if (mover.sphere && obstacle.sphere) {
-        const Vector3 d = mover.c - obstacle.c;
-        const float sum = mover.r + obstacle.r;
-        const float dist = d.magnitude();
-        if (dist >= sum) return false;
-        push = dist > 1e-6f ? d * ((sum - dist) / dist) : Vector3::up() * sum;
-        return true;
-    }
-    if (mover.sphere) return SphereOutOfBox(mover.c, mover.r, obstacle.b, push);
-    if (obstacle.sphere) {
-        Vector3 out;
-        if (!SphereOutOfBox(obstacle.c, obstacle.r, mover.b, out)) return false;
-        push = -out;
-        return true;
-    }
-    return BoxOutOfBox(mover.b, obstacle.b, push);
-}
+bool Separate(const Shape& mover, const Shape& obstacle, Vector3& push) { return Meets(mover, obstacle, push); }
 
 bool LayersTouch(const IgnoreMatrix& ignore, int a, int b) {
     if (a < 0 || a >= 32 || b < 0 || b >= 32) return true;
@@ -835,7 +845,7 @@ void PhysicsWorld::Triggers() {
             if (ra && ra == rb) continue;
             if (!LayersTouch(layer(i), layer(k))) continue;
             Vector3 push;
-            if (Separate(shape(i), shape(k), push)) now.emplace_back(a, b);
+            if (Meets(shape(i), shape(k), push)) now.emplace_back(a, b);
         }
     }
     _live.clear();  // game code runs from here on
