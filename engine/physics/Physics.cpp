@@ -543,6 +543,8 @@ namespace {
 // Every body, collider and transform of a step is a heap object of its own, and
 // a pass reads a little of each: it asks for the next ones a few turns ahead.
 constexpr std::size_t kAhead = 4;
+// Bodies moved before their contacts are worked out together, four side by side.
+constexpr std::size_t kFinishEvery = 16;
 // A component's object: its transform and its layer.
 void PrefetchPlace(const Component& c) {
     const GameObject* go = c.gameObject();
@@ -733,8 +735,15 @@ void PhysicsWorld::Integrate(float dt, bool oneByOne) {
     _late.clear();
     _own.clear();
     _ownPlaces.clear();
-    // Bodies that move only their own objects have nothing to wait for.
-    const bool late = !oneByOne && !_shared && !_scenery.empty();
+    // Bodies that move only their own objects have nothing to wait for: they are
+    // finished a few at a time, while what they wrote is still at hand.
+    const bool apart = !oneByOne && !_shared;
+    const bool late = apart && !_scenery.empty();
+    // The triggers keep pointers to the shapes: they are not moved by growing.
+    if (_keepShapes) _own.reserve(_live.size());
+    auto finish = [&] {
+        if (oneByOne || (apart && _contacts.size() >= kFinishEvery)) FinishContacts(dt);
+    };
     const std::size_t bodies = _liveBodies.size();
     for (std::size_t i = 0; i < bodies; ++i) {
         // The body itself was fetched by the step's gathering pass; its place and colliders are asked for here.
@@ -744,7 +753,10 @@ void PhysicsWorld::Integrate(float dt, bool oneByOne) {
             for (const Collider* own : ahead._colliders) PrefetchLines(own, sizeof(SphereCollider));
         }
         Rigidbody* body = _liveBodies[i];
-        if (late && AdvanceLate(*body, dt)) continue;
+        if (late && AdvanceLate(*body, dt)) {
+            finish();
+            continue;
+        }
         // Kept out of the scenery (ground, walls), sliding on it with friction.
         if (!Advance(*body, dt) || _scenery.empty()) continue;
         physics_detail::ContactBody contact;
@@ -763,7 +775,7 @@ void PhysicsWorld::Integrate(float dt, bool oneByOne) {
         _contacts.push_back(contact);
         _contactBodies.push_back(body);
         _late.emplace_back();
-        if (oneByOne) FinishContacts(dt);
+        finish();
     }
     FinishContacts(dt);
 }
