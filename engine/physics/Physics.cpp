@@ -493,7 +493,9 @@ void Rigidbody::LookAround() const {
     if (_aboveStamp == _world->BodyStamp()) return;
     const Transform* up = transform().parent();
     _underABody = up && up->gameObject()->GetComponentInParent<Rigidbody>(true) != nullptr;
-    _sharesObject = gameObject()->GetComponents<Rigidbody>().size() > 1;
+    // The first body of an object does not see a second, but the second sees the
+    // first: asked of every live body, that finds every pair that both move.
+    _sharesObject = gameObject()->GetComponent<Rigidbody>() != this;
     _aboveStamp = _world->BodyStamp();
 }
 void Rigidbody::LiveChanged(bool live) { _world->SetLive(this, live); }

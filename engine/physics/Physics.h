@@ -231,7 +231,7 @@ private:
 
     class PhysicsWorld* _world;
     mutable bool _underABody = false;    // a body sits on this object's parents
-    mutable bool _sharesObject = false;  // another sits on this object itself
+    mutable bool _sharesObject = false;  // another sits on this object itself, before this one
     mutable std::uint64_t _aboveStamp = 0;
     std::vector<Collider*> _colliders;  // its live solid colliders, gathered each step
     std::uint64_t _gatheredAt = 0;      // the step that gathered them
