@@ -613,7 +613,8 @@ void PhysicsWorld::Step(float dt) {
             if (const Rigidbody* ahead = _bodyHints[i + 2 * kAhead]) PrefetchLines(ahead, sizeof(Rigidbody));
         }
         Collider* c = _liveColliders[i];
-        Rigidbody* body = c->attachedRigidbody();
+        // The stamps are asked here, so only a collider or body that must look again pays a call.
+        Rigidbody* body = c->_bodyStamp == _bodyStamp ? c->_body : c->attachedRigidbody();
         _bodyHints[i] = body;
         _anyBody |= body != nullptr;
         c->_liveSlot = static_cast<std::uint32_t>(i);
@@ -639,7 +640,7 @@ void PhysicsWorld::Step(float dt) {
         if (i + kAhead < _liveBodies.size()) PrefetchLines(_liveBodies[i + kAhead], sizeof(Rigidbody));
         Rigidbody* body = _liveBodies[i];
         gather(*body);
-        body->LookAround();
+        if (body->_aboveStamp != _bodyStamp) body->LookAround();
         nested |= body->_underABody;
         shared |= body->_sharesObject;
     }
