@@ -450,10 +450,15 @@ bool MovedBall(const Transform& t, const CentreRule& rule, const Shape& before, 
 }
 }  // namespace physics_detail
 
-float SphereCollider::WorldRadius() const {
-    const Vector3 s = Abs(transform().lossyScale());
-    return radius * std::max(s.x, std::max(s.y, s.z));
+namespace {
+// WorldRadius, inlined into the body step.
+[[gnu::always_inline]] inline float RadiusOf(const SphereCollider& ball) {
+    const Vector3 s = Abs(ball.transform().lossyScale());
+    return ball.radius * std::max(s.x, std::max(s.y, s.z));
 }
+}  // namespace
+
+float SphereCollider::WorldRadius() const { return RadiusOf(*this); }
 
 Bounds SphereCollider::bounds() const {
     const Vector3 c = WorldCenter();
@@ -724,7 +729,7 @@ bool PhysicsWorld::AdvanceLate(Rigidbody& body, float dt) {
     contact.v = v;
     contact.first = static_cast<std::uint32_t>(_own.size());
     contact.count = 1;
-    _own.push_back({Ball(c, ball.WorldRadius()), ball.gameObject()->layer, ball.friction});
+    _own.push_back({Ball(c, RadiusOf(ball)), ball.gameObject()->layer, ball.friction});
     _ownPlaces.push_back({ball._liveSlot, rule});
     _contacts.push_back(contact);
     _contactBodies.push_back(&body);
