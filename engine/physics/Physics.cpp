@@ -683,7 +683,9 @@ bool PhysicsWorld::Advance(Rigidbody& body, float dt) {
     return true;
 }
 
-bool PhysicsWorld::AdvanceLate(Rigidbody& body, float dt) {
+// Flattened: it runs once a body, and the list appends and small helpers it
+// calls cost more as calls than as the work they do.
+[[gnu::flatten]] bool PhysicsWorld::AdvanceLate(Rigidbody& body, float dt) {
     if (body._hasTurn || body.isKinematic || body._colliders.size() != 1) return false;
     const Collider& own = *body._colliders.front();
     if (own.kind() != Collider::Kind::Sphere || own.gameObject() != body.gameObject()) return false;
