@@ -287,7 +287,8 @@ private:
     // body for its contacts; false (and nothing done) where that does not hold.
     bool AdvanceLate(Rigidbody& body, float dt);
     // Every body: moved, kept out of the scenery, written back. `oneByOne` finishes
-    // each body before the next starts (needed where a body sits under another).
+    // each body before the next starts (needed where a body sits under another);
+    // bodies that move only their own objects are finished a few at a time.
     void Integrate(float dt, bool oneByOne);
     void FinishContacts(float dt);
     void Triggers();
