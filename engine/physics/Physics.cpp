@@ -828,7 +828,8 @@ void PhysicsWorld::FinishContacts(float dt) {
     _ownPlaces.clear();
 }
 
-void PhysicsWorld::Triggers() {
+// Flattened: it runs once a pair, and its appends and look-ups cost more as calls than as work.
+[[gnu::flatten]] void PhysicsWorld::MeetPairs() {
     auto& met = _met;
     auto& triggers = _triggers;
     auto& now = _now;
@@ -870,6 +871,11 @@ void PhysicsWorld::Triggers() {
             if (Meets(shape(i), shape(k), push)) now.emplace_back(a, b);
         }
     }
+}
+
+void PhysicsWorld::Triggers() {
+    MeetPairs();
+    auto& now = _now;
     _live.clear();  // game code runs from here on
     // Last step's pairs and this step's, walked while the handlers run.
     if (now.empty() && _touching.empty()) return;

@@ -292,6 +292,8 @@ private:
     void Integrate(float dt, bool oneByOne);
     void FinishContacts(float dt);
     void Triggers();
+    // This step's touching pairs into _now, in the order events are sent.
+    void MeetPairs();
     void Deliver(Collider* self, Collider* other, bool enter);
 
     std::vector<Collider*> _liveColliders;
