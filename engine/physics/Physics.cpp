@@ -39,12 +39,9 @@ Vector3 ClosestPoint(const Bounds& b, Vector3 p) {
 // a normal number), and adding squares never makes a rounded sum smaller.
 bool AtLeastPart(float a, float r) { return std::fabs(a) >= r && std::fabs(a) >= 1e-18f; }
 
-// Push that moves a sphere out of a box.
-bool SphereOutOfBox(Vector3 c, float r, const Bounds& b, Vector3& push) {
-    const Vector3 q = ClosestPoint(b, c);
-    const Vector3 d = c - q;
-    // Most pairs a trigger looks at are apart along one axis already: no root to take.
-    if (Finite(d) && (AtLeastPart(d.x, r) || AtLeastPart(d.y, r) || AtLeastPart(d.z, r))) return false;
+// The rest of SphereOutOfBox, for a pair not found apart along an axis; `d`
+// runs from the box's closest point to the centre.
+bool SphereNearBox(Vector3 c, float r, const Bounds& b, Vector3 d, Vector3& push) {
     const float dist = d.magnitude();
     if (dist >= r) return false;
     if (dist > 1e-6f) {
@@ -62,6 +59,15 @@ bool SphereOutOfBox(Vector3 c, float r, const Bounds& b, Vector3& push) {
     return true;
 }
 
+// Push that moves a sphere out of a box. The first test is inlined: most pairs
+// a trigger looks at are apart along one axis already, with no root to take.
+[[gnu::always_inline]] inline bool SphereOutOfBox(Vector3 c, float r, const Bounds& b, Vector3& push) {
+    const Vector3 q = ClosestPoint(b, c);
+    const Vector3 d = c - q;
+    if (Finite(d) && (AtLeastPart(d.x, r) || AtLeastPart(d.y, r) || AtLeastPart(d.z, r))) return false;
+    return SphereNearBox(c, r, b, d, push);
+}
+
 bool BoxOutOfBox(const Bounds& a, const Bounds& b, Vector3& push) {
     if (!a.Intersects(b)) return false;
     const float pens[6] = {a.max.x - b.min.x, b.max.x - a.min.x, a.max.y - b.min.y,
@@ -74,6 +80,27 @@ bool BoxOutOfBox(const Bounds& a, const Bounds& b, Vector3& push) {
     if (pens[best] <= 0.0f) return false;  // only touching faces
     push = dirs[best] * pens[best];
     return true;
+}
+
+// Separate, inlined into the trigger pass, which asks it once a pair.
+[[gnu::always_inline]] inline bool Meets(const physics_detail::Shape& mover, const physics_detail::Shape& obstacle,
+                                         Vector3& push) {
+    if (mover.sphere && obstacle.sphere) {
+        const Vector3 d = mover.c - obstacle.c;
+        const float sum = mover.r + obstacle.r;
+        const float dist = d.magnitude();
+        if (dist >= sum) return false;
+        push = dist > 1e-6f ? d * ((sum - dist) / dist) : Vector3::up() * sum;
+        return true;
+    }
+    if (mover.sphere) return SphereOutOfBox(mover.c, mover.r, obstacle.b, push);
+    if (obstacle.sphere) {
+        Vector3 out;
+        if (!SphereOutOfBox(obstacle.c, obstacle.r, mover.b, out)) return false;
+        push = -out;
+        return true;
+    }
+    return BoxOutOfBox(mover.b, obstacle.b, push);
 }
 
 }  // namespace
@@ -112,24 +139,7 @@ const Shape& ShapeOf(const Collider& collider) {
 }
 
 // The move of `mover` that ends its overlap with `obstacle`; false when apart.
-bool Separate(const Shape& mover, const Shape& obstacle, Vector3& push) {
-    if (mover.sphere && obstacle.sphere) {
-        const Vector3 d = mover.c - obstacle.c;
-        const float sum = mover.r + obstacle.r;
-        const float dist = d.magnitude();
-        if (dist >= sum) return false;
-        push = dist > 1e-6f ? d * ((sum - dist) / dist) : Vector3::up() * sum;
-        return true;
-    }
-    if (mover.sphere) return SphereOutOfBox(mover.c, mover.r, obstacle.b, push);
-    if (obstacle.sphere) {
-        Vector3 out;
-        if (!SphereOutOfBox(obstacle.c, obstacle.r, mover.b, out)) return false;
-        push = -out;
-        return true;
-    }
-    return BoxOutOfBox(mover.b, obstacle.b, push);
-}
+bool Separate(const Shape& mover, const Shape& obstacle, Vector3& push) { return Meets(mover, obstacle, push); }
 
 bool LayersTouch(const IgnoreMatrix& ignore, int a, int b) {
     if (a < 0 || a >= 32 || b < 0 || b >= 32) return true;
@@ -372,10 +382,83 @@ Vector3 SphereCollider::WorldCenter() const {
     return t.TransformPoint(center);
 }
 
-float SphereCollider::WorldRadius() const {
-    const Vector3 s = Abs(transform().lossyScale());
-    return radius * std::max(s.x, std::max(s.y, s.z));
+namespace {
+using physics_detail::CentreRule;
+// Forced inline: the body step takes them once a body, and calls would cost more than the work.
+// The conditions of WorldCenter's short ways that do not depend on the position.
+[[gnu::always_inline]] inline CentreRule RuleOf(const SphereCollider& ball) {
+    const Transform& t = ball.transform();
+    const Vector3 center = ball.center;
+    CentreRule rule;
+    if (center.x == 0.0f && center.y == 0.0f && center.z == 0.0f) {
+        if (Finite(t.localScale()) && Finite(t.localRotation())) rule.kind = CentreRule::Kind::AtPosition;
+    } else if (detail::ObjectAccess::TranslationOnly(t) && Finite(center)) {
+        const Transform* up = t.parent();
+        if (!up || detail::ObjectAccess::ChainIdentity(*up)) {
+            rule.kind = CentreRule::Kind::Offset;
+            rule.offset = PlusZero(center);
+        }
+    }
+    return rule;
 }
+
+// The centre WorldCenter's short way gives for a ball whose object stands at
+// `p` in the world and `local` in its parent, the rule's other conditions
+// holding; false where it would take the long way.
+[[gnu::always_inline]] inline bool CentreAt(const CentreRule& rule, Vector3 p, Vector3 local, Vector3& c) {
+    switch (rule.kind) {
+    case CentreRule::Kind::Offset:
+        if (!Finite(p)) return false;
+        c = {p.x + rule.offset.x, p.y + rule.offset.y, p.z + rule.offset.z};
+        return true;
+    case CentreRule::Kind::AtPosition:
+        if (!Finite(local) || !NoNegativeZero(local)) return false;
+        c = p;
+        return true;
+    case CentreRule::Kind::None: break;
+    }
+    return false;
+}
+
+Shape Ball(Vector3 c, float r) {
+    Shape s;
+    s.sphere = true;
+    s.c = c;
+    s.r = r;
+    s.b = {c - Vector3(r, r, r), c + Vector3(r, r, r)};
+    return s;
+}
+
+// A move leaves turn, scale, radius and parents as they were: only the
+// conditions on the position are asked again.
+[[gnu::always_inline]] inline bool Moved(const Transform& t, const CentreRule& rule, const Shape& before, Shape& after) {
+    if (rule.kind == CentreRule::Kind::Offset) {
+        const Transform* up = t.parent();
+        if (up && !detail::ObjectAccess::ChainIdentity(*up)) return false;
+    }
+    Vector3 c;
+    if (!CentreAt(rule, t.position(), t.localPosition(), c)) return false;
+    after = Ball(c, before.r);
+    return true;
+}
+}  // namespace
+
+namespace physics_detail {
+CentreRule CentreRuleOf(const SphereCollider& ball) { return RuleOf(ball); }
+bool MovedBall(const Transform& t, const CentreRule& rule, const Shape& before, Shape& after) {
+    return Moved(t, rule, before, after);
+}
+}  // namespace physics_detail
+
+namespace {
+// WorldRadius, inlined into the body step.
+[[gnu::always_inline]] inline float RadiusOf(const SphereCollider& ball) {
+    const Vector3 s = Abs(ball.transform().lossyScale());
+    return ball.radius * std::max(s.x, std::max(s.y, s.z));
+}
+}  // namespace
+
+float SphereCollider::WorldRadius() const { return RadiusOf(*this); }
 
 Bounds SphereCollider::bounds() const {
     const Vector3 c = WorldCenter();
@@ -411,13 +494,14 @@ Rigidbody::~Rigidbody() {
 }
 void Rigidbody::OnDestroy() { _world->Remove(this); }
 
-bool Rigidbody::UnderABody() const {
-    if (_aboveStamp != _world->BodyStamp()) {
-        const Transform* up = transform().parent();
-        _underABody = up && up->gameObject()->GetComponentInParent<Rigidbody>(true) != nullptr;
-        _aboveStamp = _world->BodyStamp();
-    }
-    return _underABody;
+void Rigidbody::LookAround() const {
+    if (_aboveStamp == _world->BodyStamp()) return;
+    const Transform* up = transform().parent();
+    _underABody = up && up->gameObject()->GetComponentInParent<Rigidbody>(true) != nullptr;
+    // The first body of an object does not see a second, but the second sees the
+    // first: asked of every live body, that finds every pair that both move.
+    _sharesObject = gameObject()->GetComponent<Rigidbody>() != this;
+    _aboveStamp = _world->BodyStamp();
 }
 void Rigidbody::LiveChanged(bool live) { _world->SetLive(this, live); }
 
@@ -466,6 +550,8 @@ namespace {
 // Every body, collider and transform of a step is a heap object of its own, and
 // a pass reads a little of each: it asks for the next ones a few turns ahead.
 constexpr std::size_t kAhead = 4;
+// Bodies moved before their contacts are worked out together, four side by side.
+constexpr std::size_t kFinishEvery = 16;
 // A component's object: its transform and its layer.
 void PrefetchPlace(const Component& c) {
     const GameObject* go = c.gameObject();
@@ -521,6 +607,7 @@ void PhysicsWorld::Step(float dt) {
     _live.clear();
     _statics.clear();
     _anyBody = false;
+    _anyTrigger = false;
     const std::size_t colliders = _liveColliders.size();
     // Last step's bodies, by place in the list: asking for a body ahead needs
     // no read of its collider, which is still on its way in.
@@ -531,11 +618,15 @@ void PhysicsWorld::Step(float dt) {
             if (const Rigidbody* ahead = _bodyHints[i + 2 * kAhead]) PrefetchLines(ahead, sizeof(Rigidbody));
         }
         Collider* c = _liveColliders[i];
-        Rigidbody* body = c->attachedRigidbody();
+        // The stamps are asked here, so only a collider or body that must look again pays a call.
+        Rigidbody* body = c->_bodyStamp == _bodyStamp ? c->_body : c->attachedRigidbody();
         _bodyHints[i] = body;
         _anyBody |= body != nullptr;
-        _live.push_back({c, body});
-        if (c->isTrigger) continue;
+        c->_liveSlot = static_cast<std::uint32_t>(i);
+        const bool trigger = c->isTrigger;
+        _live.push_back({c, body, trigger});
+        _anyTrigger |= trigger;
+        if (trigger) continue;
         if (body) {
             gather(*body);
             body->_colliders.push_back(c);
@@ -547,13 +638,20 @@ void PhysicsWorld::Step(float dt) {
     if (!_liveBodies.empty())
         for (Collider* c : _statics) _scenery.push_back({ShapeOf(*c), c->gameObject()->layer, c->friction});
     // A body under another moves with it, so it must see that one finished.
+    // Two bodies on one object both move it: neither's shapes hold once it has stepped.
     bool nested = false;
+    bool shared = false;
     for (std::size_t i = 0; i < _liveBodies.size(); ++i) {
         if (i + kAhead < _liveBodies.size()) PrefetchLines(_liveBodies[i + kAhead], sizeof(Rigidbody));
         Rigidbody* body = _liveBodies[i];
         gather(*body);
-        nested |= body->UnderABody();
+        if (body->_aboveStamp != _bodyStamp) body->LookAround();
+        nested |= body->_underABody;
+        shared |= body->_sharesObject;
     }
+    _shared = shared;
+    _keepShapes = _anyBody && _anyTrigger && !nested && !shared;
+    _met.assign(_live.size(), nullptr);
     Integrate(dt, nested);
     Triggers();
 }
@@ -585,10 +683,77 @@ bool PhysicsWorld::Advance(Rigidbody& body, float dt) {
     return true;
 }
 
+// Flattened: it runs once a body, and the list appends and small helpers it
+// calls cost more as calls than as the work they do.
+[[gnu::flatten]] bool PhysicsWorld::AdvanceLate(Rigidbody& body, float dt) {
+    if (body._hasTurn || body.isKinematic || body._colliders.size() != 1) return false;
+    const Collider& own = *body._colliders.front();
+    if (own.kind() != Collider::Kind::Sphere || own.gameObject() != body.gameObject()) return false;
+    const auto& ball = static_cast<const SphereCollider&>(own);
+    Transform& t = body.transform();
+    Vector3 p = t.position();  // brings the parents' cached values up to date first
+    const Transform* up = t.parent();
+    if (up && !detail::ObjectAccess::ChainIdentity(*up)) return false;
+    const CentreRule rule = RuleOf(ball);
+    if (rule.kind == CentreRule::Kind::None) return false;
+    // The speed Advance works out, in the same steps.
+    Vector3 v = body._velocity;
+    if (body.useGravity) v += gravity * dt;
+    v += body._pendingForce * dt;
+    if (body.drag > 0.0f) v *= 1.0f / (1.0f + body.drag * dt);
+    // Under such levels a finite position written is read back plus zero, and a
+    // root's as it is (see Transform::position).
+    auto readBack = [up](Vector3 x) { return up ? PlusZero(x) : x; };
+    LateMove late;
+    late.late = true;
+    if (body._hasMove) {
+        if (!Finite(body._move)) return false;
+        late.written = body._move;
+        late.write = true;
+        p = readBack(late.written);
+    }
+    if (v.sqrMagnitude() > 0.0f) {
+        const Vector3 next = p + v * dt;
+        if (!Finite(next)) return false;
+        late.written = next;
+        late.write = true;
+        p = readBack(next);
+    }
+    // The ball's centre as WorldCenter reads it once those writes are made: the
+    // local position they leave is what is read back.
+    Vector3 c;
+    if (!CentreAt(rule, p, late.write ? p : t.localPosition(), c)) return false;
+    body._hasMove = false;
+    body._pendingForce = Vector3::zero();
+    body._velocity = v;
+    late.at = p;
+    physics_detail::ContactBody contact;
+    contact.v = v;
+    contact.first = static_cast<std::uint32_t>(_own.size());
+    contact.count = 1;
+    _own.push_back({Ball(c, RadiusOf(ball)), ball.gameObject()->layer, ball.friction});
+    _ownPlaces.push_back({ball._liveSlot, rule});
+    _contacts.push_back(contact);
+    _contactBodies.push_back(&body);
+    _late.push_back(late);
+    return true;
+}
+
 void PhysicsWorld::Integrate(float dt, bool oneByOne) {
     _contacts.clear();
     _contactBodies.clear();
+    _late.clear();
     _own.clear();
+    _ownPlaces.clear();
+    // Bodies that move only their own objects have nothing to wait for: they are
+    // finished a few at a time, while what they wrote is still at hand.
+    const bool apart = !oneByOne && !_shared;
+    const bool late = apart && !_scenery.empty();
+    // The triggers keep pointers to the shapes: they are not moved by growing.
+    if (_keepShapes) _own.reserve(_live.size());
+    auto finish = [&] {
+        if (oneByOne || (apart && _contacts.size() >= kFinishEvery)) FinishContacts(dt);
+    };
     const std::size_t bodies = _liveBodies.size();
     for (std::size_t i = 0; i < bodies; ++i) {
         // The body itself was fetched by the step's gathering pass; its place and colliders are asked for here.
@@ -598,16 +763,29 @@ void PhysicsWorld::Integrate(float dt, bool oneByOne) {
             for (const Collider* own : ahead._colliders) PrefetchLines(own, sizeof(SphereCollider));
         }
         Rigidbody* body = _liveBodies[i];
+        if (late && AdvanceLate(*body, dt)) {
+            finish();
+            continue;
+        }
         // Kept out of the scenery (ground, walls), sliding on it with friction.
         if (!Advance(*body, dt) || _scenery.empty()) continue;
         physics_detail::ContactBody contact;
         contact.v = body->_velocity;
         contact.first = static_cast<std::uint32_t>(_own.size());
         contact.count = static_cast<std::uint32_t>(body->_colliders.size());
-        for (Collider* own : body->_colliders) _own.push_back({ShapeOf(*own), own->gameObject()->layer, own->friction});
+        for (Collider* own : body->_colliders) {
+            const int layer = own->gameObject()->layer;
+            _own.push_back({ShapeOf(*own), layer, own->friction});
+            physics_detail::CentreRule rule;
+            // Read now, while the collider is at hand; a ball on an object below the body's follows it another way.
+            if (_keepShapes && own->kind() == Collider::Kind::Sphere && own->gameObject() == body->gameObject())
+                rule = RuleOf(static_cast<const SphereCollider&>(*own));
+            _ownPlaces.push_back({own->_liveSlot, rule});
+        }
         _contacts.push_back(contact);
         _contactBodies.push_back(body);
-        if (oneByOne) FinishContacts(dt);
+        _late.emplace_back();
+        finish();
     }
     FinishContacts(dt);
 }
@@ -618,43 +796,69 @@ void PhysicsWorld::FinishContacts(float dt) {
     for (std::size_t i = 0; i < _contacts.size(); ++i) {
         if (i + kAhead < _contacts.size()) PrefetchPlace(*_contactBodies[i + kAhead]);
         Rigidbody& body = *_contactBodies[i];
-        const Vector3 moved = _contacts[i].moved;
-        if (moved.sqrMagnitude() > 0.0f) {
-            Transform& t = body.transform();
+        const physics_detail::ContactBody& contact = _contacts[i];
+        const Vector3 moved = contact.moved;
+        const bool moves = moved.sqrMagnitude() > 0.0f;
+        Transform& t = body.transform();
+        if (const LateMove& late = _late[i]; late.late) {
+            if (moves) {
+                t.position(late.at + moved);
+            } else if (late.write) {
+                t.position(late.written);
+            }
+        } else if (moves) {
             t.position(t.position() + moved);
         }
-        body._velocity = _contacts[i].v;
+        body._velocity = contact.v;
+        if (!_keepShapes) continue;
+        // The triggers meet the shapes as the body leaves them: unmoved, they are
+        // the ones just measured; moved, a ball that follows the body is worked out.
+        for (std::uint32_t k = contact.first; k < contact.first + contact.count; ++k) {
+            Shape& shape = _own[k].shape;
+            const OwnPlace& place = _ownPlaces[k];
+            if (!moves || Moved(t, place.rule, shape, shape)) _met[place.slot] = &_own[k];
+        }
     }
     _contacts.clear();
     _contactBodies.clear();
+    _late.clear();
+    // Kept for the triggers where they hold the shapes the triggers meet.
+    if (_keepShapes) return;
     _own.clear();
+    _ownPlaces.clear();
 }
 
-void PhysicsWorld::Triggers() {
-    auto& shapes = _shapes;
+// Flattened: it runs once a pair, and its appends and look-ups cost more as calls than as work.
+[[gnu::flatten]] void PhysicsWorld::MeetPairs() {
+    auto& met = _met;
     auto& triggers = _triggers;
     auto& now = _now;
-    shapes.clear();
     triggers.clear();
     now.clear();
+    _measured.clear();
     // Every pair has a body on at least one side: without one, only the exits of last step's pairs are left.
-    if (_anyBody)
+    if (_anyBody && _anyTrigger)
         for (size_t i = 0; i < _live.size(); ++i)
-            if (_live[i].collider->isTrigger) triggers.push_back(i);
-    // Shapes are taken when a pair first needs them: what no trigger can meet is never measured.
-    if (!triggers.empty()) shapes.assign(_live.size(), nullptr);
+            if (_live[i].trigger) triggers.push_back(i);
+    // Shapes the body step did not leave are taken when a pair first needs them:
+    // what no trigger can meet is never measured. Held in place for the pass.
+    if (!triggers.empty()) _measured.reserve(_live.size());
+    auto layer = [&](size_t i) { return met[i] ? met[i]->layer : _live[i].collider->gameObject()->layer; };
     auto shape = [&](size_t i) -> const Shape& {
-        if (!shapes[i]) shapes[i] = &ShapeOf(*_live[i].collider);
-        return *shapes[i];
+        if (!met[i]) {
+            const Collider& c = *_live[i].collider;
+            met[i] = &_measured.emplace_back(physics_detail::ContactShape{ShapeOf(c), c.gameObject()->layer, c.friction});
+        }
+        return met[i]->shape;
     };
     for (size_t ti : triggers) {
         for (size_t j = 0; j < _live.size(); ++j) {
-            if (j + 2 * kAhead < _live.size() && !shapes[j + 2 * kAhead])
+            if (j + 2 * kAhead < _live.size() && !met[j + 2 * kAhead])
                 PrefetchLines(_live[j + 2 * kAhead].collider, sizeof(SphereCollider));
-            if (j + kAhead < _live.size() && !shapes[j + kAhead]) PrefetchPlace(*_live[j + kAhead].collider);
+            if (j + kAhead < _live.size() && !met[j + kAhead]) PrefetchPlace(*_live[j + kAhead].collider);
             if (j == ti) continue;
             // Pairs are kept in creation order (first made, first); two triggers meet once.
-            if (_live[j].collider->isTrigger && j < ti) continue;
+            if (_live[j].trigger && j < ti) continue;
             const size_t i = std::min(ti, j), k = std::max(ti, j);
             Collider* a = _live[i].collider;
             Collider* b = _live[k].collider;
@@ -662,11 +866,16 @@ void PhysicsWorld::Triggers() {
             Rigidbody* rb = _live[k].body;
             if (!ra && !rb) continue;  // two static volumes never report each other
             if (ra && ra == rb) continue;
-            if (!LayersTouch(a->gameObject()->layer, b->gameObject()->layer)) continue;
+            if (!LayersTouch(layer(i), layer(k))) continue;
             Vector3 push;
-            if (Separate(shape(i), shape(k), push)) now.emplace_back(a, b);
+            if (Meets(shape(i), shape(k), push)) now.emplace_back(a, b);
         }
     }
+}
+
+void PhysicsWorld::Triggers() {
+    MeetPairs();
+    auto& now = _now;
     _live.clear();  // game code runs from here on
     // Last step's pairs and this step's, walked while the handlers run.
     if (now.empty() && _touching.empty()) return;

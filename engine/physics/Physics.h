@@ -20,6 +20,8 @@ namespace engine {
 
 class Engine;
 class Collider;
+class SphereCollider;
+class Transform;
 class Rigidbody;
 struct LayerMask {
     int value = 0;
@@ -75,6 +77,19 @@ struct Shape {
 };
 // Kept in the collider until its transform or sizes change; valid until the next call for the same collider.
 const Shape& ShapeOf(const Collider& collider);
+// How a ball's world centre follows its object's position while nothing else of
+// the object, its parents or the ball changes (see SphereCollider::WorldCenter):
+// at the position itself, or at the position plus an offset.
+struct CentreRule {
+    enum class Kind : std::uint8_t { None, AtPosition, Offset };
+    Kind kind = Kind::None;
+    Vector3 offset;
+};
+// Read while the ball's world values are valid (just after ShapeOf).
+CentreRule CentreRuleOf(const SphereCollider& ball);
+// The shape of a ball whose object has only moved since `before` was taken
+// under `rule`; false where the short way would not give what ShapeOf gives.
+bool MovedBall(const Transform& t, const CentreRule& rule, const Shape& before, Shape& after);
 // The move of `mover` that ends its overlap with `obstacle`; false when apart.
 bool Separate(const Shape& mover, const Shape& obstacle, Vector3& push);
 
@@ -145,6 +160,8 @@ private:
     friend const physics_detail::Shape& physics_detail::ShapeOf(const Collider&);
 
     const Kind _kind;
+    // Place in the step's pass over the live colliders, set by that pass.
+    std::uint32_t _liveSlot = 0;
     // attachedRigidbody() as of the world's body stamp; a move under another parent clears it.
     mutable Rigidbody* _body = nullptr;
     mutable std::uint64_t _bodyStamp = 0;
@@ -209,11 +226,12 @@ private:
     friend class PhysicsWorld;
     void LiveChanged(bool live) override;
     void AncestryChanged() override { _aboveStamp = 0; }
-    // Whether a body sits on this object's parents, as of the world's body stamp.
-    bool UnderABody() const;
+    // Brings the two flags below up to the world's body stamp.
+    void LookAround() const;
 
     class PhysicsWorld* _world;
-    mutable bool _underABody = false;
+    mutable bool _underABody = false;    // a body sits on this object's parents
+    mutable bool _sharesObject = false;  // another sits on this object itself, before this one
     mutable std::uint64_t _aboveStamp = 0;
     std::vector<Collider*> _colliders;  // its live solid colliders, gathered each step
     std::uint64_t _gatheredAt = 0;      // the step that gathered them
@@ -250,34 +268,67 @@ public:
     std::uint64_t BodyStamp() const { return _bodyStamp; }
 
 private:
+    // What the trigger pass reads of a collider first, packed so it walks one array.
     struct LiveCollider {
         Collider* collider;
         Rigidbody* body;
+        bool trigger;
+    };
+    // Where a body's solid collider sits in the pass, and how its centre follows the body.
+    struct OwnPlace {
+        std::uint32_t slot;
+        physics_detail::CentreRule rule;
     };
     // Moves a body by its pending move and its speed; true when it is dynamic.
     bool Advance(Rigidbody& body, float dt);
+    // Advance for a dynamic body with one ball on its own object, under levels that
+    // pass points on unchanged: where it reads them back is known without writing
+    // them, so the object is written once, when its contacts are done. Lists the
+    // body for its contacts; false (and nothing done) where that does not hold.
+    bool AdvanceLate(Rigidbody& body, float dt);
     // Every body: moved, kept out of the scenery, written back. `oneByOne` finishes
-    // each body before the next starts (needed where a body sits under another).
+    // each body before the next starts (needed where a body sits under another);
+    // bodies that move only their own objects are finished a few at a time.
     void Integrate(float dt, bool oneByOne);
     void FinishContacts(float dt);
     void Triggers();
+    // This step's touching pairs into _now, in the order events are sent.
+    void MeetPairs();
     void Deliver(Collider* self, Collider* other, bool enter);
 
     std::vector<Collider*> _liveColliders;
     std::vector<Rigidbody*> _liveBodies;
     std::uint64_t _bodyStamp = 1;
     std::uint64_t _stepCount = 0;
-    bool _anyBody = false;  // a collider of this step's pass belongs to a body
+    bool _anyBody = false;     // a collider of this step's pass belongs to a body
+    bool _anyTrigger = false;  // and one is a trigger
+    // No body sits under another or beside another on one object, so a body's
+    // colliders move only with it: the shapes its step ends with are the ones the triggers meet.
+    bool _keepShapes = false;
+    bool _shared = false;  // two bodies share an object: each must see the other's writes
     // Per-step buffers, kept so a step allocates nothing once the lane has settled.
     std::vector<Collider*> _statics;
     // Each live collider's body as of the last step, only ever prefetched: it may have gone since.
     std::vector<const Rigidbody*> _bodyHints;
     std::vector<physics_detail::ContactShape> _scenery;
     std::vector<physics_detail::ContactShape> _own;
+    std::vector<OwnPlace> _ownPlaces;  // beside _own
     std::vector<physics_detail::ContactBody> _contacts;
     std::vector<Rigidbody*> _contactBodies;
+    // Beside _contacts: for a body that AdvanceLate moved, where it stands and
+    // the position it last wrote, if it wrote one.
+    struct LateMove {
+        Vector3 at;
+        Vector3 written;
+        bool late = false;
+        bool write = false;
+    };
+    std::vector<LateMove> _late;
     std::vector<LiveCollider> _live;
-    std::vector<const physics_detail::Shape*> _shapes;  // each collider's own cached shape, once taken
+    // Each collider's shape and layer as the triggers meet them, once known: from
+    // the body step where that knows them, else measured when a pair first needs them.
+    std::vector<const physics_detail::ContactShape*> _met;
+    std::vector<physics_detail::ContactShape> _measured;
     std::vector<std::size_t> _triggers;
     std::vector<std::pair<Collider*, Collider*>> _now;
     std::vector<std::pair<Collider*, Collider*>> _before;

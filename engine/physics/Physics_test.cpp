@@ -250,8 +250,90 @@ TEST_F(PhysicsTest, ABodyUnderAnotherSeesItWhereItWasLeftAfterItsOwnContacts) {
     EXPECT_NEAR(rider->transform().localPosition().y, 0.0f, 1e-4);
 }
 
+// Bodies resting on the ground sink a little under gravity each step and are
+// pushed back out: the triggers meet them where that push left them, whatever
+// the hierarchy. A trigger just under the ground's top is never entered, one
+// just above it is.
+TEST_F(PhysicsTest, TriggersMeetBodiesWhereTheirContactsLeftThem) {
+    enum class Kind { Root, RootCentred, UnderGroup, UnderMovedParent, BallOnChild, Turned, UnderABody };
+    for (Kind kind : {Kind::Root, Kind::RootCentred, Kind::UnderGroup, Kind::UnderMovedParent, Kind::BallOnChild,
+                      Kind::Turned, Kind::UnderABody}) {
+        SCOPED_TRACE("case " + std::to_string(static_cast<int>(kind)));
+        log.clear();
+        std::vector<GameObject*> made;
+        auto make = [&](const std::string& name, Transform* parent = nullptr) {
+            GameObject* go = GameObject::Create(name, parent);
+            if (!parent) made.push_back(go);
+            return go;
+        };
+        make("ground")->AddComponent<BoxCollider>()->size = Vector3(20, 1, 20);
+        made.back()->transform().position(Vector3(0, -0.5f, 0));
+        for (float top : {-0.002f, 0.002f}) {
+            GameObject* gate = make(top < 0 ? "deep" : "shallow");
+            gate->transform().position(Vector3(0, top - 0.5f, 0));
+            auto* box = gate->AddComponent<BoxCollider>();
+            box->isTrigger = true;
+            box->size = Vector3(4, 1, 4);
+            gate->AddComponent<TriggerLog>()->log = &log;
+        }
+        const float r = 0.3f;
+        Transform* parent = nullptr;
+        if (kind == Kind::UnderGroup) parent = &make("pool")->transform();
+        if (kind == Kind::UnderMovedParent) {
+            parent = &make("lane")->transform();
+            parent->position(Vector3(0.25f, 0, 0.5f));
+        }
+        if (kind == Kind::UnderABody) {
+            GameObject* carrier = make("carrier");
+            carrier->AddComponent<Rigidbody>()->useGravity = false;
+            parent = &carrier->transform();
+        }
+        GameObject* body = GameObject::Create(kind == Kind::BallOnChild ? "body" : "ball", parent);
+        if (!parent) made.push_back(body);
+        body->AddComponent<Rigidbody>();
+        if (kind == Kind::Turned) body->transform().rotation(Quaternion::Euler(0, 30, 0));
+        GameObject* ballObject = body;
+        if (kind == Kind::BallOnChild) {
+            ballObject = GameObject::Create("ball", &body->transform());
+            ballObject->transform().localPosition(Vector3(0, r, 0));
+        }
+        auto* ball = ballObject->AddComponent<SphereCollider>();
+        ball->radius = r;
+        if (kind == Kind::RootCentred) {
+            body->transform().position(Vector3(0, r, 0));
+        } else if (kind != Kind::BallOnChild) {
+            ball->center = Vector3(0, r, 0);
+        }
+        for (int step = 0; step < 5; ++step) engine.Step(0.02);
+        EXPECT_NEAR(ballObject->transform().TransformPoint(ball->center).y, r, 1e-4f);
+        EXPECT_EQ(log, (std::vector<std::string>{"shallow enter ball"}));
+        for (GameObject* go : made) Destroy(go);
+        engine.Step(0.02);
+    }
+}
+
+// A second body on the ball's object moves it after the ball's own body has
+// stepped: the trigger meets the ball where both left it.
+TEST_F(PhysicsTest, TriggersMeetABallMovedByASecondBodyOnItsObject) {
+    GameObject* gate = GameObject::Create("gate");
+    auto* box = gate->AddComponent<BoxCollider>();
+    box->isTrigger = true;
+    box->size = Vector3(1, 4, 4);
+    gate->AddComponent<TriggerLog>()->log = &log;
+    GameObject* floor = GameObject::Create("floor");  // far below, but scenery to keep out of
+    floor->transform().position(Vector3(0, -10, 0));
+    floor->AddComponent<BoxCollider>();
+    GameObject* ball = Body("ball", Vector3(-1.05f, 0, 0));
+    auto* pusher = ball->AddComponent<Rigidbody>();
+    pusher->useGravity = false;
+    pusher->velocity(Vector3(5, 0, 0));
+    engine.Step(0.02);  // one fixed step: 0.1 to the right, into the gate
+    EXPECT_EQ(log, (std::vector<std::string>{"gate enter ball"}));
+}
+
 // A ball's world centre, read the short way for an unturned, unscaled object,
 // against TransformPoint on seeded random hierarchies: bit for bit the same.
+// So is the shape worked out from the last one after a move, against a fresh measure.
 TEST_F(PhysicsTest, BallCentreMatchesTransformPointOnRandomHierarchies) {
     RandomSource random(20261228);
     // Now and then an exact zero of either sign, or a value from the sides of the lane.
@@ -268,6 +350,8 @@ TEST_F(PhysicsTest, BallCentreMatchesTransformPointOnRandomHierarchies) {
                std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
                std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
     };
+    RandomSource teleports(20261229);  // apart, so the scenes are the same with or without it
+    int shortWays = 0;
     for (int scene = 0; scene < 400; ++scene) {
         // Up to three levels above the ball: grouping objects at the origin, or moved,
         // turned or scaled ones; the ball's own object is mostly only moved.
@@ -291,10 +375,137 @@ TEST_F(PhysicsTest, BallCentreMatchesTransformPointOnRandomHierarchies) {
             SCOPED_TRACE("scene " + std::to_string(scene) + " read " + std::to_string(read));
             const Vector3 expected = fighter->transform().TransformPoint(ball->center);
             EXPECT_TRUE(same(ball->WorldCenter(), expected));
-            // Moved as the body step moves it: by a world position, then read again.
-            fighter->transform().position(fighter->transform().position() + point() * 0.01f);
+            // Moved as the body step moves it: by a world position, now and then a
+            // move to a point of its own, then read again.
+            const physics_detail::Shape before = physics_detail::ShapeOf(*ball);
+            const physics_detail::CentreRule rule = physics_detail::CentreRuleOf(*ball);
+            const Vector3 step = point();
+            const Vector3 to = teleports.Range(0, 3) == 0 ? step : fighter->transform().position() + step * 0.01f;
+            fighter->transform().position(to);
+            physics_detail::Shape after;
+            if (!physics_detail::MovedBall(fighter->transform(), rule, before, after)) continue;
+            ++shortWays;
+            const physics_detail::Shape measured = physics_detail::ShapeOf(*ball);
+            EXPECT_TRUE(after.sphere);
+            EXPECT_TRUE(same(after.c, measured.c));
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(after.r), std::bit_cast<std::uint32_t>(measured.r));
+            EXPECT_TRUE(same(after.b.min, measured.b.min));
+            EXPECT_TRUE(same(after.b.max, measured.b.max));
         }
         Destroy(parent ? parent->root()->gameObject() : fighter);
+    }
+    EXPECT_GT(shortWays, 300);  // the short way is the common one, not a corner
+}
+
+// Bodies on seeded random hierarchies stepped twice over: as they are, where most
+// are written once a step, and beside a second body sharing an object, which has
+// every body written move by move. Bit for bit the same places, speeds and events.
+namespace late_moves {
+
+struct Traced : Component, TriggerListener {
+    std::vector<std::string>* log = nullptr;
+    void OnTriggerEnter(Collider* other) override { log->push_back(name() + " enter " + other->name()); }
+    void OnTriggerExit(Collider* other) override { log->push_back(name() + " exit " + other->name()); }
+};
+
+std::vector<std::uint32_t> Run(std::uint64_t seed, bool shareAnObject) {
+    Engine engine;
+    RandomSource random(seed);
+    auto coordinate = [&](float range) {
+        switch (random.Range(0, 6)) {
+        case 0: return 0.0f;
+        case 1: return -0.0f;
+        default: return random.Range(-range, range);
+        }
+    };
+    auto point = [&](float range) { return Vector3(coordinate(range), coordinate(range), coordinate(range)); };
+    std::vector<std::string> log;
+    GameObject* ground = GameObject::Create("ground");
+    ground->transform().position(Vector3(0, -0.5f, 0));
+    ground->AddComponent<BoxCollider>()->size = Vector3(40, 1, 40);
+    for (int i = 0; i < 3; ++i) {
+        GameObject* gate = GameObject::Create("gate" + std::to_string(i));
+        gate->transform().position(point(3));
+        auto* box = gate->AddComponent<BoxCollider>();
+        box->isTrigger = true;
+        box->size = Vector3(random.Range(0.2f, 2.0f), random.Range(0.2f, 2.0f), random.Range(0.2f, 2.0f));
+        gate->AddComponent<Traced>()->log = &log;
+    }
+    std::vector<Rigidbody*> bodies;
+    for (int i = 0; i < 24; ++i) {
+        Transform* parent = nullptr;
+        switch (random.Range(0, 5)) {
+        case 0: parent = &GameObject::Create("pool")->transform(); break;
+        case 1: parent = &GameObject::Create("lane")->transform(); parent->position(point(2)); break;
+        case 2:
+            parent = &GameObject::Create("turned")->transform();
+            parent->rotation(Quaternion::Euler(0, random.Range(0.0f, 360.0f), 0));
+            break;
+        default: break;
+        }
+        GameObject* go = GameObject::Create("body" + std::to_string(i), parent);
+        go->transform().localPosition(point(3) + Vector3(0, 1, 0));
+        if (random.Range(0, 8) == 0) go->transform().localRotation(Quaternion::Euler(0, random.Range(0.0f, 360.0f), 0));
+        if (random.Range(0, 8) == 0) go->transform().localScale(Vector3(1.5f, 1.5f, 1.5f));
+        auto* rb = go->AddComponent<Rigidbody>();
+        rb->useGravity = random.Range(0, 4) != 0;
+        rb->drag = random.Range(0, 2) == 0 ? 0.0f : 3.0f;
+        rb->isKinematic = random.Range(0, 10) == 0;
+        rb->velocity(point(2));
+        const int balls = random.Range(0, 8) == 0 ? 2 : 1;
+        for (int b = 0; b < balls; ++b) {
+            GameObject* holder = go;
+            if (random.Range(0, 8) == 0) {
+                holder = GameObject::Create("ball", &go->transform());
+                holder->transform().localPosition(point(0.5f));
+            }
+            auto* ball = holder->AddComponent<SphereCollider>();
+            ball->radius = random.Range(0.2f, 0.6f);
+            switch (random.Range(0, 3)) {
+            case 0: ball->center = point(0.5f); break;
+            case 1: ball->center = Vector3(0, ball->radius, 0); break;
+            default: break;
+            }
+        }
+        bodies.push_back(rb);
+    }
+    if (shareAnObject) {
+        GameObject* pair = GameObject::Create("pair");
+        pair->AddComponent<Rigidbody>()->useGravity = false;
+        pair->AddComponent<Rigidbody>()->useGravity = false;
+    }
+    std::vector<std::uint32_t> trace;
+    auto bits = [&](Vector3 v) {
+        for (float f : {v.x, v.y, v.z}) trace.push_back(std::bit_cast<std::uint32_t>(f));
+    };
+    for (int step = 0; step < 40; ++step) {
+        for (Rigidbody* rb : bodies) {
+            switch (random.Range(0, 10)) {
+            case 0: rb->MovePosition(rb->position() + point(0.05f)); break;
+            case 1: rb->MovePosition(point(2)); break;
+            case 2: rb->AddForce(point(20)); break;
+            case 3: rb->MoveRotation(Quaternion::Euler(0, random.Range(0.0f, 360.0f), 0)); break;
+            default: break;
+            }
+        }
+        engine.Step(0.02);
+        for (Rigidbody* rb : bodies) {
+            bits(rb->position());
+            bits(rb->velocity());
+            bits(rb->transform().localPosition());
+        }
+    }
+    for (const std::string& line : log)
+        for (char c : line) trace.push_back(static_cast<unsigned char>(c));
+    return trace;
+}
+
+}  // namespace late_moves
+
+TEST(PhysicsLateMoves, BodiesWrittenOnceAStepMatchMoveByMoveOnRandomScenes) {
+    for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        EXPECT_EQ(late_moves::Run(seed, false), late_moves::Run(seed, true));
     }
 }
 
