@@ -47,6 +47,8 @@ public:
     bool haveHealthBar = false;
     bool shieldActive = false;
     CharacterBase* _characterBase = nullptr;
+    // Written only by this class: each write tells the character (NoteHealthToCharacter),
+    // which answers HealthAlive from its own line while the value is above zero.
     float currentHealth = 0;
     HealthBar* healthBar = nullptr;
     engine::GameObject* shieldBooster = nullptr;
