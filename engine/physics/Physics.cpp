@@ -30,6 +30,16 @@ Bounds BoxBounds(const Transform& t, Vector3 center, Vector3 size) {
     return {c - e, c + e};
 }
 
+// A ball's shape: its centre, radius and the box around it.
+physics_detail::Shape Ball(Vector3 c, float r) {
+    physics_detail::Shape s;
+    s.sphere = true;
+    s.c = c;
+    s.r = r;
+    s.b = {c - Vector3(r, r, r), c + Vector3(r, r, r)};
+    return s;
+}
+
 Vector3 ClosestPoint(const Bounds& b, Vector3 p) {
     return {std::clamp(p.x, b.min.x, b.max.x), std::clamp(p.y, b.min.y, b.max.y), std::clamp(p.z, b.min.z, b.max.z)};
 }
@@ -120,10 +130,7 @@ const Shape& ShapeOf(const Collider& collider) {
     Shape& s = cache.shape;
     if (sphere) {
         const auto& ball = static_cast<const SphereCollider&>(collider);
-        s.sphere = true;
-        s.c = ball.WorldCenter();
-        s.r = ball.WorldRadius();
-        s.b = {s.c - Vector3(s.r, s.r, s.r), s.c + Vector3(s.r, s.r, s.r)};
+        s = Ball(ball.WorldCenter(), ball.WorldRadius());
     } else {
         s.sphere = false;
         s.r = 0.0f;
@@ -358,30 +365,6 @@ bool NoNegativeZero(Vector3 v) {
 Vector3 PlusZero(Vector3 v) { return {v.x + 0.0f, v.y + 0.0f, v.z + 0.0f}; }
 }  // namespace
 
-// A collider centred on its object (the usual case) reads the transform's cached
-// position. That is TransformPoint(zero) bit for bit: with finite local values the
-// zero offset scales and turns into zeros, and adding a zero to the local position
-// changes nothing unless a coordinate there is -0.
-// A fighter's ball sits above its feet on an object that neither turns nor scales,
-// under a pool root that passes points on unchanged: TransformPoint gives the local
-// position plus the offset (made +0 where it is -0), and so does the cached position
-// plus that offset, since a sum with an addend that is not -0 is never -0.
-Vector3 SphereCollider::WorldCenter() const {
-    const Transform& t = transform();
-    if (center.x == 0.0f && center.y == 0.0f && center.z == 0.0f) {
-        const Vector3 p = t.localPosition();
-        if (Finite(p) && Finite(t.localScale()) && Finite(t.localRotation()) && NoNegativeZero(p)) return t.position();
-    } else if (detail::ObjectAccess::TranslationOnly(t) && Finite(center)) {
-        const Vector3 p = t.position();  // brings the parents' cached values up to date first
-        const Transform* up = t.parent();
-        if (Finite(p) && (!up || detail::ObjectAccess::ChainIdentity(*up))) {
-            const Vector3 offset = PlusZero(center);
-            return {p.x + offset.x, p.y + offset.y, p.z + offset.z};
-        }
-    }
-    return t.TransformPoint(center);
-}
-
 namespace {
 using physics_detail::CentreRule;
 // Forced inline: the body step takes them once a body, and calls would cost more than the work.
@@ -419,16 +402,25 @@ using physics_detail::CentreRule;
     }
     return false;
 }
+}  // namespace
 
-Shape Ball(Vector3 c, float r) {
-    Shape s;
-    s.sphere = true;
-    s.c = c;
-    s.r = r;
-    s.b = {c - Vector3(r, r, r), c + Vector3(r, r, r)};
-    return s;
+// A collider centred on its object (the usual case) reads the transform's cached
+// position. That is TransformPoint(zero) bit for bit: with finite local values the
+// zero offset scales and turns into zeros, and adding a zero to the local position
+// changes nothing unless a coordinate there is -0.
+// A fighter's ball sits above its feet on an object that neither turns nor scales,
+// under a pool root that passes points on unchanged: TransformPoint gives the local
+// position plus the offset (made +0 where it is -0), and so does the cached position
+// plus that offset, since a sum with an addend that is not -0 is never -0.
+Vector3 SphereCollider::WorldCenter() const {
+    const Transform& t = transform();
+    const Vector3 p = t.position();  // brings the parents' cached values up to date before the rule reads them
+    Vector3 c;
+    if (CentreAt(RuleOf(*this), p, t.localPosition(), c)) return c;
+    return t.TransformPoint(center);
 }
 
+namespace {
 // A move leaves turn, scale, radius and parents as they were: only the
 // conditions on the position are asked again.
 [[gnu::always_inline]] inline bool Moved(const Transform& t, const CentreRule& rule, const Shape& before, Shape& after) {
@@ -460,11 +452,7 @@ namespace {
 
 float SphereCollider::WorldRadius() const { return RadiusOf(*this); }
 
-Bounds SphereCollider::bounds() const {
-    const Vector3 c = WorldCenter();
-    const float r = WorldRadius();
-    return {c - Vector3(r, r, r), c + Vector3(r, r, r)};
-}
+Bounds SphereCollider::bounds() const { return Ball(WorldCenter(), WorldRadius()).b; }
 
 bool SphereCollider::OverlapsSphere(Vector3 c, float r) const {
     const float sum = WorldRadius() + r;
