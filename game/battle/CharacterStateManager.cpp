@@ -66,7 +66,7 @@ void StandardCharacterStateManager::UpdateAction() {
     auto* target = c->Target.Get();
     if (target && c->active && target->HealthAlive()) {
         if (!targetMovePoint) return;
-        distanceToTarget = Distance(CharacterTransform(c).position(), targetMovePoint->position());
+        distanceToTarget = Distance(c->transform().position(), targetMovePoint->position());
         if (distanceToTarget < attackRange || (lockedEnemy && distanceToTarget < attackRange + kLockedExtraRange)) {
             if (c->activeState != CharacterStates::Attack) {
                 lockedEnemy = true;
@@ -94,29 +94,12 @@ void StandardCharacterStateManager::MoveToTarget(engine::Transform* point) {
         c->SetState(CharacterStates::GoToTarget);
     }
     if (!c->Rb) return;
-    // The body's position is its transform's.
-    auto position = BodyTransform(c->Rb).position();
+    auto position = c->Rb->position();
     if (position.y >= kAirborneHeight) return;
     auto delta = point->position() - position;
     float length = delta.magnitude();
     direction = length <= 1e-5f ? engine::Vector3::zero() : delta / length;
     c->Rb->MovePosition(position + direction * (_speedModifier * moveSpeed * engine::Time::fixedDeltaTime()));
-}
-
-engine::Transform& StandardCharacterStateManager::CharacterTransform(CharacterBase* c) {
-    if (c != _transformOf) {
-        _transformOf = c;
-        _characterTransform = &c->transform();
-    }
-    return *_characterTransform;
-}
-
-engine::Transform& StandardCharacterStateManager::BodyTransform(engine::Rigidbody* body) {
-    if (body != _bodyOf) {
-        _bodyOf = body;
-        _bodyTransform = &body->transform();
-    }
-    return *_bodyTransform;
 }
 
 void StandardCharacterStateManager::CheckOutSideDistance() {

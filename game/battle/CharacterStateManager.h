@@ -8,10 +8,6 @@
 #include "engine/Math.h"
 #include "game/battle/StateMachine.h"
 
-namespace engine {
-class Rigidbody;
-}
-
 namespace Game::Scripts::QuarryRaiders::FightSystem {
 
 class CharacterBase;
@@ -58,17 +54,7 @@ public:
 private:
     void MoveToTarget(engine::Transform* point);
     void CheckOutSideDistance();
-    engine::Transform& CharacterTransform(CharacterBase* c);
-    engine::Transform& BodyTransform(engine::Rigidbody* body);
     bool _subscribed = false;  // the physics-step subscription really runs
-    // The transforms of the character and of its body, kept with the object
-    // they were taken from (an object's transform never changes): going through
-    // the character or the body for them reads a line of each on every step
-    // that nothing else of the step needs.
-    CharacterBase* _transformOf = nullptr;
-    engine::Transform* _characterTransform = nullptr;
-    engine::Rigidbody* _bodyOf = nullptr;
-    engine::Transform* _bodyTransform = nullptr;
 };
 
 namespace StateMachine::CharacterState {
